@@ -1,0 +1,2 @@
+#pragma once
+// Library life and access modules (filled in with the SDK frame).
