@@ -18,7 +18,7 @@ namespace {
 
 // The process's instance. It is made by CreateInstence and destroyed by DestroyInstence or, at
 // the latest, with the application object; the pointer itself may be read from any thread.
-std::atomic<CSystemInfo *> g_instance{nullptr};
+std::atomic<CSystemInfo *> g_instance { nullptr };
 std::mutex g_instanceMutex;
 
 bool onApplicationThread()
@@ -82,7 +82,7 @@ void CSystemInfo::GetGuid(char *buffer, int size)
     const QByteArray text = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
     if (size <= text.size()) {
         qCWarning(lcFerrowin, "CSystemInfo::GetGuid: a key needs %lld bytes, the buffer has %d",
-                  static_cast<long long>(text.size() + 1), size);
+            static_cast<long long>(text.size() + 1), size);
         std::memset(buffer, 0, static_cast<std::size_t>(size));
         return;
     }
@@ -95,8 +95,8 @@ void CSystemInfo::SetEngine(const char *engine)
         d->setEngine(engine);
 }
 
-int CSystemInfo::ConnectDatabase(const char *host, int port, const char *user,
-                                 const char *password, const char *name)
+int CSystemInfo::ConnectDatabase(
+    const char *host, int port, const char *user, const char *password, const char *name)
 {
     return d->admit("ConnectDatabase") ? d->connectDatabase(host, port, user, password, name) : -1;
 }
@@ -108,32 +108,32 @@ int CSystemInfo::LoadSystemInfo()
 
 // ---- reads ----
 
-DT_DEVICE_PARAM_LIST *CSystemInfo::GetDeviceParam(int request, const DT_DEVICE_PARAM *filter,
-                                                  int count, bool)
+DT_DEVICE_PARAM_LIST *CSystemInfo::GetDeviceParam(
+    int request, const DT_DEVICE_PARAM *filter, int count, bool)
 {
     return d->admit("GetDeviceParam") ? d->getDevices(request, filter, count) : nullptr;
 }
 
-DT_CHANNEL_PARAM_LIST *CSystemInfo::GetChannelParam(int request, const DT_CHANNEL_PARAM *filter,
-                                                    int count, bool)
+DT_CHANNEL_PARAM_LIST *CSystemInfo::GetChannelParam(
+    int request, const DT_CHANNEL_PARAM *filter, int count, bool)
 {
     return d->admit("GetChannelParam") ? d->getChannels(request, filter, count) : nullptr;
 }
 
-DT_STORAGE_INFO_LIST *CSystemInfo::GetStorageInfo(int request, const DT_STORAGE_INFO *filter,
-                                                  int count, bool)
+DT_STORAGE_INFO_LIST *CSystemInfo::GetStorageInfo(
+    int request, const DT_STORAGE_INFO *filter, int count, bool)
 {
     return d->admit("GetStorageInfo") ? d->getStorage(request, filter, count) : nullptr;
 }
 
-DT_SCHEDULES_INFO_LIST *CSystemInfo::GetSchedulesInfo(int request, const DT_SCHEDULES_INFO *,
-                                                      int, bool)
+DT_SCHEDULES_INFO_LIST *CSystemInfo::GetSchedulesInfo(
+    int request, const DT_SCHEDULES_INFO *, int, bool)
 {
     return d->admit("GetSchedulesInfo") ? d->getSchedules(request) : nullptr;
 }
 
-DT_USER_INFO_LIST *CSystemInfo::GetUserInfo(int request, const DT_USER_INFO *filter, int count,
-                                            bool)
+DT_USER_INFO_LIST *CSystemInfo::GetUserInfo(
+    int request, const DT_USER_INFO *filter, int count, bool)
 {
     return d->admit("GetUserInfo") ? d->getUsers(request, filter, count) : nullptr;
 }
@@ -207,7 +207,7 @@ void CSystemInfo::ReleaseArchiveParamList(DT_ARCHIVE_INFO_LIST *list)
 // ---- writes ----
 
 int CSystemInfo::SetDeviceParam(int request, const DT_DEVICE_PARAM *devices, int deviceCount,
-                                const DT_CHANNEL_PARAM *channels, int channelCount)
+    const DT_CHANNEL_PARAM *channels, int channelCount)
 {
     return d->admit("SetDeviceParam")
         ? d->setDevices(request, devices, deviceCount, channels, channelCount)
@@ -229,8 +229,8 @@ int CSystemInfo::SetUserInfo(int request, const DT_USER_INFO *records, int count
     return d->admit("SetUserInfo") ? d->setUsers(request, records, count) : -1;
 }
 
-int CSystemInfo::SetChannelRightsParam(int request, const DT_USER_CHANNEL_RIGHTS *records,
-                                       int count)
+int CSystemInfo::SetChannelRightsParam(
+    int request, const DT_USER_CHANNEL_RIGHTS *records, int count)
 {
     return d->admit("SetChannelRightsParam") ? d->setRights(request, records, count) : -1;
 }

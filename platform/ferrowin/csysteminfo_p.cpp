@@ -70,7 +70,7 @@ std::vector<QVariantList> keyBindings(const Record *records, int count, std::siz
     for (int i = 0; records && i < count; ++i) {
         const QByteArray key = keyAt(records[i], offset);
         if (!key.isEmpty())
-            bindings.push_back({key});
+            bindings.push_back({ key });
     }
     return bindings;
 }
@@ -78,15 +78,14 @@ std::vector<QVariantList> keyBindings(const Record *records, int count, std::siz
 // Rows for an add or a modify. A record without a key could never be read, changed or deleted,
 // so it makes the whole write fail.
 bool rowsFor(const RecordTable &table, const std::vector<QByteArray> &stored,
-             const std::vector<QVariantList> &external, std::vector<QVariantList> *rows,
-             const char *call)
+    const std::vector<QVariantList> &external, std::vector<QVariantList> *rows, const char *call)
 {
     for (std::size_t i = 0; i < stored.size(); ++i) {
-        QVariantList row = table.rowValues(stored[i], i < external.size() ? external[i]
-                                                                           : QVariantList());
+        QVariantList row
+            = table.rowValues(stored[i], i < external.size() ? external[i] : QVariantList());
         if (row.first().toByteArray().isEmpty()) {
             qCWarning(lcFerrowin, "CSystemInfo::%s refused: record %zu of %s has no key", call, i,
-                      qPrintable(table.name()));
+                qPrintable(table.name()));
             return false;
         }
         rows->push_back(std::move(row));
@@ -106,28 +105,28 @@ std::vector<QByteArray> storedRecords(const Record *records, int count)
 
 WriteStep insertStep(const RecordTable &table, std::vector<QVariantList> rows)
 {
-    return {table.insertSql(), std::move(rows), false};
+    return { table.insertSql(), std::move(rows), false };
 }
 
-WriteStep updateStep(const RecordTable &table, const std::vector<QVariantList> &rows,
-                     const QStringList &kept = {})
+WriteStep updateStep(
+    const RecordTable &table, const std::vector<QVariantList> &rows, const QStringList &kept = {})
 {
-    WriteStep step{table.updateSql(kept), {}, true};
+    WriteStep step { table.updateSql(kept), {}, true };
     for (const QVariantList &row : rows)
         step.bindings.push_back(table.updateValues(row, kept));
     return step;
 }
 
-WriteStep deleteStep(const RecordTable &table, const char *column,
-                     std::vector<QVariantList> bindings)
+WriteStep deleteStep(
+    const RecordTable &table, const char *column, std::vector<QVariantList> bindings)
 {
-    return {table.deleteSql(QString::fromLatin1(column)), std::move(bindings), false};
+    return { table.deleteSql(QString::fromLatin1(column)), std::move(bindings), false };
 }
 
 // Steps of an add, modify or delete of records keyed at byte 0, the shape of most kinds.
 template<class Record>
 bool keyedSteps(const RecordTable &table, Operation operation, const Record *records, int count,
-                std::vector<WriteStep> *steps, const char *call)
+    std::vector<WriteStep> *steps, const char *call)
 {
     if (operation == Operation::Delete) {
         steps->push_back(deleteStep(table, "record_key", keyBindings(records, count, 0)));
@@ -136,8 +135,8 @@ bool keyedSteps(const RecordTable &table, Operation operation, const Record *rec
     std::vector<QVariantList> rows;
     if (!rowsFor(table, storedRecords(records, count), {}, &rows, call))
         return false;
-    steps->push_back(operation == Operation::Add ? insertStep(table, std::move(rows))
-                                                 : updateStep(table, rows));
+    steps->push_back(
+        operation == Operation::Add ? insertStep(table, std::move(rows)) : updateStep(table, rows));
     return true;
 }
 
@@ -179,7 +178,7 @@ CSystemInfoPrivate::~CSystemInfoPrivate()
 {
     if (m_lists.outstanding() > 0) {
         qCWarning(lcFerrowin, "%zu lists were never handed back to their Release call",
-                  m_lists.outstanding());
+            m_lists.outstanding());
     }
 }
 
@@ -206,8 +205,8 @@ void CSystemInfoPrivate::warnUnknownRequest(const char *call, int request) const
 
 void CSystemInfoPrivate::warnUnknownList(const char *call) const
 {
-    qCWarning(lcFerrowin, "CSystemInfo::%s: not a list of this kind handed out by this instance",
-              call);
+    qCWarning(
+        lcFerrowin, "CSystemInfo::%s: not a list of this kind handed out by this instance", call);
 }
 
 // ---- engine, connection, schema ----
@@ -225,8 +224,8 @@ void CSystemInfoPrivate::setEngine(const char *engine)
     }
 }
 
-int CSystemInfoPrivate::connectDatabase(const char *host, int port, const char *user,
-                                        const char *password, const char *name)
+int CSystemInfoPrivate::connectDatabase(
+    const char *host, int port, const char *user, const char *password, const char *name)
 {
     m_ready = false;
     m_store.close();
@@ -239,12 +238,13 @@ int CSystemInfoPrivate::connectDatabase(const char *host, int port, const char *
         database = QString::fromLatin1(DefaultDatabaseName);
     if (!isPlainDatabaseName(database)) {
         qCWarning(lcFerrowin, "Refused database name \"%s\": letters, digits, '_' and '-' only",
-                  qUtf8Printable(database));
+            qUtf8Printable(database));
         return -1;
     }
 
     if (m_engine == Engine::Sqlite) {
-        const QString path = Orvane::dataRoot() + QLatin1Char('/') + database + QStringLiteral(".db");
+        const QString path
+            = Orvane::dataRoot() + QLatin1Char('/') + database + QStringLiteral(".db");
         qCInfo(lcFerrowin, "Opening the SQLite database %s", qUtf8Printable(path));
         return m_store.openSqlite(path) ? 0 : -1;
     }
@@ -256,9 +256,9 @@ int CSystemInfoPrivate::connectDatabase(const char *host, int port, const char *
     const QString hostName = QString::fromUtf8(host ? host : "");
     const QString userName = QString::fromUtf8(user ? user : "");
     qCInfo(lcFerrowin, "Opening the MySQL database %s on %s:%d as %s", qUtf8Printable(database),
-           qUtf8Printable(hostName), port, qUtf8Printable(userName));
-    return m_store.openMySql(hostName, port, userName, QString::fromUtf8(password ? password : ""),
-                             database)
+        qUtf8Printable(hostName), port, qUtf8Printable(userName));
+    return m_store.openMySql(
+               hostName, port, userName, QString::fromUtf8(password ? password : ""), database)
         ? 0
         : -1;
 }
@@ -286,7 +286,7 @@ int CSystemInfoPrivate::loadSystemInfo()
     }
     if (!version.isNull() && version.toInt() > Tables::SchemaVersion) {
         qCWarning(lcFerrowin, "The database has layout %d; this library knows up to %d",
-                  version.toInt(), Tables::SchemaVersion);
+            version.toInt(), Tables::SchemaVersion);
         return -1;
     }
     m_ready = true;
@@ -308,7 +308,7 @@ bool CSystemInfoPrivate::createSchema()
     for (const RecordTable *table : Tables::all()) {
         if (!m_store.probe(table->probeSql())) {
             qCWarning(lcFerrowin, "The table %s is not laid out as this library keeps it",
-                      qPrintable(table->name()));
+                qPrintable(table->name()));
             return false;
         }
     }
@@ -317,11 +317,11 @@ bool CSystemInfoPrivate::createSchema()
 
 bool CSystemInfoPrivate::seedNewDatabase()
 {
-    DT_SCHEDULES_INFO always{};
+    DT_SCHEDULES_INFO always {};
     CSystemInfo::GetGuid(always.key, sizeof always.key);
     DtText::set(always.name, QStringLiteral(DT_SCHEDULE_ALWAYS));
 
-    DT_SERVER_INFO server{};
+    DT_SERVER_INFO server {};
     CSystemInfo::GetGuid(server.key, sizeof server.key);
     DtText::set(server.name, QString::fromLatin1(SeedServerName));
     server.localPort = SeedServerPort;
@@ -334,9 +334,8 @@ bool CSystemInfoPrivate::seedNewDatabase()
         || !keyedSteps(Tables::servers(), Operation::Add, &server, 1, &steps, "LoadSystemInfo"))
         return false;
     // Written last in the same transaction: a database with a version row has its seed records.
-    steps.push_back({QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"),
-                     {{Tables::SchemaVersion}},
-                     false});
+    steps.push_back({ QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"),
+        { { Tables::SchemaVersion } }, false });
     return commit(steps) == 0;
 }
 
@@ -354,28 +353,26 @@ int CSystemInfoPrivate::commit(const std::vector<WriteStep> &steps)
 
 // ---- reads ----
 
-std::vector<SqlStore::StoredRow> CSystemInfoPrivate::readRows(
-    const RecordTable &table, const QStringList &where, const std::vector<QVariantList> &bindings,
-    const QStringList &extra)
+std::vector<SqlStore::StoredRow> CSystemInfoPrivate::readRows(const RecordTable &table,
+    const QStringList &where, const std::vector<QVariantList> &bindings, const QStringList &extra)
 {
     std::vector<SqlStore::StoredRow> rows;
     if (!bindings.empty()) {
-        m_store.select(table.selectSql(where, extra), bindings, static_cast<int>(extra.size()),
-                       &rows);
+        m_store.select(
+            table.selectSql(where, extra), bindings, static_cast<int>(extra.size()), &rows);
     }
     for (const SqlStore::StoredRow &row : rows) {
         if (row.record.size() != table.storedSize()) {
             qCWarning(lcFerrowin, "A record in %s has %lld bytes instead of %d",
-                      qPrintable(table.name()), static_cast<long long>(row.record.size()),
-                      table.storedSize());
+                qPrintable(table.name()), static_cast<long long>(row.record.size()),
+                table.storedSize());
         }
     }
     return rows;
 }
 
-std::vector<QByteArray> CSystemInfoPrivate::readRecords(const RecordTable &table,
-                                                        const QStringList &where,
-                                                        const std::vector<QVariantList> &bindings)
+std::vector<QByteArray> CSystemInfoPrivate::readRecords(
+    const RecordTable &table, const QStringList &where, const std::vector<QVariantList> &bindings)
 {
     return recordsOf(readRows(table, where, bindings));
 }
@@ -383,19 +380,19 @@ std::vector<QByteArray> CSystemInfoPrivate::readRecords(const RecordTable &table
 template<class List, class Record>
 List *CSystemInfoPrivate::readAll(const RecordTable &table)
 {
-    return m_lists.hand<List, Record>(readRecords(table, {}, {QVariantList()}));
+    return m_lists.hand<List, Record>(readRecords(table, {}, { QVariantList() }));
 }
 
 template<class List, class Record>
 List *CSystemInfoPrivate::readByKey(const RecordTable &table, const char *column,
-                                    const Record *filter, int count, std::size_t keyOffset)
+    const Record *filter, int count, std::size_t keyOffset)
 {
     return m_lists.hand<List, Record>(
-        readRecords(table, {QString::fromLatin1(column)}, keyBindings(filter, count, keyOffset)));
+        readRecords(table, { QString::fromLatin1(column) }, keyBindings(filter, count, keyOffset)));
 }
 
-DT_DEVICE_PARAM_LIST *CSystemInfoPrivate::getDevices(int request, const DT_DEVICE_PARAM *filter,
-                                                     int count)
+DT_DEVICE_PARAM_LIST *CSystemInfoPrivate::getDevices(
+    int request, const DT_DEVICE_PARAM *filter, int count)
 {
     using List = DT_DEVICE_PARAM_LIST;
     using Record = DT_DEVICE_PARAM;
@@ -404,23 +401,24 @@ DT_DEVICE_PARAM_LIST *CSystemInfoPrivate::getDevices(int request, const DT_DEVIC
     switch (request) {
     case DT_REQ_DEVICE_GET_ALL: {
         // The owner selects that server's devices; a zeroed or missing filter means all devices.
-        const QByteArray owner = filter ? keyAt(*filter, offsetof(Record, ownerGuid)) : QByteArray();
+        const QByteArray owner
+            = filter ? keyAt(*filter, offsetof(Record, ownerGuid)) : QByteArray();
         if (owner.isEmpty())
             return readAll<List, Record>(Tables::devices());
         return m_lists.hand<List, Record>(
-            readRecords(Tables::devices(), {QStringLiteral("owner_key")}, {{owner}}));
+            readRecords(Tables::devices(), { QStringLiteral("owner_key") }, { { owner } }));
     }
     case DT_REQ_DEVICE_GET:
-        return readByKey<List, Record>(Tables::devices(), "record_key", filter, count,
-                                       offsetof(Record, guid));
+        return readByKey<List, Record>(
+            Tables::devices(), "record_key", filter, count, offsetof(Record, guid));
     default:
         warnUnknownRequest("GetDeviceParam", request);
         return nullptr;
     }
 }
 
-DT_CHANNEL_PARAM_LIST *CSystemInfoPrivate::getChannels(int request, const DT_CHANNEL_PARAM *filter,
-                                                       int count)
+DT_CHANNEL_PARAM_LIST *CSystemInfoPrivate::getChannels(
+    int request, const DT_CHANNEL_PARAM *filter, int count)
 {
     using List = DT_CHANNEL_PARAM_LIST;
     using Record = DT_CHANNEL_PARAM;
@@ -431,16 +429,16 @@ DT_CHANNEL_PARAM_LIST *CSystemInfoPrivate::getChannels(int request, const DT_CHA
         return readAll<List, Record>(Tables::channels());
     case DT_REQ_DEVICE_GET:
         // One filter record per device; `count` is the number of filter records.
-        return readByKey<List, Record>(Tables::channels(), "device_key", filter, count,
-                                       offsetof(Record, deviceKey));
+        return readByKey<List, Record>(
+            Tables::channels(), "device_key", filter, count, offsetof(Record, deviceKey));
     default:
         warnUnknownRequest("GetChannelParam", request);
         return nullptr;
     }
 }
 
-DT_STORAGE_INFO_LIST *CSystemInfoPrivate::getStorage(int request, const DT_STORAGE_INFO *filter,
-                                                     int count)
+DT_STORAGE_INFO_LIST *CSystemInfoPrivate::getStorage(
+    int request, const DT_STORAGE_INFO *filter, int count)
 {
     using List = DT_STORAGE_INFO_LIST;
     using Record = DT_STORAGE_INFO;
@@ -450,8 +448,8 @@ DT_STORAGE_INFO_LIST *CSystemInfoPrivate::getStorage(int request, const DT_STORA
     case DT_REQ_STORAGE_GET_ALL:
         return readAll<List, Record>(Tables::storage());
     case DT_REQ_STORAGE_GET:
-        return readByKey<List, Record>(Tables::storage(), "record_key", filter, count,
-                                       offsetof(Record, channelGuid));
+        return readByKey<List, Record>(
+            Tables::storage(), "record_key", filter, count, offsetof(Record, channelGuid));
     default:
         warnUnknownRequest("GetStorageInfo", request);
         return nullptr;
@@ -476,11 +474,11 @@ DT_USER_INFO_LIST *CSystemInfoPrivate::getUsers(int request, const DT_USER_INFO 
     std::vector<QByteArray> records;
     switch (request) {
     case DT_REQ_USER_GET_ALL:
-        records = readRecords(Tables::users(), {}, {QVariantList()});
+        records = readRecords(Tables::users(), {}, { QVariantList() });
         break;
     case DT_REQ_USER_GET:
-        records = readRecords(Tables::users(), {QStringLiteral("record_key")},
-                              keyBindings(filter, count, offsetof(DT_USER_INFO, guid)));
+        records = readRecords(Tables::users(), { QStringLiteral("record_key") },
+            keyBindings(filter, count, offsetof(DT_USER_INFO, guid)));
         break;
     default:
         warnUnknownRequest("GetUserInfo", request);
@@ -491,9 +489,8 @@ DT_USER_INFO_LIST *CSystemInfoPrivate::getUsers(int request, const DT_USER_INFO 
     return m_lists.hand<DT_USER_INFO_LIST, DT_USER_INFO>(records);
 }
 
-DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(int request,
-                                                           const DT_USER_CHANNEL_RIGHTS *filter,
-                                                           int count)
+DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(
+    int request, const DT_USER_CHANNEL_RIGHTS *filter, int count)
 {
     using List = DT_USER_CHANNEL_RIGHTS_LIST;
     using Record = DT_USER_CHANNEL_RIGHTS;
@@ -512,28 +509,26 @@ DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(int request,
         const QByteArray channel = keyAt(filter[i], offsetof(Record, channelGuid));
         const QByteArray user = keyAt(filter[i], offsetof(Record, userGuid));
         if (!channel.isEmpty() && !user.isEmpty())
-            byBoth.push_back({channel, user});
+            byBoth.push_back({ channel, user });
         else if (!channel.isEmpty())
-            byChannel.push_back({channel});
+            byChannel.push_back({ channel });
         else if (!user.isEmpty())
-            byUser.push_back({user});
+            byUser.push_back({ user });
     }
     const RecordTable &table = Tables::channelRights();
-    std::vector<SqlStore::StoredRow> rows =
-        readRows(table, {QStringLiteral("channel_key")}, byChannel);
-    for (const auto &more : {readRows(table, {QStringLiteral("user_key")}, byUser),
-                       readRows(table, {QStringLiteral("channel_key"), QStringLiteral("user_key")},
-                                byBoth)}) {
+    std::vector<SqlStore::StoredRow> rows
+        = readRows(table, { QStringLiteral("channel_key") }, byChannel);
+    for (const auto &more : { readRows(table, { QStringLiteral("user_key") }, byUser),
+             readRows(
+                 table, { QStringLiteral("channel_key"), QStringLiteral("user_key") }, byBoth) }) {
         for (const SqlStore::StoredRow &row : more) {
-            const bool known = std::any_of(rows.begin(), rows.end(), [&row](const auto &kept) {
-                return kept.seq == row.seq;
-            });
+            const bool known = std::any_of(
+                rows.begin(), rows.end(), [&row](const auto &kept) { return kept.seq == row.seq; });
             if (!known)
                 rows.push_back(row);
         }
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const auto &a, const auto &b) { return a.seq < b.seq; });
+    std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.seq < b.seq; });
     return m_lists.hand<List, Record>(recordsOf(std::move(rows)));
 }
 
@@ -562,7 +557,7 @@ DT_ARCHIVE_INFO_LIST *CSystemInfoPrivate::getArchives(int request)
 // ---- writes ----
 
 int CSystemInfoPrivate::setDevices(int request, const DT_DEVICE_PARAM *devices, int deviceCount,
-                                   const DT_CHANNEL_PARAM *channels, int channelCount)
+    const DT_CHANNEL_PARAM *channels, int channelCount)
 {
     const char *call = "SetDeviceParam";
     if (!writable(call) || !validBatch(devices, deviceCount, call)
@@ -572,8 +567,8 @@ int CSystemInfoPrivate::setDevices(int request, const DT_DEVICE_PARAM *devices, 
     switch (request) {
     case DT_REQ_DEVICE_ADD:
     case DT_REQ_DEVICE_MODIFY: {
-        const Operation operation =
-            request == DT_REQ_DEVICE_ADD ? Operation::Add : Operation::Modify;
+        const Operation operation
+            = request == DT_REQ_DEVICE_ADD ? Operation::Add : Operation::Modify;
         if (!keyedSteps(Tables::devices(), operation, devices, deviceCount, &steps, call)
             || !keyedSteps(Tables::channels(), operation, channels, channelCount, &steps, call))
             return -1;
@@ -581,8 +576,8 @@ int CSystemInfoPrivate::setDevices(int request, const DT_DEVICE_PARAM *devices, 
     }
     case DT_REQ_DEVICE_DELETE: {
         // A device goes with every channel it has, whether or not the caller lists them.
-        std::vector<QVariantList> deviceKeys =
-            keyBindings(devices, deviceCount, offsetof(DT_DEVICE_PARAM, guid));
+        std::vector<QVariantList> deviceKeys
+            = keyBindings(devices, deviceCount, offsetof(DT_DEVICE_PARAM, guid));
         steps.push_back(deleteStep(Tables::channels(), "device_key", deviceKeys));
         steps.push_back(deleteStep(Tables::devices(), "record_key", std::move(deviceKeys)));
         keyedSteps(Tables::channels(), Operation::Delete, channels, channelCount, &steps, call);
@@ -682,7 +677,7 @@ int CSystemInfoPrivate::setUsers(int request, const DT_USER_INFO *records, int c
             return -1;
         }
         withPassword.push_back(stored);
-        hashes.push_back({QString::fromLatin1(hash)});
+        hashes.push_back({ QString::fromLatin1(hash) });
     }
 
     std::vector<QVariantList> hashedRows, plainRows;
@@ -699,7 +694,7 @@ int CSystemInfoPrivate::setUsers(int request, const DT_USER_INFO *records, int c
         if (!rowsFor(table, withoutPassword, {}, &plainRows, call))
             return -1;
         steps.push_back(updateStep(table, hashedRows));
-        steps.push_back(updateStep(table, plainRows, {QStringLiteral("password_hash")}));
+        steps.push_back(updateStep(table, plainRows, { QStringLiteral("password_hash") }));
     }
     return commit(steps);
 }
@@ -715,9 +710,8 @@ int CSystemInfoPrivate::setRights(int request, const DT_USER_CHANNEL_RIGHTS *rec
     switch (request) {
     case DT_REQ_RIGHTS_ADD:
     case DT_REQ_RIGHTS_MODIFY:
-        if (!keyedSteps(table,
-                        request == DT_REQ_RIGHTS_ADD ? Operation::Add : Operation::Modify,
-                        records, count, &steps, call))
+        if (!keyedSteps(table, request == DT_REQ_RIGHTS_ADD ? Operation::Add : Operation::Modify,
+                records, count, &steps, call))
             return -1;
         break;
     case DT_REQ_RIGHTS_DELETE: {
@@ -729,9 +723,9 @@ int CSystemInfoPrivate::setRights(int request, const DT_USER_CHANNEL_RIGHTS *rec
             const QByteArray channel = keyAt(records[i], offsetof(Record, channelGuid));
             const QByteArray user = keyAt(records[i], offsetof(Record, userGuid));
             if (!key.isEmpty())
-                byKey.push_back({key});
+                byKey.push_back({ key });
             else if (channel.isEmpty() && !user.isEmpty())
-                byUser.push_back({user});
+                byUser.push_back({ user });
         }
         steps.push_back(deleteStep(table, "record_key", std::move(byKey)));
         steps.push_back(deleteStep(table, "user_key", std::move(byUser)));
@@ -770,8 +764,8 @@ int CSystemInfoPrivate::setArchives(int request, const DT_ARCHIVE_INFO *records,
     }
     std::vector<WriteStep> steps;
     if (!keyedSteps(Tables::archives(),
-                    request == DT_REQ_ARCHIVE_ADD ? Operation::Add : Operation::Delete, records,
-                    count, &steps, call))
+            request == DT_REQ_ARCHIVE_ADD ? Operation::Add : Operation::Delete, records, count,
+            &steps, call))
         return -1;
     return commit(steps);
 }
@@ -789,7 +783,7 @@ int CSystemInfoPrivate::setViewGroup(const DT_VIEW_GROUP *group)
         return -1;
 
     // Each record is stored with the key of the record that holds it in the chain.
-    std::vector<QByteArray> groups{QByteArray(bytesOf(*group), Tables::viewGroupStoredSize())};
+    std::vector<QByteArray> groups { QByteArray(bytesOf(*group), Tables::viewGroupStoredSize()) };
     std::vector<QByteArray> views, layouts, cells;
     std::vector<QVariantList> viewParents, layoutParents, cellParents;
     const QByteArray groupKey = keyAt(*group, offsetof(DT_VIEW_GROUP, guid));
@@ -798,37 +792,37 @@ int CSystemInfoPrivate::setViewGroup(const DT_VIEW_GROUP *group)
         if (!validBatch(view.layouts, view.layoutCount, call))
             return -1;
         views.emplace_back(bytesOf(view), Tables::viewStoredSize());
-        viewParents.push_back({groupKey});
+        viewParents.push_back({ groupKey });
         const QByteArray viewKey = keyAt(view, offsetof(DT_VIEW_DATA, guid));
         for (int l = 0; l < view.layoutCount; ++l) {
             const DT_VIEW_LAYOUT &layout = view.layouts[l];
             if (!validBatch(layout.cells, layout.cellCount, call))
                 return -1;
             layouts.push_back(QByteArray(bytesOf(layout), Tables::viewLayoutPrefixSize())
-                              + QByteArray(reinterpret_cast<const char *>(layout.reserved),
-                                           sizeof layout.reserved));
-            layoutParents.push_back({viewKey});
+                + QByteArray(
+                    reinterpret_cast<const char *>(layout.reserved), sizeof layout.reserved));
+            layoutParents.push_back({ viewKey });
             const QByteArray layoutKey = keyAt(layout, offsetof(DT_VIEW_LAYOUT, guid));
             for (int c = 0; c < layout.cellCount; ++c) {
                 cells.push_back(recordBytes(layout.cells[c]));
-                cellParents.push_back({layoutKey});
+                cellParents.push_back({ layoutKey });
             }
         }
     }
 
     std::vector<WriteStep> steps;
     const std::vector<std::tuple<const RecordTable *, const std::vector<QByteArray> *,
-                                 const std::vector<QVariantList> *>>
-        levels{
-            {&Tables::viewGroups(), &groups, nullptr},
-            {&Tables::views(), &views, &viewParents},
-            {&Tables::viewLayouts(), &layouts, &layoutParents},
-            {&Tables::viewCells(), &cells, &cellParents},
+        const std::vector<QVariantList> *>>
+        levels {
+            { &Tables::viewGroups(), &groups, nullptr },
+            { &Tables::views(), &views, &viewParents },
+            { &Tables::viewLayouts(), &layouts, &layoutParents },
+            { &Tables::viewCells(), &cells, &cellParents },
         };
     for (const auto &[table, stored, parents] : levels) {
         std::vector<QVariantList> rows;
-        if (!rowsFor(*table, *stored, parents ? *parents : std::vector<QVariantList>(), &rows,
-                     call))
+        if (!rowsFor(
+                *table, *stored, parents ? *parents : std::vector<QVariantList>(), &rows, call))
             return -1;
         steps.push_back(insertStep(*table, std::move(rows)));
     }
@@ -848,21 +842,21 @@ int CSystemInfoPrivate::deleteViewGroups(const DT_VIEW_GROUP *group)
     if (owner.isEmpty())
         return 0; // no owner selects nothing
     // Children first, each level found through its parents.
-    const QString groupsOfOwner =
-        QStringLiteral("SELECT record_key FROM view_groups WHERE owner_key = ?");
-    const QString viewsOfOwner =
-        QStringLiteral("SELECT record_key FROM views WHERE group_key IN (%1)").arg(groupsOfOwner);
-    const QString layoutsOfOwner =
-        QStringLiteral("SELECT record_key FROM view_layouts WHERE view_key IN (%1)")
-            .arg(viewsOfOwner);
-    const std::vector<QVariantList> binding{{owner}};
-    const std::vector<WriteStep> steps{
-        {QStringLiteral("DELETE FROM view_cells WHERE layout_key IN (%1)").arg(layoutsOfOwner),
-         binding},
-        {QStringLiteral("DELETE FROM view_layouts WHERE view_key IN (%1)").arg(viewsOfOwner),
-         binding},
-        {QStringLiteral("DELETE FROM views WHERE group_key IN (%1)").arg(groupsOfOwner), binding},
-        {QStringLiteral("DELETE FROM view_groups WHERE owner_key = ?"), binding},
+    const QString groupsOfOwner
+        = QStringLiteral("SELECT record_key FROM view_groups WHERE owner_key = ?");
+    const QString viewsOfOwner
+        = QStringLiteral("SELECT record_key FROM views WHERE group_key IN (%1)").arg(groupsOfOwner);
+    const QString layoutsOfOwner
+        = QStringLiteral("SELECT record_key FROM view_layouts WHERE view_key IN (%1)")
+              .arg(viewsOfOwner);
+    const std::vector<QVariantList> binding { { owner } };
+    const std::vector<WriteStep> steps {
+        { QStringLiteral("DELETE FROM view_cells WHERE layout_key IN (%1)").arg(layoutsOfOwner),
+            binding },
+        { QStringLiteral("DELETE FROM view_layouts WHERE view_key IN (%1)").arg(viewsOfOwner),
+            binding },
+        { QStringLiteral("DELETE FROM views WHERE group_key IN (%1)").arg(groupsOfOwner), binding },
+        { QStringLiteral("DELETE FROM view_groups WHERE owner_key = ?"), binding },
     };
     return commit(steps);
 }
@@ -875,13 +869,13 @@ int CSystemInfoPrivate::verifyUser(const char *name, const char *password, DT_US
         return 0;
     const QByteArray wanted(name);
     QByteArray given(password ? password : "");
-    const std::vector<SqlStore::StoredRow> rows =
-        readRows(Tables::users(), {}, {QVariantList()}, {QStringLiteral("password_hash")});
+    const std::vector<SqlStore::StoredRow> rows
+        = readRows(Tables::users(), {}, { QVariantList() }, { QStringLiteral("password_hash") });
     int found = 0;
     for (const SqlStore::StoredRow &row : rows) {
-        DT_USER_INFO stored{};
+        DT_USER_INFO stored {};
         std::memcpy(&stored, row.record.constData(),
-                    std::min(sizeof stored, static_cast<std::size_t>(row.record.size())));
+            std::min(sizeof stored, static_cast<std::size_t>(row.record.size())));
         if (DtText::bytes(stored.name) != wanted)
             continue;
         if (!PasswordHash::verify(row.extra.value(0).toString().toLatin1(), given))

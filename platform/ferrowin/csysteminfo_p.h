@@ -29,8 +29,8 @@ public:
     bool admit(const char *call) const;
 
     void setEngine(const char *engine);
-    int connectDatabase(const char *host, int port, const char *user, const char *password,
-                        const char *name);
+    int connectDatabase(
+        const char *host, int port, const char *user, const char *password, const char *name);
     int loadSystemInfo();
 
     DT_DEVICE_PARAM_LIST *getDevices(int request, const DT_DEVICE_PARAM *filter, int count);
@@ -38,8 +38,8 @@ public:
     DT_STORAGE_INFO_LIST *getStorage(int request, const DT_STORAGE_INFO *filter, int count);
     DT_SCHEDULES_INFO_LIST *getSchedules(int request);
     DT_USER_INFO_LIST *getUsers(int request, const DT_USER_INFO *filter, int count);
-    DT_USER_CHANNEL_RIGHTS_LIST *getRights(int request, const DT_USER_CHANNEL_RIGHTS *filter,
-                                           int count);
+    DT_USER_CHANNEL_RIGHTS_LIST *getRights(
+        int request, const DT_USER_CHANNEL_RIGHTS *filter, int count);
     DT_SERVER_INFO_LIST *getServers(int request);
     DT_ARCHIVE_INFO_LIST *getArchives(int request);
 
@@ -52,7 +52,7 @@ public:
     }
 
     int setDevices(int request, const DT_DEVICE_PARAM *devices, int deviceCount,
-                   const DT_CHANNEL_PARAM *channels, int channelCount);
+        const DT_CHANNEL_PARAM *channels, int channelCount);
     int setStorage(int request, const DT_STORAGE_INFO *records, int count);
     int setSchedules(int request, const DT_SCHEDULES_INFO *records, int count);
     int setUsers(int request, const DT_USER_INFO *records, int count);
@@ -83,15 +83,14 @@ private:
     // Records of `table` selected by `where` with one run per binding (no binding: none), in
     // insertion order.
     std::vector<QByteArray> readRecords(const RecordTable &table, const QStringList &where,
-                                        const std::vector<QVariantList> &bindings);
+        const std::vector<QVariantList> &bindings);
     std::vector<SqlStore::StoredRow> readRows(const RecordTable &table, const QStringList &where,
-                                              const std::vector<QVariantList> &bindings,
-                                              const QStringList &extra = {});
+        const std::vector<QVariantList> &bindings, const QStringList &extra = {});
     template<class List, class Record>
     List *readAll(const RecordTable &table);
     template<class List, class Record>
-    List *readByKey(const RecordTable &table, const char *column, const Record *filter,
-                    int count, std::size_t keyOffset);
+    List *readByKey(const RecordTable &table, const char *column, const Record *filter, int count,
+        std::size_t keyOffset);
 
     // Runs every step in one transaction: 0, or -1 with nothing written.
     int commit(const std::vector<WriteStep> &steps);

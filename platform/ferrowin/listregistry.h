@@ -28,8 +28,8 @@ public:
         auto block = std::make_unique<Block<List, Record>>();
         block->items.resize(records.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
-            const std::size_t size = std::min(sizeof(Record),
-                                              static_cast<std::size_t>(records[i].size()));
+            const std::size_t size
+                = std::min(sizeof(Record), static_cast<std::size_t>(records[i].size()));
             std::memcpy(static_cast<void *>(&block->items[i]), records[i].constData(), size);
         }
         block->list.count = static_cast<decltype(block->list.count)>(block->items.size());
@@ -63,7 +63,7 @@ private:
     struct Block : Holder
     {
         const std::type_info &listType() const override { return typeid(List); }
-        List list{};
+        List list {};
         std::vector<Record> items;
     };
 

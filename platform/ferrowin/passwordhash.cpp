@@ -22,8 +22,8 @@ QByteArray hash(const QByteArray &password)
         return QByteArray();
     char text[crypto_pwhash_STRBYTES] = {};
     if (crypto_pwhash_str(text, password.constData(),
-                          static_cast<unsigned long long>(password.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+            static_cast<unsigned long long>(password.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+            crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
         return QByteArray();
     return QByteArray(text);
@@ -35,8 +35,8 @@ bool verify(const QByteArray &hashText, const QByteArray &password)
         return false;
     char text[crypto_pwhash_STRBYTES] = {};
     std::memcpy(text, hashText.constData(), static_cast<std::size_t>(hashText.size()));
-    return crypto_pwhash_str_verify(text, password.constData(),
-                                    static_cast<unsigned long long>(password.size()))
+    return crypto_pwhash_str_verify(
+               text, password.constData(), static_cast<unsigned long long>(password.size()))
         == 0;
 }
 

@@ -37,39 +37,39 @@ bool isKeyType(RecordTable::ColumnType type)
 
 RecordTable::Column RecordTable::key(const char *name, int offset, bool indexed)
 {
-    return {name, ColumnType::Key, offset, KeyWidth, indexed};
+    return { name, ColumnType::Key, offset, KeyWidth, indexed };
 }
 
 RecordTable::Column RecordTable::text(const char *name, int offset, int width)
 {
-    return {name, ColumnType::Text, offset, width, false};
+    return { name, ColumnType::Text, offset, width, false };
 }
 
 RecordTable::Column RecordTable::int32(const char *name, int offset)
 {
-    return {name, ColumnType::Int32, offset, 4, false};
+    return { name, ColumnType::Int32, offset, 4, false };
 }
 
 RecordTable::Column RecordTable::byte(const char *name, int offset)
 {
-    return {name, ColumnType::Byte, offset, 1, false};
+    return { name, ColumnType::Byte, offset, 1, false };
 }
 
 RecordTable::Column RecordTable::externalKey(const char *name)
 {
-    return {name, ColumnType::ExternalKey, -1, KeyWidth, true};
+    return { name, ColumnType::ExternalKey, -1, KeyWidth, true };
 }
 
 RecordTable::Column RecordTable::externalText(const char *name)
 {
-    return {name, ColumnType::ExternalText, -1, 0, false};
+    return { name, ColumnType::ExternalText, -1, 0, false };
 }
 
 RecordTable::RecordTable(const char *name, int storedSize, std::initializer_list<Column> columns)
     : m_name(QString::fromLatin1(name))
     , m_storedSize(storedSize)
 {
-    m_columns.push_back({"record_key", ColumnType::Key, 0, KeyWidth, false});
+    m_columns.push_back({ "record_key", ColumnType::Key, 0, KeyWidth, false });
     m_columns.insert(m_columns.end(), columns.begin(), columns.end());
 }
 
@@ -98,19 +98,20 @@ QStringList RecordTable::createStatements(Dialect dialect) const
         if (mysql)
             definitions << QStringLiteral("INDEX %1_%2 (%2)").arg(m_name, name);
         else
-            indexes << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %1 (%2)").arg(m_name, name);
+            indexes
+                << QStringLiteral("CREATE INDEX IF NOT EXISTS %1_%2 ON %1 (%2)").arg(m_name, name);
     }
 
     QString table = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                         .arg(m_name, definitions.join(QStringLiteral(", ")));
     if (mysql)
         table += QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
-    return QStringList{table} + indexes;
+    return QStringList { table } + indexes;
 }
 
 QString RecordTable::probeSql() const
 {
-    QStringList names{QStringLiteral("seq")};
+    QStringList names { QStringLiteral("seq") };
     for (const Column &column : m_columns)
         names << QString::fromLatin1(column.name);
     names << QStringLiteral("record");
@@ -146,7 +147,7 @@ QString RecordTable::updateSql(const QStringList &kept) const
 
 QString RecordTable::selectSql(const QStringList &where, const QStringList &extra) const
 {
-    QStringList names{QStringLiteral("seq"), QStringLiteral("record")};
+    QStringList names { QStringLiteral("seq"), QStringLiteral("record") };
     names << extra;
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), m_name);
     if (!where.isEmpty()) {

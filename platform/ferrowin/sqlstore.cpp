@@ -33,14 +33,14 @@ bool prepareOwnerOnlyFile(const QString &path)
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) {
         qCWarning(lcFerrowin, "Cannot open the database file %s: %s", native.constData(),
-                  std::strerror(errno));
+            std::strerror(errno));
         return false;
     }
     const bool narrowed = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
     ::close(fd);
     if (!narrowed) {
         qCWarning(lcFerrowin, "Cannot make the database file %s private: %s", native.constData(),
-                  std::strerror(errno));
+            std::strerror(errno));
     }
     return narrowed;
 }
@@ -51,8 +51,8 @@ SqlStore::Transaction::Transaction(SqlStore &store)
     : m_store(store)
 {
     m_active = m_store.execute(m_store.dialect() == RecordTable::Dialect::Sqlite
-                                   ? QStringLiteral("BEGIN IMMEDIATE")
-                                   : QStringLiteral("START TRANSACTION"));
+            ? QStringLiteral("BEGIN IMMEDIATE")
+            : QStringLiteral("START TRANSACTION"));
 }
 
 SqlStore::Transaction::~Transaction()
@@ -111,7 +111,7 @@ bool SqlStore::openSqlite(const QString &path)
 }
 
 bool SqlStore::openMySql(const QString &host, int port, const QString &user,
-                         const QString &password, const QString &name)
+    const QString &password, const QString &name)
 {
     close();
     m_dialect = RecordTable::Dialect::MySql;
@@ -225,8 +225,8 @@ bool SqlStore::run(const QString &sql, const std::vector<QVariantList> &bindings
     return true;
 }
 
-bool SqlStore::select(const QString &sql, const std::vector<QVariantList> &bindings,
-                      int extraCount, std::vector<StoredRow> *rows)
+bool SqlStore::select(const QString &sql, const std::vector<QVariantList> &bindings, int extraCount,
+    std::vector<StoredRow> *rows)
 {
     rows->clear();
     QSqlQuery query(database());
@@ -255,7 +255,7 @@ bool SqlStore::select(const QString &sql, const std::vector<QVariantList> &bindi
     }
     if (bindings.size() > 1) {
         std::sort(rows->begin(), rows->end(),
-                  [](const StoredRow &a, const StoredRow &b) { return a.seq < b.seq; });
+            [](const StoredRow &a, const StoredRow &b) { return a.seq < b.seq; });
     }
     return true;
 }

@@ -56,7 +56,7 @@ public:
     // Opens the database `name` on a MySQL/MariaDB server, creating it when the server does not
     // have it yet. `name` must already be a safe identifier (it is quoted into CREATE DATABASE).
     bool openMySql(const QString &host, int port, const QString &user, const QString &password,
-                   const QString &name);
+        const QString &name);
     void close();
     bool isOpen() const;
     RecordTable::Dialect dialect() const { return m_dialect; }
@@ -70,12 +70,13 @@ public:
 
     // Runs `sql` once per entry of `bindings`. With `expectOneRow` every run must change exactly
     // one row (an update whose key does not exist fails).
-    bool run(const QString &sql, const std::vector<QVariantList> &bindings, bool expectOneRow = false);
+    bool run(
+        const QString &sql, const std::vector<QVariantList> &bindings, bool expectOneRow = false);
 
     // Rows of `sql` (a RecordTable::selectSql with `extraCount` extra columns) for each entry of
     // `bindings`, merged in insertion order without repeats.
     bool select(const QString &sql, const std::vector<QVariantList> &bindings, int extraCount,
-                std::vector<StoredRow> *rows);
+        std::vector<StoredRow> *rows);
 
 private:
     QSqlDatabase database() const;

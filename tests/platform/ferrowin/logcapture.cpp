@@ -5,7 +5,7 @@
 #include <atomic>
 
 namespace {
-std::atomic<LogCapture *> g_capture{nullptr};
+std::atomic<LogCapture *> g_capture { nullptr };
 }
 
 LogCapture::LogCapture(const char *category)

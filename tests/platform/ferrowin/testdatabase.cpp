@@ -69,10 +69,8 @@ bool TestDatabase::open(QString *error)
     } else {
         info->SetEngine("mysql");
         connected = info->ConnectDatabase(env("ORVANE_TEST_MYSQL_HOST").constData(),
-                                          env("ORVANE_TEST_MYSQL_PORT").toInt(),
-                                          env("ORVANE_TEST_MYSQL_USER").constData(),
-                                          env("ORVANE_TEST_MYSQL_PASSWORD").constData(),
-                                          m_name.toUtf8().constData());
+            env("ORVANE_TEST_MYSQL_PORT").toInt(), env("ORVANE_TEST_MYSQL_USER").constData(),
+            env("ORVANE_TEST_MYSQL_PASSWORD").constData(), m_name.toUtf8().constData());
         // Known from now on, so that the destructor drops it even if loading fails.
         sql();
     }
@@ -110,7 +108,8 @@ QSqlDatabase TestDatabase::sql()
 
 QString TestDatabase::sqliteFile() const
 {
-    return m_engine == Engine::Sqlite ? m_root->filePath(m_name + QStringLiteral(".db")) : QString();
+    return m_engine == Engine::Sqlite ? m_root->filePath(m_name + QStringLiteral(".db"))
+                                      : QString();
 }
 
 void TestDatabase::closeInstance()

@@ -20,7 +20,8 @@ Record patterned(int seed)
     Record record;
     auto *bytes = reinterpret_cast<unsigned char *>(&record);
     for (std::size_t i = 0; i < sizeof(Record); ++i)
-        bytes[i] = static_cast<unsigned char>(1 + (i * 31 + static_cast<std::size_t>(seed) * 17) % 251);
+        bytes[i]
+            = static_cast<unsigned char>(1 + (i * 31 + static_cast<std::size_t>(seed) * 17) % 251);
     return record;
 }
 
@@ -48,10 +49,10 @@ QByteArray bytesOf(const QList<Record> &records)
     return bytes;
 }
 
-inline DT_DEVICE_PARAM device(const QByteArray &key, const QByteArray &owner,
-                              const QString &name = QString())
+inline DT_DEVICE_PARAM device(
+    const QByteArray &key, const QByteArray &owner, const QString &name = QString())
 {
-    DT_DEVICE_PARAM record{};
+    DT_DEVICE_PARAM record {};
     DtText::setBytes(record.guid, key);
     DtText::setBytes(record.ownerGuid, owner);
     DtText::set(record.name, name.isEmpty() ? QString::fromLatin1(key) : name);
@@ -62,7 +63,7 @@ inline DT_DEVICE_PARAM device(const QByteArray &key, const QByteArray &owner,
 
 inline DT_CHANNEL_PARAM channel(const QByteArray &key, const QByteArray &deviceKey, int index = 0)
 {
-    DT_CHANNEL_PARAM record{};
+    DT_CHANNEL_PARAM record {};
     DtText::setBytes(record.key, key);
     DtText::setBytes(record.deviceKey, deviceKey);
     DtText::set(record.name, QString::fromLatin1(key));
@@ -75,7 +76,7 @@ inline DT_CHANNEL_PARAM channel(const QByteArray &key, const QByteArray &deviceK
 
 inline DT_STORAGE_INFO storage(const QByteArray &channelKey)
 {
-    DT_STORAGE_INFO record{};
+    DT_STORAGE_INFO record {};
     DtText::setBytes(record.channelGuid, channelKey);
     record.retentionMinutes = 7200;
     record.recordMode = 1;
@@ -83,9 +84,9 @@ inline DT_STORAGE_INFO storage(const QByteArray &channelKey)
 }
 
 inline DT_USER_INFO user(const QByteArray &key, const QString &name,
-                         const QByteArray &password = QByteArray(), int type = 2)
+    const QByteArray &password = QByteArray(), int type = 2)
 {
-    DT_USER_INFO record{};
+    DT_USER_INFO record {};
     DtText::setBytes(record.guid, key);
     DtText::set(record.name, name);
     DtText::setBytes(record.password, password);
@@ -94,10 +95,10 @@ inline DT_USER_INFO user(const QByteArray &key, const QString &name,
     return record;
 }
 
-inline DT_USER_CHANNEL_RIGHTS rights(const QByteArray &key, const QByteArray &channelKey,
-                                     const QByteArray &userKey)
+inline DT_USER_CHANNEL_RIGHTS rights(
+    const QByteArray &key, const QByteArray &channelKey, const QByteArray &userKey)
 {
-    DT_USER_CHANNEL_RIGHTS record{};
+    DT_USER_CHANNEL_RIGHTS record {};
     DtText::setBytes(record.key, key);
     DtText::setBytes(record.channelGuid, channelKey);
     DtText::setBytes(record.userGuid, userKey);
@@ -107,7 +108,7 @@ inline DT_USER_CHANNEL_RIGHTS rights(const QByteArray &key, const QByteArray &ch
 
 inline DT_ARCHIVE_INFO archive(const QByteArray &key, const char *time)
 {
-    DT_ARCHIVE_INFO record{};
+    DT_ARCHIVE_INFO record {};
     DtText::setBytes(record.key, key);
     DtText::setBytes(record.time, time);
     return record;
@@ -115,7 +116,7 @@ inline DT_ARCHIVE_INFO archive(const QByteArray &key, const char *time)
 
 inline DT_SCHEDULES_INFO schedule(const QByteArray &key, const QString &name)
 {
-    DT_SCHEDULES_INFO record{};
+    DT_SCHEDULES_INFO record {};
     DtText::setBytes(record.key, key);
     DtText::set(record.name, name);
     return record;

@@ -73,8 +73,8 @@ bool sameKeys(const MaybeRecords &actual, const QStringList &expected, QString *
     const bool same = expected.isEmpty() ? !keys : (keys && *keys == expected);
     if (!same) {
         *message = QStringLiteral("got %1, expected %2")
-                       .arg(describe(keys), expected.isEmpty() ? QStringLiteral("null")
-                                                               : describe(expected));
+                       .arg(describe(keys),
+                           expected.isEmpty() ? QStringLiteral("null") : describe(expected));
     }
     return same;
 }
@@ -86,7 +86,8 @@ bool sameRecords(const MaybeRecords &actual, const Records &expected, QString *m
         return expected.isEmpty();
     }
     if (actual->size() != expected.size()) {
-        *message = QStringLiteral("%1 records instead of %2").arg(actual->size()).arg(expected.size());
+        *message
+            = QStringLiteral("%1 records instead of %2").arg(actual->size()).arg(expected.size());
         return false;
     }
     for (qsizetype r = 0; r < expected.size(); ++r) {
@@ -120,9 +121,8 @@ struct RecordKind
     // Sets the key (and the keys that tie it to others) into a patterned record.
     std::function<void(QByteArray &record, const QByteArray &key)> setKeys;
     // What a written record reads back as.
-    std::function<QByteArray(QByteArray record)> readBack = [](QByteArray record) {
-        return record;
-    };
+    std::function<QByteArray(QByteArray record)> readBack
+        = [](QByteArray record) { return record; };
 };
 
 RecordKind kindOf(std::size_t size, int add, int modify, int remove)
@@ -163,13 +163,13 @@ RecordKind recordKind(const QString &name)
             return info()->SetDeviceParam(request, recordsIn<R>(b), countIn<R>(b), nullptr, 0);
         };
         kind.readAll = [] {
-            return take(info()->GetDeviceParam(6, nullptr, 0, false),
-                        &CSystemInfo::ReleaseDeviceParamList);
+            return take(
+                info()->GetDeviceParam(6, nullptr, 0, false), &CSystemInfo::ReleaseDeviceParamList);
         };
         kind.readByKey = [](const QByteArray &key) {
             const R filter = device(key, QByteArray());
-            return take(info()->GetDeviceParam(4, &filter, 1, false),
-                        &CSystemInfo::ReleaseDeviceParamList);
+            return take(
+                info()->GetDeviceParam(4, &filter, 1, false), &CSystemInfo::ReleaseDeviceParamList);
         };
         kind.setKeys = [](QByteArray &b, const QByteArray &key) {
             putKey(recordAt<R>(b).guid, key);
@@ -183,7 +183,7 @@ RecordKind recordKind(const QString &name)
         };
         kind.readAll = [] {
             return take(info()->GetChannelParam(6, nullptr, 0, false),
-                        &CSystemInfo::ReleaseChannelParamList);
+                &CSystemInfo::ReleaseChannelParamList);
         };
         kind.setKeys = [](QByteArray &b, const QByteArray &key) {
             putKey(recordAt<R>(b).key, key);
@@ -197,16 +197,15 @@ RecordKind recordKind(const QString &name)
         };
         kind.readAll = [] {
             return take(info()->GetStorageInfo(105, nullptr, 0, false),
-                        &CSystemInfo::ReleaseStorageInfoList);
+                &CSystemInfo::ReleaseStorageInfoList);
         };
         kind.readByKey = [](const QByteArray &key) {
             const R filter = storage(key);
             return take(info()->GetStorageInfo(104, &filter, 1, false),
-                        &CSystemInfo::ReleaseStorageInfoList);
+                &CSystemInfo::ReleaseStorageInfoList);
         };
-        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).channelGuid, key);
-        };
+        kind.setKeys
+            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).channelGuid, key); };
     } else if (name == QLatin1String("schedule")) {
         using R = DT_SCHEDULES_INFO;
         kind = kindOf(sizeof(R), 301, 302, 303);
@@ -214,13 +213,12 @@ RecordKind recordKind(const QString &name)
             return info()->SetSchedulesInfo(request, recordsIn<R>(b), countIn<R>(b));
         };
         kind.readAll = [] {
-            const R filter{};
+            const R filter {};
             return take(info()->GetSchedulesInfo(385, &filter, 0, false),
-                        &CSystemInfo::ReleaseSchedulesInfoList);
+                &CSystemInfo::ReleaseSchedulesInfoList);
         };
-        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).key, key);
-        };
+        kind.setKeys
+            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).key, key); };
     } else if (name == QLatin1String("user")) {
         using R = DT_USER_INFO;
         kind = kindOf(sizeof(R), 401, 402, 403);
@@ -234,9 +232,8 @@ RecordKind recordKind(const QString &name)
             const R filter = user(key, QString());
             return take(info()->GetUserInfo(404, &filter, 1, false), &CSystemInfo::ReleaseUserInfo);
         };
-        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).guid, key);
-        };
+        kind.setKeys
+            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).guid, key); };
         kind.readBack = [](QByteArray b) {
             std::memset(recordAt<R>(b).password, 0, sizeof(R::password));
             return b;
@@ -249,7 +246,7 @@ RecordKind recordKind(const QString &name)
         };
         kind.readAll = [] {
             return take(info()->GetChannelRightsParam(505, nullptr, 0, false),
-                        &CSystemInfo::ReleaseChannelRightsList);
+                &CSystemInfo::ReleaseChannelRightsList);
         };
         kind.setKeys = [](QByteArray &b, const QByteArray &key) {
             putKey(recordAt<R>(b).key, key);
@@ -264,11 +261,10 @@ RecordKind recordKind(const QString &name)
         };
         kind.readAll = [] {
             return take(info()->GetServerParam(805, nullptr, 0, false),
-                        &CSystemInfo::ReleaseServerParamList);
+                &CSystemInfo::ReleaseServerParamList);
         };
-        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).key, key);
-        };
+        kind.setKeys
+            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).key, key); };
     } else if (name == QLatin1String("archive")) {
         using R = DT_ARCHIVE_INFO;
         kind = kindOf(sizeof(R), 1001, 0, 1003);
@@ -277,11 +273,10 @@ RecordKind recordKind(const QString &name)
         };
         kind.readAll = [] {
             return take(info()->GetArchiveParam(1005, nullptr, 0, false),
-                        &CSystemInfo::ReleaseArchiveParamList);
+                &CSystemInfo::ReleaseArchiveParamList);
         };
-        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).key, key);
-        };
+        kind.setKeys
+            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).key, key); };
     }
     return kind;
 }
@@ -295,10 +290,15 @@ QByteArray patternedRecord(const RecordKind &kind, int seed, const QByteArray &k
     return record;
 }
 
-const QStringList AllKinds{
-    QStringLiteral("device"), QStringLiteral("channel"), QStringLiteral("storage"),
-    QStringLiteral("schedule"), QStringLiteral("user"), QStringLiteral("rights"),
-    QStringLiteral("server"), QStringLiteral("archive"),
+const QStringList AllKinds {
+    QStringLiteral("device"),
+    QStringLiteral("channel"),
+    QStringLiteral("storage"),
+    QStringLiteral("schedule"),
+    QStringLiteral("user"),
+    QStringLiteral("rights"),
+    QStringLiteral("server"),
+    QStringLiteral("archive"),
 };
 
 // Rows of a table through the test's own SQL, as "column=value" texts of the chosen columns.
@@ -321,8 +321,8 @@ QStringList sqlRows(QSqlDatabase db, const QString &sql, const QVariantList &val
         for (int i = 0; i < query.record().count(); ++i) {
             const QVariant value = query.value(i);
             fields << (value.typeId() == QMetaType::QByteArray
-                           ? QString::fromUtf8(value.toByteArray())
-                           : value.toString());
+                    ? QString::fromUtf8(value.toByteArray())
+                    : value.toString());
         }
         rows << fields.join(QLatin1Char('|'));
     }
@@ -396,24 +396,23 @@ void TestCSystemInfo::cleanup()
 // The fixture of the filter and delete tests, with readable keys.
 void TestCSystemInfo::loadFixture()
 {
-    const QList<DT_DEVICE_PARAM> devices{device("DEV-1", Server), device("DEV-2", Server),
-                                         device("DEV-3", OtherServer)};
-    const QList<DT_CHANNEL_PARAM> channels{channel("CH-1", "DEV-1", 0), channel("CH-2", "DEV-1", 1),
-                                           channel("CH-3", "DEV-2", 0),
-                                           channel("CH-4", "DEV-3", 0)};
+    const QList<DT_DEVICE_PARAM> devices { device("DEV-1", Server), device("DEV-2", Server),
+        device("DEV-3", OtherServer) };
+    const QList<DT_CHANNEL_PARAM> channels { channel("CH-1", "DEV-1", 0),
+        channel("CH-2", "DEV-1", 1), channel("CH-3", "DEV-2", 0), channel("CH-4", "DEV-3", 0) };
     QCOMPARE(info()->SetDeviceParam(1, devices.constData(), 3, channels.constData(), 4), 0);
-    const QList<DT_STORAGE_INFO> storages{storage("CH-1"), storage("CH-2"), storage("CH-3"),
-                                          storage("CH-4")};
+    const QList<DT_STORAGE_INFO> storages { storage("CH-1"), storage("CH-2"), storage("CH-3"),
+        storage("CH-4") };
     QCOMPARE(info()->SetStorageInfo(101, storages.constData(), 4), 0);
-    const QList<DT_USER_INFO> users{user("USR-1", QStringLiteral("alice")),
-                                    user("USR-2", QStringLiteral("bob"))};
+    const QList<DT_USER_INFO> users { user("USR-1", QStringLiteral("alice")),
+        user("USR-2", QStringLiteral("bob")) };
     QCOMPARE(info()->SetUserInfo(401, users.constData(), 2), 0);
-    const QList<DT_USER_CHANNEL_RIGHTS> rightsList{
-        rights("R-1", "CH-1", "USR-1"), rights("R-2", "CH-1", "USR-2"),
-        rights("R-3", "CH-2", "USR-1"), rights("R-4", "CH-3", "USR-2")};
+    const QList<DT_USER_CHANNEL_RIGHTS> rightsList { rights("R-1", "CH-1", "USR-1"),
+        rights("R-2", "CH-1", "USR-2"), rights("R-3", "CH-2", "USR-1"),
+        rights("R-4", "CH-3", "USR-2") };
     QCOMPARE(info()->SetChannelRightsParam(501, rightsList.constData(), 4), 0);
-    const QList<DT_ARCHIVE_INFO> archives{archive("ARC-1", "01:00:00"),
-                                          archive("ARC-2", "13:30:00")};
+    const QList<DT_ARCHIVE_INFO> archives { archive("ARC-1", "01:00:00"),
+        archive("ARC-2", "13:30:00") };
     QCOMPARE(info()->SetArchiveParam(1001, archives.constData(), 2), 0);
     const DT_SCHEDULES_INFO night = schedule("SCH-1", QStringLiteral("NIGHT"));
     QCOMPARE(info()->SetSchedulesInfo(301, &night, 1), 0);
@@ -496,19 +495,19 @@ void TestCSystemInfo::roundTripIsByteExact()
         QByteArray changed = patternedRecord(k, 4, QByteArray());
         std::memcpy(changed.data(), baseline.first().constData(), 48); // the stored key field
         QCOMPARE(k.write(k.modify, changed), 0);
-        QVERIFY2(sameRecords(k.readAll(), {k.readBack(changed)}, &message), qPrintable(message));
+        QVERIFY2(sameRecords(k.readAll(), { k.readBack(changed) }, &message), qPrintable(message));
         return;
     }
 
     const QByteArray first = patternedRecord(k, 1, "RT-FIRST");
     const QByteArray second = patternedRecord(k, 2, "RT-SECOND");
     QCOMPARE(k.write(k.add, first + second), 0);
-    QVERIFY2(sameRecords(k.readAll(), baseline + Records{k.readBack(first), k.readBack(second)},
-                         &message),
-             qPrintable(message));
+    QVERIFY2(sameRecords(k.readAll(), baseline + Records { k.readBack(first), k.readBack(second) },
+                 &message),
+        qPrintable(message));
     if (k.readByKey) {
-        QVERIFY2(sameRecords(k.readByKey("RT-SECOND"), {k.readBack(second)}, &message),
-                 qPrintable(message));
+        QVERIFY2(sameRecords(k.readByKey("RT-SECOND"), { k.readBack(second) }, &message),
+            qPrintable(message));
     }
 
     if (k.modify) {
@@ -516,8 +515,8 @@ void TestCSystemInfo::roundTripIsByteExact()
         const QByteArray changed = patternedRecord(k, 3, "RT-FIRST");
         QCOMPARE(k.write(k.modify, changed), 0);
         QVERIFY2(sameRecords(k.readAll(),
-                             baseline + Records{k.readBack(changed), k.readBack(second)}, &message),
-                 qPrintable(message));
+                     baseline + Records { k.readBack(changed), k.readBack(second) }, &message),
+            qPrintable(message));
     }
 }
 
@@ -533,84 +532,84 @@ void TestCSystemInfo::filters_data()
     const auto devs = [](const QList<DT_DEVICE_PARAM> &r) { return bytesOf(r); };
     const auto chans = [](const QList<DT_CHANNEL_PARAM> &r) { return bytesOf(r); };
     const auto rts = [](const QList<DT_USER_CHANNEL_RIGHTS> &r) { return bytesOf(r); };
-    const QStringList allDevices{"DEV-1", "DEV-2", "DEV-3"};
-    const QStringList allChannels{"CH-1", "CH-2", "CH-3", "CH-4"};
+    const QStringList allDevices { "DEV-1", "DEV-2", "DEV-3" };
+    const QStringList allChannels { "CH-1", "CH-2", "CH-3", "CH-4" };
 
-    QTest::newRow("6 devices of the server") << "device" << 6 << devs({device("", Server)}) << 1
-                                             << QStringList{"DEV-1", "DEV-2"};
+    QTest::newRow("6 devices of the server")
+        << "device" << 6 << devs({ device("", Server) }) << 1 << QStringList { "DEV-1", "DEV-2" };
     QTest::newRow("6 devices of another owner")
-        << "device" << 6 << devs({device("", OtherServer)}) << 1 << QStringList{"DEV-3"};
+        << "device" << 6 << devs({ device("", OtherServer) }) << 1 << QStringList { "DEV-3" };
     QTest::newRow("6 devices zeroed filter count 0")
-        << "device" << 6 << devs({device("", "")}) << 0 << allDevices;
+        << "device" << 6 << devs({ device("", "") }) << 0 << allDevices;
     QTest::newRow("6 devices no filter") << "device" << 6 << none << 0 << allDevices;
     QTest::newRow("6 devices unknown owner")
-        << "device" << 6 << devs({device("", "NOBODY")}) << 1 << QStringList();
-    QTest::newRow("4 device by key") << "device" << 4 << devs({device("DEV-2", "")}) << 1
-                                     << QStringList{"DEV-2"};
+        << "device" << 6 << devs({ device("", "NOBODY") }) << 1 << QStringList();
+    QTest::newRow("4 device by key")
+        << "device" << 4 << devs({ device("DEV-2", "") }) << 1 << QStringList { "DEV-2" };
     QTest::newRow("4 device by key, other owner ignored")
-        << "device" << 4 << devs({device("DEV-2", OtherServer)}) << 1 << QStringList{"DEV-2"};
+        << "device" << 4 << devs({ device("DEV-2", OtherServer) }) << 1 << QStringList { "DEV-2" };
     QTest::newRow("4 device unknown key")
-        << "device" << 4 << devs({device("DEV-9", Server)}) << 1 << QStringList();
-    QTest::newRow("4 device empty key") << "device" << 4 << devs({device("", Server)}) << 1
-                                        << QStringList();
+        << "device" << 4 << devs({ device("DEV-9", Server) }) << 1 << QStringList();
+    QTest::newRow("4 device empty key")
+        << "device" << 4 << devs({ device("", Server) }) << 1 << QStringList();
     QTest::newRow("4 device no filter") << "device" << 4 << none << 1 << QStringList();
 
-    QTest::newRow("6 channels count 0") << "channel" << 6 << chans({channel("", "")}) << 0
-                                        << allChannels;
-    QTest::newRow("6 channels count 1") << "channel" << 6 << chans({channel("", "DEV-1")}) << 1
-                                        << allChannels;
+    QTest::newRow("6 channels count 0")
+        << "channel" << 6 << chans({ channel("", "") }) << 0 << allChannels;
+    QTest::newRow("6 channels count 1")
+        << "channel" << 6 << chans({ channel("", "DEV-1") }) << 1 << allChannels;
     QTest::newRow("4 channels of one device")
-        << "channel" << 4 << chans({channel("", "DEV-1")}) << 1 << QStringList{"CH-1", "CH-2"};
+        << "channel" << 4 << chans({ channel("", "DEV-1") }) << 1 << QStringList { "CH-1", "CH-2" };
     QTest::newRow("4 channels of two devices in list order")
-        << "channel" << 4 << chans({channel("", "DEV-3"), channel("", "DEV-1")}) << 2
-        << QStringList{"CH-1", "CH-2", "CH-4"};
+        << "channel" << 4 << chans({ channel("", "DEV-3"), channel("", "DEV-1") }) << 2
+        << QStringList { "CH-1", "CH-2", "CH-4" };
     QTest::newRow("4 channels read no filter past the count")
-        << "channel" << 4 << chans({channel("", "DEV-2"), channel("", "DEV-3")}) << 1
-        << QStringList{"CH-3"};
+        << "channel" << 4 << chans({ channel("", "DEV-2"), channel("", "DEV-3") }) << 1
+        << QStringList { "CH-3" };
     QTest::newRow("4 channels same device twice")
-        << "channel" << 4 << chans({channel("", "DEV-2"), channel("", "DEV-2")}) << 2
-        << QStringList{"CH-3"};
+        << "channel" << 4 << chans({ channel("", "DEV-2"), channel("", "DEV-2") }) << 2
+        << QStringList { "CH-3" };
     QTest::newRow("4 channels empty device key")
-        << "channel" << 4 << chans({channel("", "")}) << 1 << QStringList();
+        << "channel" << 4 << chans({ channel("", "") }) << 1 << QStringList();
 
-    QTest::newRow("104 one channel") << "storage" << 104 << bytesOf(storage("CH-3")) << 1
-                                     << QStringList{"CH-3"};
+    QTest::newRow("104 one channel")
+        << "storage" << 104 << bytesOf(storage("CH-3")) << 1 << QStringList { "CH-3" };
     QTest::newRow("104 unknown channel")
         << "storage" << 104 << bytesOf(storage("CH-9")) << 1 << QStringList();
     QTest::newRow("105 all") << "storage" << 105 << bytesOf(storage("")) << 1
-                             << QStringList{"CH-1", "CH-2", "CH-3", "CH-4"};
+                             << QStringList { "CH-1", "CH-2", "CH-3", "CH-4" };
 
     QTest::newRow("404 one user") << "user" << 404 << bytesOf(user("USR-2", QString())) << 1
-                                  << QStringList{"USR-2"};
+                                  << QStringList { "USR-2" };
     QTest::newRow("404 unknown user")
         << "user" << 404 << bytesOf(user("USR-9", QString())) << 1 << QStringList();
-    QTest::newRow("405 zeroed filter") << "user" << 405 << bytesOf(user("", QString())) << 0
-                                       << QStringList{"USR-1", "USR-2"};
-    QTest::newRow("405 no filter") << "user" << 405 << none << 0 << QStringList{"USR-1", "USR-2"};
+    QTest::newRow("405 zeroed filter")
+        << "user" << 405 << bytesOf(user("", QString())) << 0 << QStringList { "USR-1", "USR-2" };
+    QTest::newRow("405 no filter")
+        << "user" << 405 << none << 0 << QStringList { "USR-1", "USR-2" };
 
-    QTest::newRow("504 by channel") << "rights" << 504 << rts({rights("", "CH-1", "")}) << 1
-                                    << QStringList{"R-1", "R-2"};
-    QTest::newRow("504 by user") << "rights" << 504 << rts({rights("", "", "USR-1")}) << 1
-                                 << QStringList{"R-1", "R-3"};
+    QTest::newRow("504 by channel")
+        << "rights" << 504 << rts({ rights("", "CH-1", "") }) << 1 << QStringList { "R-1", "R-2" };
+    QTest::newRow("504 by user") << "rights" << 504 << rts({ rights("", "", "USR-1") }) << 1
+                                 << QStringList { "R-1", "R-3" };
     QTest::newRow("504 by channel and user")
-        << "rights" << 504 << rts({rights("", "CH-1", "USR-2")}) << 1 << QStringList{"R-2"};
+        << "rights" << 504 << rts({ rights("", "CH-1", "USR-2") }) << 1 << QStringList { "R-2" };
     QTest::newRow("504 channel and user that do not meet")
-        << "rights" << 504 << rts({rights("", "CH-3", "USR-1")}) << 1 << QStringList();
-    QTest::newRow("504 neither key") << "rights" << 504 << rts({rights("R-1", "", "")}) << 1
-                                     << QStringList();
+        << "rights" << 504 << rts({ rights("", "CH-3", "USR-1") }) << 1 << QStringList();
+    QTest::newRow("504 neither key")
+        << "rights" << 504 << rts({ rights("R-1", "", "") }) << 1 << QStringList();
     QTest::newRow("504 two filters merged in list order")
-        << "rights" << 504 << rts({rights("", "CH-3", ""), rights("", "", "USR-1")}) << 2
-        << QStringList{"R-1", "R-3", "R-4"};
+        << "rights" << 504 << rts({ rights("", "CH-3", ""), rights("", "", "USR-1") }) << 2
+        << QStringList { "R-1", "R-3", "R-4" };
     QTest::newRow("505 all") << "rights" << 505 << none << 0
-                             << QStringList{"R-1", "R-2", "R-3", "R-4"};
+                             << QStringList { "R-1", "R-2", "R-3", "R-4" };
 
     QTest::newRow("385 all") << "schedule" << 385 << none << 0
-                             << QStringList{"<ALWAYS>", "SCH-1"};
-    QTest::newRow("1005 all") << "archive" << 1005 << none << 0 << QStringList{"ARC-1", "ARC-2"};
+                             << QStringList { "<ALWAYS>", "SCH-1" };
+    QTest::newRow("1005 all") << "archive" << 1005 << none << 0 << QStringList { "ARC-1", "ARC-2" };
     QTest::newRow("hostile key filter")
-        << "device" << 4 << devs({device("x' OR '1'='1", "")}) << 1 << QStringList();
-    QTest::newRow("request of another kind")
-        << "device" << 105 << none << 0 << QStringList();
+        << "device" << 4 << devs({ device("x' OR '1'='1", "") }) << 1 << QStringList();
+    QTest::newRow("request of another kind") << "device" << 105 << none << 0 << QStringList();
 }
 
 void TestCSystemInfo::filters()
@@ -626,36 +625,35 @@ void TestCSystemInfo::filters()
     MaybeRecords result;
     if (kind == QLatin1String("device")) {
         LogCapture log; // the request of another kind is reported
-        result = take(info()->GetDeviceParam(request, static_cast<const DT_DEVICE_PARAM *>(records),
-                                             count, false),
-                      &CSystemInfo::ReleaseDeviceParamList);
+        result = take(info()->GetDeviceParam(
+                          request, static_cast<const DT_DEVICE_PARAM *>(records), count, false),
+            &CSystemInfo::ReleaseDeviceParamList);
     } else if (kind == QLatin1String("channel")) {
         result = take(info()->GetChannelParam(
                           request, static_cast<const DT_CHANNEL_PARAM *>(records), count, false),
-                      &CSystemInfo::ReleaseChannelParamList);
+            &CSystemInfo::ReleaseChannelParamList);
     } else if (kind == QLatin1String("storage")) {
-        result = take(info()->GetStorageInfo(request, static_cast<const DT_STORAGE_INFO *>(records),
-                                             count, false),
-                      &CSystemInfo::ReleaseStorageInfoList);
+        result = take(info()->GetStorageInfo(
+                          request, static_cast<const DT_STORAGE_INFO *>(records), count, false),
+            &CSystemInfo::ReleaseStorageInfoList);
     } else if (kind == QLatin1String("user")) {
         result = take(
             info()->GetUserInfo(request, static_cast<const DT_USER_INFO *>(records), count, false),
             &CSystemInfo::ReleaseUserInfo);
     } else if (kind == QLatin1String("rights")) {
-        result = take(info()->GetChannelRightsParam(
-                          request, static_cast<const DT_USER_CHANNEL_RIGHTS *>(records), count,
-                          false),
-                      &CSystemInfo::ReleaseChannelRightsList);
+        result = take(info()->GetChannelRightsParam(request,
+                          static_cast<const DT_USER_CHANNEL_RIGHTS *>(records), count, false),
+            &CSystemInfo::ReleaseChannelRightsList);
     } else if (kind == QLatin1String("schedule")) {
         result = take(info()->GetSchedulesInfo(request, nullptr, count, false),
-                      &CSystemInfo::ReleaseSchedulesInfoList);
+            &CSystemInfo::ReleaseSchedulesInfoList);
         // The built-in schedule's key is made when the database is; name it by its name.
-        if (result && !result->isEmpty() && DtText::get(result->first().constData() + 48, 64)
-                                                == QLatin1String("ALWAYS"))
+        if (result && !result->isEmpty()
+            && DtText::get(result->first().constData() + 48, 64) == QLatin1String("ALWAYS"))
             (*result)[0] = QByteArray("<ALWAYS>");
     } else if (kind == QLatin1String("archive")) {
         result = take(info()->GetArchiveParam(request, nullptr, count, false),
-                      &CSystemInfo::ReleaseArchiveParamList);
+            &CSystemInfo::ReleaseArchiveParamList);
     }
     QString message;
     QVERIFY2(sameKeys(result, expected, &message), qPrintable(message));
@@ -669,23 +667,23 @@ void TestCSystemInfo::failedWriteLeavesNothing_data()
 
     // Each batch fails at its last record: a key stored already, one repeated in the batch, one
     // missing (modify), or none at all.
-    QTest::newRow("device add, stored key last") << "device" << false
-                                                 << QStringList{"NEW-1", "DEV-2"};
-    QTest::newRow("channel add, repeated key") << "channel" << false
-                                               << QStringList{"NEW-1", "NEW-2", "NEW-1"};
-    QTest::newRow("storage modify, missing key") << "storage" << true
-                                                 << QStringList{"CH-1", "CH-9"};
-    QTest::newRow("schedule add, stored key") << "schedule" << false
-                                              << QStringList{"NEW-1", "SCH-1"};
-    QTest::newRow("user add, no key") << "user" << false << QStringList{"NEW-1", ""};
-    QTest::newRow("user modify, missing key") << "user" << true << QStringList{"USR-1", "USR-9"};
-    QTest::newRow("rights add, repeated key") << "rights" << false
-                                              << QStringList{"NEW-1", "NEW-2", "NEW-2"};
-    QTest::newRow("rights modify, missing key") << "rights" << true
-                                                << QStringList{"R-1", "R-2", "R-9"};
-    QTest::newRow("server modify, missing key") << "server" << true << QStringList{"SRV-9"};
-    QTest::newRow("archive add, stored key") << "archive" << false
-                                             << QStringList{"NEW-1", "ARC-1"};
+    QTest::newRow("device add, stored key last")
+        << "device" << false << QStringList { "NEW-1", "DEV-2" };
+    QTest::newRow("channel add, repeated key")
+        << "channel" << false << QStringList { "NEW-1", "NEW-2", "NEW-1" };
+    QTest::newRow("storage modify, missing key")
+        << "storage" << true << QStringList { "CH-1", "CH-9" };
+    QTest::newRow("schedule add, stored key")
+        << "schedule" << false << QStringList { "NEW-1", "SCH-1" };
+    QTest::newRow("user add, no key") << "user" << false << QStringList { "NEW-1", "" };
+    QTest::newRow("user modify, missing key") << "user" << true << QStringList { "USR-1", "USR-9" };
+    QTest::newRow("rights add, repeated key")
+        << "rights" << false << QStringList { "NEW-1", "NEW-2", "NEW-2" };
+    QTest::newRow("rights modify, missing key")
+        << "rights" << true << QStringList { "R-1", "R-2", "R-9" };
+    QTest::newRow("server modify, missing key") << "server" << true << QStringList { "SRV-9" };
+    QTest::newRow("archive add, stored key")
+        << "archive" << false << QStringList { "NEW-1", "ARC-1" };
 }
 
 void TestCSystemInfo::failedWriteLeavesNothing()
@@ -709,14 +707,14 @@ void TestCSystemInfo::failedWriteLeavesNothing()
     }
     QCOMPARE(snapshot(), before);
     QString message;
-    QVERIFY2(sameRecords(k.readAll(), storedBefore.value_or(Records()), &message),
-             qPrintable(message));
+    QVERIFY2(
+        sameRecords(k.readAll(), storedBefore.value_or(Records()), &message), qPrintable(message));
 
     // Devices go with their channels: a failing device add writes none of them either.
     if (kind == QLatin1String("device")) {
-        const QList<DT_DEVICE_PARAM> devices{device("NEW-D", Server), device("DEV-1", Server)};
-        const QList<DT_CHANNEL_PARAM> channels{channel("NEW-C1", "NEW-D"),
-                                               channel("NEW-C2", "NEW-D")};
+        const QList<DT_DEVICE_PARAM> devices { device("NEW-D", Server), device("DEV-1", Server) };
+        const QList<DT_CHANNEL_PARAM> channels { channel("NEW-C1", "NEW-D"),
+            channel("NEW-C2", "NEW-D") };
         LogCapture log;
         QVERIFY(info()->SetDeviceParam(1, devices.constData(), 2, channels.constData(), 2) < 0);
         QCOMPARE(snapshot(), before);
@@ -768,15 +766,16 @@ void TestCSystemInfo::deletes_data()
 
     QTest::newRow("3 removes the devices with their channels")
         << "3 DEV-1,DEV-3"
-        << without("device=DEV-1,DEV-2,DEV-3 channel=CH-1,CH-2,CH-3,CH-4",
-                   "device=DEV-2 channel=CH-3");
+        << without(
+               "device=DEV-1,DEV-2,DEV-3 channel=CH-1,CH-2,CH-3,CH-4", "device=DEV-2 channel=CH-3");
     QTest::newRow("3 with channels given by key")
-        << "3 DEV-2 +CH-1" << without("device=DEV-1,DEV-2,DEV-3 channel=CH-1,CH-2,CH-3,CH-4",
-                                      "device=DEV-1,DEV-3 channel=CH-2,CH-4");
+        << "3 DEV-2 +CH-1"
+        << without("device=DEV-1,DEV-2,DEV-3 channel=CH-1,CH-2,CH-3,CH-4",
+               "device=DEV-1,DEV-3 channel=CH-2,CH-4");
     QTest::newRow("3 zeroed device removes nothing") << "3 <zero>" << fixture;
     QTest::newRow("3 missing key is no error") << "3 DEV-9" << fixture;
-    QTest::newRow("103 by channel key") << "103 CH-2"
-                                        << without("storage=CH-1,CH-2,", "storage=CH-1,");
+    QTest::newRow("103 by channel key")
+        << "103 CH-2" << without("storage=CH-1,CH-2,", "storage=CH-1,");
     QTest::newRow("103 zeroed removes nothing") << "103 <zero>" << fixture;
     QTest::newRow("303 by key") << "303 SCH-1" << without("<ALWAYS>,SCH-1", "<ALWAYS>");
     QTest::newRow("303 zeroed removes nothing") << "303 <zero>" << fixture;
@@ -785,8 +784,7 @@ void TestCSystemInfo::deletes_data()
     QTest::newRow("503 by rights key") << "503 R-2" << without("R-1,R-2,R-3", "R-1,R-3");
     QTest::newRow("503 with only the user key removes that user's rights")
         << "503 user:USR-1" << without("R-1,R-2,R-3,R-4", "R-2,R-4");
-    QTest::newRow("503 with only the channel key removes nothing") << "503 channel:CH-1"
-                                                                   << fixture;
+    QTest::newRow("503 with only the channel key removes nothing") << "503 channel:CH-1" << fixture;
     QTest::newRow("503 zeroed removes nothing") << "503 <zero>" << fixture;
     QTest::newRow("503 missing key is no error") << "503 R-9" << fixture;
     QTest::newRow("1003 by key") << "1003 ARC-2" << without("ARC-1,ARC-2", "ARC-1");
@@ -808,10 +806,11 @@ void TestCSystemInfo::deletes()
     case 3: {
         QList<DT_DEVICE_PARAM> devices;
         for (const QString &each : target.split(QLatin1Char(',')))
-            devices << device(each == QLatin1String("<zero>") ? QByteArray() : each.toUtf8(), Server);
+            devices << device(
+                each == QLatin1String("<zero>") ? QByteArray() : each.toUtf8(), Server);
         const DT_CHANNEL_PARAM c = channel(words.value(2).mid(1).toUtf8(), "");
         result = info()->SetDeviceParam(3, devices.constData(), static_cast<int>(devices.size()),
-                                        words.size() > 2 ? &c : nullptr, words.size() > 2 ? 1 : 0);
+            words.size() > 2 ? &c : nullptr, words.size() > 2 ? 1 : 0);
         break;
     }
     case 103: {
@@ -830,7 +829,7 @@ void TestCSystemInfo::deletes()
         break;
     }
     case 503: {
-        DT_USER_CHANNEL_RIGHTS r{};
+        DT_USER_CHANNEL_RIGHTS r {};
         if (target.startsWith(QLatin1String("user:")))
             r = rights("", "", target.mid(5).toUtf8());
         else if (target.startsWith(QLatin1String("channel:")))
@@ -849,9 +848,9 @@ void TestCSystemInfo::deletes()
     QCOMPARE(result, 0);
     QString now = snapshot();
     now.replace(QRegularExpression(QStringLiteral("schedule=[0-9A-F-]{36}")),
-                QStringLiteral("schedule=<ALWAYS>"));
+        QStringLiteral("schedule=<ALWAYS>"));
     now.replace(QRegularExpression(QStringLiteral("server=[0-9A-F-]{36}")),
-                QStringLiteral("server=<SERVER>"));
+        QStringLiteral("server=<SERVER>"));
     QCOMPARE(now, expected);
 }
 
@@ -891,34 +890,37 @@ void TestCSystemInfo::viewGroupChain()
             putKey(cell.item.parentGuid, "C-" + tag + QByteArray::number(i));
         }
     };
-    Chain first{};
-    Chain second{};
+    Chain first {};
+    Chain second {};
     build(first, "A", "USR-A");
     build(second, "B", "USR-B");
     QCOMPARE(info()->SetViewGroupData(&first.group), 0);
     QCOMPARE(info()->SetViewGroupData(&second.group), 0);
 
     QSqlDatabase db = m_db->sql();
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT record_key, owner_key, name, group_kind, owner_name "
-                                        "FROM view_groups ORDER BY seq")),
-             QStringList() << QStringLiteral("G-A|USR-A|%1|%2|%3")
-                                  .arg(DtText::get(first.group.name))
-                                  .arg(first.group.groupKind)
-                                  .arg(DtText::get(first.group.ownerName))
-                           << QStringLiteral("G-B|USR-B|%1|%2|%3")
-                                  .arg(DtText::get(second.group.name))
-                                  .arg(second.group.groupKind)
-                                  .arg(DtText::get(second.group.ownerName)));
+    QCOMPARE(sqlRows(db,
+                 QStringLiteral("SELECT record_key, owner_key, name, group_kind, owner_name "
+                                "FROM view_groups ORDER BY seq")),
+        QStringList() << QStringLiteral("G-A|USR-A|%1|%2|%3")
+                             .arg(DtText::get(first.group.name))
+                             .arg(first.group.groupKind)
+                             .arg(DtText::get(first.group.ownerName))
+                      << QStringLiteral("G-B|USR-B|%1|%2|%3")
+                             .arg(DtText::get(second.group.name))
+                             .arg(second.group.groupKind)
+                             .arg(DtText::get(second.group.ownerName)));
     QCOMPARE(sqlRows(db, QStringLiteral("SELECT record_key, group_key FROM views ORDER BY seq")),
-             (QStringList{"V-A|G-A", "V-B|G-B"}));
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT record_key, view_key FROM view_layouts "
-                                        "ORDER BY seq")),
-             (QStringList{"L-A|V-A", "L-B|V-B"}));
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT record_key, layout_key, cell_index, item_key "
-                                        "FROM view_cells WHERE layout_key = ? ORDER BY seq"),
-                     {QByteArray("L-A")}),
-             (QStringList{"C-A0|L-A|0|I-A0", "C-A1|L-A|1|I-A1", "C-A2|L-A|2|I-A2",
-                          "C-A3|L-A|3|I-A3"}));
+        (QStringList { "V-A|G-A", "V-B|G-B" }));
+    QCOMPARE(sqlRows(db,
+                 QStringLiteral("SELECT record_key, view_key FROM view_layouts "
+                                "ORDER BY seq")),
+        (QStringList { "L-A|V-A", "L-B|V-B" }));
+    QCOMPARE(sqlRows(db,
+                 QStringLiteral("SELECT record_key, layout_key, cell_index, item_key "
+                                "FROM view_cells WHERE layout_key = ? ORDER BY seq"),
+                 { QByteArray("L-A") }),
+        (QStringList {
+            "C-A0|L-A|0|I-A0", "C-A1|L-A|1|I-A1", "C-A2|L-A|2|I-A2", "C-A3|L-A|3|I-A3" }));
 
     // The stored bytes are the records' own, pointers and counts aside.
     const auto storedRecord = [&db](const char *table, const QByteArray &key) {
@@ -930,16 +932,16 @@ void TestCSystemInfo::viewGroupChain()
     };
     const char *bytes = reinterpret_cast<const char *>(&first);
     QCOMPARE(storedRecord("view_groups", "G-A"),
-             QByteArray(bytes, offsetof(DT_VIEW_GROUP, ownerName) + 48));
+        QByteArray(bytes, offsetof(DT_VIEW_GROUP, ownerName) + 48));
     QCOMPARE(storedRecord("views", "V-A"),
-             QByteArray(reinterpret_cast<const char *>(&first.view), offsetof(DT_VIEW_DATA, layouts)));
+        QByteArray(reinterpret_cast<const char *>(&first.view), offsetof(DT_VIEW_DATA, layouts)));
     QCOMPARE(storedRecord("view_layouts", "L-A"),
-             QByteArray(reinterpret_cast<const char *>(&first.layout), offsetof(DT_VIEW_LAYOUT, cells))
-                 + QByteArray(reinterpret_cast<const char *>(first.layout.reserved), 16));
+        QByteArray(reinterpret_cast<const char *>(&first.layout), offsetof(DT_VIEW_LAYOUT, cells))
+            + QByteArray(reinterpret_cast<const char *>(first.layout.reserved), 16));
     QCOMPARE(storedRecord("view_cells", "C-A2"), bytesOf(first.cells[2]));
 
     // A chain with a key stored already is refused as a whole.
-    Chain repeated{};
+    Chain repeated {};
     build(repeated, "R", "USR-R");
     putKey(repeated.cells[3].guid, "C-A0");
     {
@@ -947,55 +949,56 @@ void TestCSystemInfo::viewGroupChain()
         QVERIFY(info()->SetViewGroupData(&repeated.group) < 0);
     }
     QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_groups WHERE owner_key = ?"),
-                     {QByteArray("USR-R")}),
-             QStringList{"0"});
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_cells")), QStringList{"8"});
+                 { QByteArray("USR-R") }),
+        QStringList { "0" });
+    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_cells")), QStringList { "8" });
 
     // Deleting by owner removes that owner's chain and nothing of another's; no owner, nothing.
-    DT_VIEW_GROUP byOwner{};
+    DT_VIEW_GROUP byOwner {};
     QCOMPARE(info()->DeleteViewGroupData(&byOwner), 0);
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_cells")), QStringList{"8"});
+    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_cells")), QStringList { "8" });
     DtText::setBytes(byOwner.ownerGuid, "USR-A");
     QCOMPARE(info()->DeleteViewGroupData(&byOwner), 0);
-    for (const char *table : {"view_groups", "views", "view_layouts", "view_cells"}) {
-        QCOMPARE(sqlRows(db, QStringLiteral("SELECT record_key FROM %1 WHERE record_key LIKE ?")
-                                 .arg(QString::fromLatin1(table)),
-                         {QByteArray("%A%")}),
-                 QStringList());
+    for (const char *table : { "view_groups", "views", "view_layouts", "view_cells" }) {
+        QCOMPARE(sqlRows(db,
+                     QStringLiteral("SELECT record_key FROM %1 WHERE record_key LIKE ?")
+                         .arg(QString::fromLatin1(table)),
+                     { QByteArray("%A%") }),
+            QStringList());
     }
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_cells")), QStringList{"4"});
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT record_key FROM view_groups")),
-             QStringList{"G-B"});
+    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM view_cells")), QStringList { "4" });
+    QCOMPARE(
+        sqlRows(db, QStringLiteral("SELECT record_key FROM view_groups")), QStringList { "G-B" });
 }
 
 void TestCSystemInfo::keysDifferingInCaseOrSpacesStayApart()
 {
-    const QList<QByteArray> keys{"abc", "ABC", "abc ", "Abc", "abc  "};
+    const QList<QByteArray> keys { "abc", "ABC", "abc ", "Abc", "abc  " };
     QList<DT_DEVICE_PARAM> devices;
     for (const QByteArray &key : keys)
         devices << device(key, Server, QStringLiteral("same name"));
-    QCOMPARE(info()->SetDeviceParam(1, devices.constData(), static_cast<int>(devices.size()),
-                                    nullptr, 0),
-             0);
+    QCOMPARE(info()->SetDeviceParam(
+                 1, devices.constData(), static_cast<int>(devices.size()), nullptr, 0),
+        0);
     const RecordKind k = recordKind(QStringLiteral("device"));
     for (const QByteArray &key : keys) {
         const std::optional<QStringList> found = keysOf(k.readByKey(key));
-        QVERIFY2(found && *found == QStringList{QString::fromUtf8(key)},
-                 qPrintable(QStringLiteral("key '%1': %2").arg(QString::fromUtf8(key),
-                                                                describe(found))));
+        QVERIFY2(found && *found == QStringList { QString::fromUtf8(key) },
+            qPrintable(
+                QStringLiteral("key '%1': %2").arg(QString::fromUtf8(key), describe(found))));
     }
     const DT_DEVICE_PARAM doomed = device("abc", Server);
     QCOMPARE(info()->SetDeviceParam(3, &doomed, 1, nullptr, 0), 0);
-    QCOMPARE(keysOf(k.readAll()), (QStringList{"ABC", "abc ", "Abc", "abc  "}));
+    QCOMPARE(keysOf(k.readAll()), (QStringList { "ABC", "abc ", "Abc", "abc  " }));
 
     // The same through the rights' secondary keys.
-    const QList<DT_USER_CHANNEL_RIGHTS> list{rights("R1", "cam", "u"), rights("R2", "CAM", "u"),
-                                             rights("R3", "cam ", "u")};
+    const QList<DT_USER_CHANNEL_RIGHTS> list { rights("R1", "cam", "u"), rights("R2", "CAM", "u"),
+        rights("R3", "cam ", "u") };
     QCOMPARE(info()->SetChannelRightsParam(501, list.constData(), 3), 0);
     const DT_USER_CHANNEL_RIGHTS filter = rights("", "cam", "");
     QCOMPARE(keysOf(take(info()->GetChannelRightsParam(504, &filter, 1, false),
-                         &CSystemInfo::ReleaseChannelRightsList)),
-             QStringList{"R1"});
+                 &CSystemInfo::ReleaseChannelRightsList)),
+        QStringList { "R1" });
 }
 
 void TestCSystemInfo::hostileTextIsHarmless_data()
@@ -1015,7 +1018,8 @@ void TestCSystemInfo::hostileTextIsHarmless()
     // Fills the fields byte for byte: no terminator where the text fills the field.
     const auto fill = [&text](char *field, std::size_t width) {
         std::memset(field, 0, width);
-        std::memcpy(field, text.constData(), std::min(width, static_cast<std::size_t>(text.size())));
+        std::memcpy(
+            field, text.constData(), std::min(width, static_cast<std::size_t>(text.size())));
     };
     DT_DEVICE_PARAM d = device("DEV-H", Server);
     fill(d.name, sizeof d.name);
@@ -1035,28 +1039,28 @@ void TestCSystemInfo::hostileTextIsHarmless()
     QCOMPARE(info()->SetStorageInfo(101, &s, 1), 0);
 
     QString message;
-    QVERIFY2(sameRecords(recordKind(QStringLiteral("device")).readAll(), {bytesOf(d)}, &message),
-             qPrintable(message));
-    QVERIFY2(sameRecords(recordKind(QStringLiteral("channel")).readAll(), {bytesOf(c)}, &message),
-             qPrintable(message));
-    QVERIFY2(sameRecords(recordKind(QStringLiteral("user")).readByKey("USR-H"), {bytesOf(u)},
-                         &message),
-             qPrintable(message));
+    QVERIFY2(sameRecords(recordKind(QStringLiteral("device")).readAll(), { bytesOf(d) }, &message),
+        qPrintable(message));
+    QVERIFY2(sameRecords(recordKind(QStringLiteral("channel")).readAll(), { bytesOf(c) }, &message),
+        qPrintable(message));
+    QVERIFY2(sameRecords(
+                 recordKind(QStringLiteral("user")).readByKey("USR-H"), { bytesOf(u) }, &message),
+        qPrintable(message));
     QVERIFY2(sameRecords(recordKind(QStringLiteral("storage")).readByKey(text.left(47)),
-                         {bytesOf(s)}, &message),
-             qPrintable(message));
+                 { bytesOf(s) }, &message),
+        qPrintable(message));
     const DT_CHANNEL_PARAM byDevice = channel("", "DEV-H");
     QCOMPARE(keysOf(take(info()->GetChannelParam(4, &byDevice, 1, false),
-                         &CSystemInfo::ReleaseChannelParamList))
+                        &CSystemInfo::ReleaseChannelParamList))
                  ->size(),
-             1);
+        1);
 
     // The readable copies hold valid text for people; the tables are all still there.
     QSqlDatabase db = m_db->sql();
     const QStringList names = sqlRows(db, QStringLiteral("SELECT name FROM devices"));
     QCOMPARE(names.size(), 1);
     QCOMPARE(names.first(), QString::fromUtf8(DtText::bytes(d.name)));
-    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM channels")), QStringList{"1"});
+    QCOMPARE(sqlRows(db, QStringLiteral("SELECT COUNT(*) FROM channels")), QStringList { "1" });
 }
 
 void TestCSystemInfo::passwordRules()
@@ -1069,12 +1073,12 @@ void TestCSystemInfo::passwordRules()
     DT_USER_INFO expected = admin;
     std::memset(expected.password, 0, sizeof expected.password);
     QString message;
-    QVERIFY2(sameRecords(recordKind(QStringLiteral("user")).readAll(), {bytesOf(expected)},
-                         &message),
-             qPrintable(message));
+    QVERIFY2(
+        sameRecords(recordKind(QStringLiteral("user")).readAll(), { bytesOf(expected) }, &message),
+        qPrintable(message));
 
     // The login check: exact name, verified password, the record without its password.
-    DT_USER_INFO found{};
+    DT_USER_INFO found {};
     QCOMPARE(info()->VerifyUser("Admin", secret.constData(), &found), 1);
     QCOMPARE(bytesOf(found), bytesOf(expected));
     QCOMPARE(info()->VerifyUser("Admin", "secr3t p\xc3\xa4ss w\xc3\xb6rd!", &found), 0);
@@ -1099,9 +1103,9 @@ void TestCSystemInfo::passwordRules()
     QCOMPARE(info()->VerifyUser("Admin", "another one", &found), 1);
 
     // Same names: the first user in list order whose password verifies.
-    const QList<DT_USER_INFO> twins{user("USR-T1", QStringLiteral("twin"), "one", 2),
-                                    user("USR-T2", QStringLiteral("twin"), "two", 5),
-                                    user("USR-T3", QStringLiteral("twin"), "one", 1)};
+    const QList<DT_USER_INFO> twins { user("USR-T1", QStringLiteral("twin"), "one", 2),
+        user("USR-T2", QStringLiteral("twin"), "two", 5),
+        user("USR-T3", QStringLiteral("twin"), "one", 1) };
     QCOMPARE(info()->SetUserInfo(401, twins.constData(), 3), 0);
     QCOMPARE(info()->VerifyUser("twin", "two", &found), 1);
     QCOMPARE(DtText::get(found.guid), QStringLiteral("USR-T2"));
@@ -1114,9 +1118,10 @@ void TestCSystemInfo::passwordRules()
     QCOMPARE(info()->VerifyUser("nopass", "", &found), 0);
 
     // What is kept is a salted slow hash, different for equal passwords.
-    const QStringList hashes = sqlRows(m_db->sql(), QStringLiteral("SELECT password_hash FROM users "
-                                                                   "WHERE name = ? ORDER BY seq"),
-                                       {QStringLiteral("twin")});
+    const QStringList hashes = sqlRows(m_db->sql(),
+        QStringLiteral("SELECT password_hash FROM users "
+                       "WHERE name = ? ORDER BY seq"),
+        { QStringLiteral("twin") });
     QCOMPARE(hashes.size(), 3);
     for (const QString &hash : hashes)
         QVERIFY2(hash.startsWith(QLatin1String("$argon2id$")), qPrintable(hash));
@@ -1136,13 +1141,13 @@ void TestCSystemInfo::passwordNeverStored()
 
     // Not in any column of any table ...
     QSqlDatabase db = m_db->sql();
-    const QStringList tables{"devices", "channels", "storage", "schedules", "users",
-                             "channel_rights", "servers", "archives", "view_groups", "views",
-                             "view_layouts", "view_cells", "schema_version"};
+    const QStringList tables { "devices", "channels", "storage", "schedules", "users",
+        "channel_rights", "servers", "archives", "view_groups", "views", "view_layouts",
+        "view_cells", "schema_version" };
     for (const QString &table : tables) {
         QSqlQuery query(db);
         QVERIFY2(query.exec(QStringLiteral("SELECT * FROM %1").arg(table)),
-                 qPrintable(query.lastError().text()));
+            qPrintable(query.lastError().text()));
         while (query.next()) {
             for (int i = 0; i < query.record().count(); ++i) {
                 const QVariant value = query.value(i);
@@ -1165,7 +1170,9 @@ void TestCSystemInfo::passwordNeverStored()
         QVERIFY(content.size() > 0);
         QVERIFY(!content.contains(secret));
         QVERIFY(content.contains("keeper")); // the scan sees the user's other texts
-        struct stat status{};
+        struct stat status
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0777, mode_t(0600));
     }
