@@ -496,6 +496,7 @@ void TestCSystemInfo::roundTripIsByteExact()
         std::memcpy(changed.data(), baseline.first().constData(), 48); // the stored key field
         QCOMPARE(k.write(k.modify, changed), 0);
         QVERIFY2(sameRecords(k.readAll(), { k.readBack(changed) }, &message), qPrintable(message));
+        QCOMPARE(k.write(k.modify, changed), 0); // unchanged: still a success
         return;
     }
 
@@ -517,6 +518,8 @@ void TestCSystemInfo::roundTripIsByteExact()
         QVERIFY2(sameRecords(k.readAll(),
                      baseline + Records { k.readBack(changed), k.readBack(second) }, &message),
             qPrintable(message));
+        // Writing back what is stored (a dialog closed with OK and no edit) is no failure.
+        QCOMPARE(k.write(k.modify, k.readBack(changed)), 0);
     }
 }
 
