@@ -556,6 +556,29 @@ DT_ARCHIVE_INFO_LIST *CSystemInfoPrivate::getArchives(int request)
 
 // ---- writes ----
 
+template<class Record>
+int CSystemInfoPrivate::writeKeyed(const char *call, const RecordTable &table,
+    const KeyedRequests &requests, int request, const Record *records, int count)
+{
+    if (!writable(call) || !validBatch(records, count, call))
+        return -1;
+    Operation operation;
+    if (requests.add && request == requests.add) {
+        operation = Operation::Add;
+    } else if (requests.modify && request == requests.modify) {
+        operation = Operation::Modify;
+    } else if (requests.remove && request == requests.remove) {
+        operation = Operation::Delete;
+    } else {
+        warnUnknownRequest(call, request);
+        return -1;
+    }
+    std::vector<WriteStep> steps;
+    if (!keyedSteps(table, operation, records, count, &steps, call))
+        return -1;
+    return commit(steps);
+}
+
 int CSystemInfoPrivate::setDevices(int request, const DT_DEVICE_PARAM *devices, int deviceCount,
     const DT_CHANNEL_PARAM *channels, int channelCount)
 {
@@ -592,54 +615,16 @@ int CSystemInfoPrivate::setDevices(int request, const DT_DEVICE_PARAM *devices, 
 
 int CSystemInfoPrivate::setStorage(int request, const DT_STORAGE_INFO *records, int count)
 {
-    const char *call = "SetStorageInfo";
-    if (!writable(call) || !validBatch(records, count, call))
-        return -1;
-    Operation operation;
-    switch (request) {
-    case DT_REQ_STORAGE_ADD:
-        operation = Operation::Add;
-        break;
-    case DT_REQ_STORAGE_MODIFY:
-        operation = Operation::Modify;
-        break;
-    case DT_REQ_STORAGE_DELETE:
-        operation = Operation::Delete;
-        break;
-    default:
-        warnUnknownRequest(call, request);
-        return -1;
-    }
-    std::vector<WriteStep> steps;
-    if (!keyedSteps(Tables::storage(), operation, records, count, &steps, call))
-        return -1;
-    return commit(steps);
+    return writeKeyed("SetStorageInfo", Tables::storage(),
+        { DT_REQ_STORAGE_ADD, DT_REQ_STORAGE_MODIFY, DT_REQ_STORAGE_DELETE }, request, records,
+        count);
 }
 
 int CSystemInfoPrivate::setSchedules(int request, const DT_SCHEDULES_INFO *records, int count)
 {
-    const char *call = "SetSchedulesInfo";
-    if (!writable(call) || !validBatch(records, count, call))
-        return -1;
-    Operation operation;
-    switch (request) {
-    case DT_REQ_SCHEDULE_ADD:
-        operation = Operation::Add;
-        break;
-    case DT_REQ_SCHEDULE_MODIFY:
-        operation = Operation::Modify;
-        break;
-    case DT_REQ_SCHEDULE_DELETE:
-        operation = Operation::Delete;
-        break;
-    default:
-        warnUnknownRequest(call, request);
-        return -1;
-    }
-    std::vector<WriteStep> steps;
-    if (!keyedSteps(Tables::schedules(), operation, records, count, &steps, call))
-        return -1;
-    return commit(steps);
+    return writeKeyed("SetSchedulesInfo", Tables::schedules(),
+        { DT_REQ_SCHEDULE_ADD, DT_REQ_SCHEDULE_MODIFY, DT_REQ_SCHEDULE_DELETE }, request, records,
+        count);
 }
 
 int CSystemInfoPrivate::setUsers(int request, const DT_USER_INFO *records, int count)
@@ -703,71 +688,40 @@ int CSystemInfoPrivate::setRights(int request, const DT_USER_CHANNEL_RIGHTS *rec
 {
     using Record = DT_USER_CHANNEL_RIGHTS;
     const char *call = "SetChannelRightsParam";
+    const RecordTable &table = Tables::channelRights();
+    if (request != DT_REQ_RIGHTS_DELETE) {
+        return writeKeyed(
+            call, table, { DT_REQ_RIGHTS_ADD, DT_REQ_RIGHTS_MODIFY, 0 }, request, records, count);
+    }
     if (!writable(call) || !validBatch(records, count, call))
         return -1;
-    const RecordTable &table = Tables::channelRights();
-    std::vector<WriteStep> steps;
-    switch (request) {
-    case DT_REQ_RIGHTS_ADD:
-    case DT_REQ_RIGHTS_MODIFY:
-        if (!keyedSteps(table, request == DT_REQ_RIGHTS_ADD ? Operation::Add : Operation::Modify,
-                records, count, &steps, call))
-            return -1;
-        break;
-    case DT_REQ_RIGHTS_DELETE: {
-        // By the rights key; a record with only the user key set removes all of that user's
-        // rights; anything else removes nothing.
-        std::vector<QVariantList> byKey, byUser;
-        for (int i = 0; i < count; ++i) {
-            const QByteArray key = keyAt(records[i], offsetof(Record, key));
-            const QByteArray channel = keyAt(records[i], offsetof(Record, channelGuid));
-            const QByteArray user = keyAt(records[i], offsetof(Record, userGuid));
-            if (!key.isEmpty())
-                byKey.push_back({ key });
-            else if (channel.isEmpty() && !user.isEmpty())
-                byUser.push_back({ user });
-        }
-        steps.push_back(deleteStep(table, "record_key", std::move(byKey)));
-        steps.push_back(deleteStep(table, "user_key", std::move(byUser)));
-        break;
+    // By the rights key; a record with only the user key set removes all of that user's rights;
+    // anything else removes nothing.
+    std::vector<QVariantList> byKey, byUser;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray key = keyAt(records[i], offsetof(Record, key));
+        const QByteArray channel = keyAt(records[i], offsetof(Record, channelGuid));
+        const QByteArray user = keyAt(records[i], offsetof(Record, userGuid));
+        if (!key.isEmpty())
+            byKey.push_back({ key });
+        else if (channel.isEmpty() && !user.isEmpty())
+            byUser.push_back({ user });
     }
-    default:
-        warnUnknownRequest(call, request);
-        return -1;
-    }
-    return commit(steps);
+    return commit({ deleteStep(table, "record_key", std::move(byKey)),
+        deleteStep(table, "user_key", std::move(byUser)) });
 }
 
 int CSystemInfoPrivate::setServers(int request, const DT_SERVER_INFO *records, int count)
 {
-    const char *call = "SetServerParam";
-    if (!writable(call) || !validBatch(records, count, call))
-        return -1;
-    if (request != DT_REQ_SERVER_MODIFY) {
-        warnUnknownRequest(call, request);
-        return -1;
-    }
-    std::vector<WriteStep> steps;
-    if (!keyedSteps(Tables::servers(), Operation::Modify, records, count, &steps, call))
-        return -1;
-    return commit(steps);
+    // Server records exist from the start (the new database's seed) and are only modified.
+    return writeKeyed("SetServerParam", Tables::servers(), { 0, DT_REQ_SERVER_MODIFY, 0 }, request,
+        records, count);
 }
 
 int CSystemInfoPrivate::setArchives(int request, const DT_ARCHIVE_INFO *records, int count)
 {
-    const char *call = "SetArchiveParam";
-    if (!writable(call) || !validBatch(records, count, call))
-        return -1;
-    if (request != DT_REQ_ARCHIVE_ADD && request != DT_REQ_ARCHIVE_DELETE) {
-        warnUnknownRequest(call, request);
-        return -1;
-    }
-    std::vector<WriteStep> steps;
-    if (!keyedSteps(Tables::archives(),
-            request == DT_REQ_ARCHIVE_ADD ? Operation::Add : Operation::Delete, records, count,
-            &steps, call))
-        return -1;
-    return commit(steps);
+    return writeKeyed("SetArchiveParam", Tables::archives(),
+        { DT_REQ_ARCHIVE_ADD, 0, DT_REQ_ARCHIVE_DELETE }, request, records, count);
 }
 
 int CSystemInfoPrivate::setViewGroup(const DT_VIEW_GROUP *group)

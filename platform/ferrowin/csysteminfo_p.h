@@ -92,6 +92,18 @@ private:
     List *readByKey(const RecordTable &table, const char *column, const Record *filter, int count,
         std::size_t keyOffset);
 
+    // The requests of a kind keyed at byte 0; 0 where the kind has no such write.
+    struct KeyedRequests
+    {
+        int add;
+        int modify;
+        int remove;
+    };
+    // An add, modify or delete of records keyed at byte 0, the shape of most kinds.
+    template<class Record>
+    int writeKeyed(const char *call, const RecordTable &table, const KeyedRequests &requests,
+        int request, const Record *records, int count);
+
     // Runs every step in one transaction: 0, or -1 with nothing written.
     int commit(const std::vector<WriteStep> &steps);
     bool createSchema();

@@ -125,16 +125,6 @@ struct RecordKind
         = [](QByteArray record) { return record; };
 };
 
-RecordKind kindOf(std::size_t size, int add, int modify, int remove)
-{
-    RecordKind kind;
-    kind.size = static_cast<int>(size);
-    kind.add = add;
-    kind.modify = modify;
-    kind.remove = remove;
-    return kind;
-}
-
 template<class Record>
 const Record *recordsIn(const QByteArray &bytes)
 {
@@ -147,138 +137,105 @@ int countIn(const QByteArray &bytes)
     return static_cast<int>(bytes.size() / static_cast<qsizetype>(sizeof(Record)));
 }
 
-template<class Record>
-Record &recordAt(QByteArray &bytes)
+// Writes a key text and its terminator at `offset`, leaving the rest of the field as it was.
+void putKeyAt(QByteArray &record, std::size_t offset, const QByteArray &key)
 {
-    return *reinterpret_cast<Record *>(bytes.data());
+    std::memcpy(record.data() + offset, key.constData(), static_cast<std::size_t>(key.size()));
+    record[static_cast<qsizetype>(offset) + key.size()] = '\0';
+}
+
+// A kind keyed at byte 0, written and read through its own calls; `all` and `byKey` are its
+// read requests (0: none by key).
+template<class R, class List>
+RecordKind kindOf(int add, int modify, int remove, int (CSystemInfo::*set)(int, const R *, int),
+    List *(CSystemInfo::*get)(int, const R *, int, bool), int all, int byKey,
+    void (CSystemInfo::*release)(List *))
+{
+    RecordKind kind;
+    kind.size = static_cast<int>(sizeof(R));
+    kind.add = add;
+    kind.modify = modify;
+    kind.remove = remove;
+    kind.write = [set](int request, const QByteArray &b) {
+        return (info()->*set)(request, recordsIn<R>(b), countIn<R>(b));
+    };
+    kind.readAll
+        = [get, all, release] { return take((info()->*get)(all, nullptr, 0, false), release); };
+    if (byKey) {
+        kind.readByKey = [get, byKey, release](const QByteArray &key) {
+            QByteArray filter(static_cast<qsizetype>(sizeof(R)), '\0');
+            putKeyAt(filter, 0, key);
+            return take((info()->*get)(byKey, recordsIn<R>(filter), 1, false), release);
+        };
+    }
+    kind.setKeys = [](QByteArray &b, const QByteArray &key) { putKeyAt(b, 0, key); };
+    return kind;
 }
 
 RecordKind recordKind(const QString &name)
 {
-    RecordKind kind;
+    using S = CSystemInfo;
     if (name == QLatin1String("device")) {
         using R = DT_DEVICE_PARAM;
-        kind = kindOf(sizeof(R), 1, 2, 3);
+        RecordKind kind
+            = kindOf<R>(1, 2, 3, nullptr, &S::GetDeviceParam, 6, 4, &S::ReleaseDeviceParamList);
         kind.write = [](int request, const QByteArray &b) {
             return info()->SetDeviceParam(request, recordsIn<R>(b), countIn<R>(b), nullptr, 0);
         };
-        kind.readAll = [] {
-            return take(
-                info()->GetDeviceParam(6, nullptr, 0, false), &CSystemInfo::ReleaseDeviceParamList);
-        };
-        kind.readByKey = [](const QByteArray &key) {
-            const R filter = device(key, QByteArray());
-            return take(
-                info()->GetDeviceParam(4, &filter, 1, false), &CSystemInfo::ReleaseDeviceParamList);
-        };
         kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).guid, key);
-            putKey(recordAt<R>(b).ownerGuid, Server);
+            putKeyAt(b, 0, key);
+            putKeyAt(b, offsetof(R, ownerGuid), Server);
         };
-    } else if (name == QLatin1String("channel")) {
+        return kind;
+    }
+    if (name == QLatin1String("channel")) {
         using R = DT_CHANNEL_PARAM;
-        kind = kindOf(sizeof(R), 1, 2, 3);
+        RecordKind kind
+            = kindOf<R>(1, 2, 3, nullptr, &S::GetChannelParam, 6, 0, &S::ReleaseChannelParamList);
         kind.write = [](int request, const QByteArray &b) {
             return info()->SetDeviceParam(request, nullptr, 0, recordsIn<R>(b), countIn<R>(b));
         };
-        kind.readAll = [] {
-            return take(info()->GetChannelParam(6, nullptr, 0, false),
-                &CSystemInfo::ReleaseChannelParamList);
-        };
         kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).key, key);
-            putKey(recordAt<R>(b).deviceKey, "RT-DEVICE");
+            putKeyAt(b, 0, key);
+            putKeyAt(b, offsetof(R, deviceKey), "RT-DEVICE");
         };
-    } else if (name == QLatin1String("storage")) {
-        using R = DT_STORAGE_INFO;
-        kind = kindOf(sizeof(R), 101, 102, 103);
-        kind.write = [](int request, const QByteArray &b) {
-            return info()->SetStorageInfo(request, recordsIn<R>(b), countIn<R>(b));
-        };
-        kind.readAll = [] {
-            return take(info()->GetStorageInfo(105, nullptr, 0, false),
-                &CSystemInfo::ReleaseStorageInfoList);
-        };
-        kind.readByKey = [](const QByteArray &key) {
-            const R filter = storage(key);
-            return take(info()->GetStorageInfo(104, &filter, 1, false),
-                &CSystemInfo::ReleaseStorageInfoList);
-        };
-        kind.setKeys
-            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).channelGuid, key); };
-    } else if (name == QLatin1String("schedule")) {
-        using R = DT_SCHEDULES_INFO;
-        kind = kindOf(sizeof(R), 301, 302, 303);
-        kind.write = [](int request, const QByteArray &b) {
-            return info()->SetSchedulesInfo(request, recordsIn<R>(b), countIn<R>(b));
-        };
-        kind.readAll = [] {
-            const R filter {};
-            return take(info()->GetSchedulesInfo(385, &filter, 0, false),
-                &CSystemInfo::ReleaseSchedulesInfoList);
-        };
-        kind.setKeys
-            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).key, key); };
-    } else if (name == QLatin1String("user")) {
+        return kind;
+    }
+    if (name == QLatin1String("storage")) {
+        return kindOf<DT_STORAGE_INFO>(101, 102, 103, &S::SetStorageInfo, &S::GetStorageInfo, 105,
+            104, &S::ReleaseStorageInfoList);
+    }
+    if (name == QLatin1String("schedule")) {
+        return kindOf<DT_SCHEDULES_INFO>(301, 302, 303, &S::SetSchedulesInfo, &S::GetSchedulesInfo,
+            385, 0, &S::ReleaseSchedulesInfoList);
+    }
+    if (name == QLatin1String("user")) {
         using R = DT_USER_INFO;
-        kind = kindOf(sizeof(R), 401, 402, 403);
-        kind.write = [](int request, const QByteArray &b) {
-            return info()->SetUserInfo(request, recordsIn<R>(b), countIn<R>(b));
-        };
-        kind.readAll = [] {
-            return take(info()->GetUserInfo(405, nullptr, 0, false), &CSystemInfo::ReleaseUserInfo);
-        };
-        kind.readByKey = [](const QByteArray &key) {
-            const R filter = user(key, QString());
-            return take(info()->GetUserInfo(404, &filter, 1, false), &CSystemInfo::ReleaseUserInfo);
-        };
-        kind.setKeys
-            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).guid, key); };
+        RecordKind kind = kindOf<R>(
+            401, 402, 403, &S::SetUserInfo, &S::GetUserInfo, 405, 404, &S::ReleaseUserInfo);
         kind.readBack = [](QByteArray b) {
-            std::memset(recordAt<R>(b).password, 0, sizeof(R::password));
+            std::memset(b.data() + offsetof(R, password), 0, sizeof(R::password));
             return b;
         };
-    } else if (name == QLatin1String("rights")) {
-        using R = DT_USER_CHANNEL_RIGHTS;
-        kind = kindOf(sizeof(R), 501, 502, 503);
-        kind.write = [](int request, const QByteArray &b) {
-            return info()->SetChannelRightsParam(request, recordsIn<R>(b), countIn<R>(b));
-        };
-        kind.readAll = [] {
-            return take(info()->GetChannelRightsParam(505, nullptr, 0, false),
-                &CSystemInfo::ReleaseChannelRightsList);
-        };
-        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
-            putKey(recordAt<R>(b).key, key);
-            putKey(recordAt<R>(b).channelGuid, "RT-CHANNEL");
-            putKey(recordAt<R>(b).userGuid, "RT-USER");
-        };
-    } else if (name == QLatin1String("server")) {
-        using R = DT_SERVER_INFO;
-        kind = kindOf(sizeof(R), 0, 802, 0);
-        kind.write = [](int request, const QByteArray &b) {
-            return info()->SetServerParam(request, recordsIn<R>(b), countIn<R>(b));
-        };
-        kind.readAll = [] {
-            return take(info()->GetServerParam(805, nullptr, 0, false),
-                &CSystemInfo::ReleaseServerParamList);
-        };
-        kind.setKeys
-            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).key, key); };
-    } else if (name == QLatin1String("archive")) {
-        using R = DT_ARCHIVE_INFO;
-        kind = kindOf(sizeof(R), 1001, 0, 1003);
-        kind.write = [](int request, const QByteArray &b) {
-            return info()->SetArchiveParam(request, recordsIn<R>(b), countIn<R>(b));
-        };
-        kind.readAll = [] {
-            return take(info()->GetArchiveParam(1005, nullptr, 0, false),
-                &CSystemInfo::ReleaseArchiveParamList);
-        };
-        kind.setKeys
-            = [](QByteArray &b, const QByteArray &key) { putKey(recordAt<R>(b).key, key); };
+        return kind;
     }
-    return kind;
+    if (name == QLatin1String("rights")) {
+        using R = DT_USER_CHANNEL_RIGHTS;
+        RecordKind kind = kindOf<R>(501, 502, 503, &S::SetChannelRightsParam,
+            &S::GetChannelRightsParam, 505, 0, &S::ReleaseChannelRightsList);
+        kind.setKeys = [](QByteArray &b, const QByteArray &key) {
+            putKeyAt(b, 0, key);
+            putKeyAt(b, offsetof(R, channelGuid), "RT-CHANNEL");
+            putKeyAt(b, offsetof(R, userGuid), "RT-USER");
+        };
+        return kind;
+    }
+    if (name == QLatin1String("server")) {
+        return kindOf<DT_SERVER_INFO>(
+            0, 802, 0, &S::SetServerParam, &S::GetServerParam, 805, 0, &S::ReleaseServerParamList);
+    }
+    return kindOf<DT_ARCHIVE_INFO>(1001, 0, 1003, &S::SetArchiveParam, &S::GetArchiveParam, 1005, 0,
+        &S::ReleaseArchiveParamList);
 }
 
 QByteArray patternedRecord(const RecordKind &kind, int seed, const QByteArray &key)
