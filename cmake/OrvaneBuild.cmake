@@ -42,6 +42,9 @@ function(orvane_add_test name)
     orvane_target_defaults(${name})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     add_test(NAME ${name} COMMAND ${name})
+    if(ORVANE_SANITIZE STREQUAL "thread")
+        list(APPEND T_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"

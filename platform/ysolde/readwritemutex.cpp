@@ -1,10 +1,13 @@
 #include "readwritemutex.h"
 
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ThreadLib {
 
 namespace {
+
+constexpr int kMaxHeldReads = 16;
 
 struct HeldRead
 {
@@ -12,31 +15,50 @@ struct HeldRead
     int depth;
 };
 
-// What this thread knows about its own reads: its reader slot and the locks it reads.
+// What this thread knows about its own reads: its reader slot and the locks it reads. Plain data
+// with a constant initialiser in the initial-exec model, so that reaching it costs no call on
+// the look-up path.
 struct ThreadReads
 {
-    ThreadReads()
-    {
-        static std::atomic<unsigned> nextSlot { 0 };
-        slot = static_cast<int>(
-            nextSlot.fetch_add(1, std::memory_order_relaxed) % ReadWriteMutex::SlotCount);
-        held.reserve(8);
-    }
+    int slot; // -1 until the thread first reads
+    int count;
+    HeldRead held[kMaxHeldReads];
 
     HeldRead *find(const ReadWriteMutex *mutex)
     {
-        for (HeldRead &read : held) {
-            if (read.mutex == mutex)
-                return &read;
+        for (int i = 0; i < count; ++i) {
+            if (held[i].mutex == mutex)
+                return &held[i];
         }
         return nullptr;
     }
 
-    int slot;
-    std::vector<HeldRead> held;
+    int readerSlot()
+    {
+        if (slot < 0) {
+            static std::atomic<unsigned> nextSlot { 0 };
+            slot = static_cast<int>(
+                nextSlot.fetch_add(1, std::memory_order_relaxed) % ReadWriteMutex::SlotCount);
+        }
+        return slot;
+    }
+
+    void add(const ReadWriteMutex *mutex)
+    {
+        if (count == kMaxHeldReads) {
+            // One thread reading this many different locks at once is a design fault of the
+            // caller; going on would lose track of a read and deadlock a writer later.
+            std::fprintf(stderr, "ThreadLib::ReadWriteMutex: a thread reads more than %d locks\n",
+                kMaxHeldReads);
+            std::abort();
+        }
+        held[count++] = HeldRead { mutex, 1 };
+    }
+
+    void remove(HeldRead *read) { *read = held[--count]; }
 };
 
-thread_local ThreadReads t_reads;
+__attribute__((tls_model("initial-exec"))) thread_local ThreadReads t_reads { -1, 0, {} };
 
 } // namespace
 
@@ -72,17 +94,17 @@ void ReadWriteMutex::wakeWaiters()
 
 bool ReadWriteMutex::LockRead()
 {
-    if (ownsWrite()) {
-        ++m_writeDepth;
-        return true;
-    }
     ThreadReads &reads = t_reads;
     if (HeldRead *held = reads.find(this)) {
         // Nested read: this thread is already counted, so no writer can hold the lock now.
         ++held->depth;
         return true;
     }
-    std::atomic<int> &slot = m_slots[reads.slot].readers;
+    if (m_writePending.load(std::memory_order_relaxed) && ownsWrite()) {
+        ++m_writeDepth;
+        return true;
+    }
+    std::atomic<int> &slot = m_slots[reads.readerSlot()].readers;
     for (;;) {
         slot.fetch_add(1);
         if (!m_writePending.load())
@@ -92,7 +114,7 @@ bool ReadWriteMutex::LockRead()
         std::unique_lock<std::mutex> lock(m_waitMutex);
         m_changed.wait(lock, [this] { return !m_writePending.load(); });
     }
-    reads.held.push_back({ this, 1 });
+    reads.add(this);
     return true;
 }
 
@@ -117,26 +139,26 @@ bool ReadWriteMutex::LockWrite()
 
 void ReadWriteMutex::Unlock()
 {
-    if (ownsWrite()) {
-        if (--m_writeDepth > 0)
+    // A writing thread never has a read of its own lock on record (its reads count as writes),
+    // so a recorded read tells the two cases apart.
+    ThreadReads &reads = t_reads;
+    if (HeldRead *held = reads.find(this)) {
+        if (--held->depth > 0)
             return;
-        m_writer.store(std::thread::id(), std::memory_order_relaxed);
-        m_writePending.store(false);
-        m_writerMutex.unlock();
-        wakeWaiters();
+        reads.remove(held);
+        m_slots[reads.slot].readers.fetch_sub(1);
+        if (m_writePending.load())
+            wakeWaiters();
         return;
     }
-    ThreadReads &reads = t_reads;
-    HeldRead *held = reads.find(this);
-    if (!held)
+    if (!ownsWrite())
         return; // not held by this thread: nothing to release
-    if (--held->depth > 0)
+    if (--m_writeDepth > 0)
         return;
-    *held = reads.held.back();
-    reads.held.pop_back();
-    m_slots[reads.slot].readers.fetch_sub(1);
-    if (m_writePending.load())
-        wakeWaiters();
+    m_writer.store(std::thread::id(), std::memory_order_relaxed);
+    m_writePending.store(false);
+    m_writerMutex.unlock();
+    wakeWaiters();
 }
 
 } // namespace ThreadLib
