@@ -1,8 +1,11 @@
 #pragma once
 // Test instrumentation shared by the platform stand-ins: a counter per call, an observer that
-// sees every call after it ran, a switch that makes the start fail and module names to refuse.
+// sees every call after it ran, a switch that makes the start fail, and the module table with
+// names that a test refuses.
 // Safe from any thread; the observer runs outside the lock, so it may call the stand-in again.
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -63,10 +66,20 @@ public:
             m_refused.insert(name);
     }
 
-    bool refused(const char *name) const
+    // The stand-in's own entry for a module name: the table's entry (a name is compared byte by
+    // byte), or null when the table lacks the name, the name is null or a test refuses it.
+    template<size_t N>
+    const char *accepted(const char *const (&table)[N], const char *name) const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return name && m_refused.count(name) > 0;
+        if (!name)
+            return nullptr;
+        for (const char *entry : table) {
+            if (std::strcmp(entry, name) == 0) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                return m_refused.count(name) ? nullptr : entry;
+            }
+        }
+        return nullptr;
     }
 
     void setObserver(Observer observer, void *user)

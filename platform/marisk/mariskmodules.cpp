@@ -3,7 +3,6 @@
 #include "standincalls.h"
 
 #include <atomic>
-#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -21,15 +20,6 @@ const char *const kModuleTable[] = {
     "Sarnath.dll", // NVRs and HVRs
     "Rindlewood.dll", // P2P cameras and NVRs
 };
-
-const char *knownModule(const char *file)
-{
-    for (const char *name : kModuleTable) {
-        if (std::strcmp(name, file) == 0)
-            return name;
-    }
-    return nullptr;
-}
 
 struct Module
 {
@@ -132,8 +122,8 @@ int RegisterMariskLibrary(int moduleId, const char *file)
     int result = -1;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        const char *name = file ? knownModule(file) : nullptr;
-        if (s.started && name && !s.calls.refused(name) && !s.modules.count(moduleId)) {
+        const char *name = s.calls.accepted(kModuleTable, file);
+        if (s.started && name && !s.modules.count(moduleId)) {
             s.modules.emplace(moduleId, Module { name, 0, 0 });
             result = 0;
         }

@@ -3,7 +3,6 @@
 #include "standincalls.h"
 
 #include <atomic>
-#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -14,15 +13,6 @@ namespace {
 const char *const kModuleTable[] = {
     "Jessamor.dll", // decoding and drawing
 };
-
-const char *knownModule(const char *file)
-{
-    for (const char *name : kModuleTable) {
-        if (std::strcmp(name, file) == 0)
-            return name;
-    }
-    return nullptr;
-}
 
 class ModuleState
 {
@@ -83,8 +73,8 @@ int RegisterPlevaneLibrary(int moduleId, const char *file)
     int result = -1;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        const char *name = file ? knownModule(file) : nullptr;
-        if (s.started && name && !s.calls.refused(name) && !s.modules.count(moduleId)) {
+        const char *name = s.calls.accepted(kModuleTable, file);
+        if (s.started && name && !s.modules.count(moduleId)) {
             s.modules.emplace(moduleId, name);
             result = 0;
         }

@@ -51,6 +51,16 @@ private:
     std::function<void()> m_onDestroy;
 };
 
+// A new object that only the registry holds; returns it (valid while it stays registered).
+Tracked *addToRegistry(
+    CReferenceObjectMgr &registry, Tally &tally, std::function<void()> onDestroy = {})
+{
+    auto *object = new Tracked(tally, std::move(onDestroy));
+    registry.AddObject(object);
+    object->ReleaseReference();
+    return object;
+}
+
 } // namespace
 
 class TestCReferenceObjectMgr : public QObject
@@ -90,10 +100,8 @@ void TestCReferenceObjectMgr::lookUpAddsAReferenceAndOutlivesRemoval()
 {
     Tally tally;
     CReferenceObjectMgr registry;
-    auto *object = new Tracked(tally);
+    Tracked *object = addToRegistry(registry, tally);
     const int id = object->GetID();
-    registry.AddObject(object);
-    object->ReleaseReference();
 
     // Another thread looks the object up and holds it while this thread closes it.
     std::promise<void> holding;
@@ -143,10 +151,8 @@ void TestCReferenceObjectMgr::walkKeepsReturnedObjectsAlive()
 {
     Tally tally;
     CReferenceObjectMgr registry;
-    auto *object = new Tracked(tally);
+    Tracked *object = addToRegistry(registry, tally);
     const int id = object->GetID();
-    registry.AddObject(object);
-    object->ReleaseReference();
 
     QVERIFY(registry.BeginGet());
     auto *walked = static_cast<Tracked *>(registry.GetNext());
@@ -174,14 +180,9 @@ void TestCReferenceObjectMgr::walksOfAnEmptyAndOfTwoRegistries()
 
     CReferenceObjectMgr first;
     CReferenceObjectMgr second;
-    for (int i = 0; i < 3; ++i) {
-        auto *a = new Tracked(tally);
-        first.AddObject(a);
-        a->ReleaseReference();
-    }
-    auto *b = new Tracked(tally);
-    second.AddObject(b);
-    b->ReleaseReference();
+    for (int i = 0; i < 3; ++i)
+        addToRegistry(first, tally);
+    addToRegistry(second, tally);
 
     // A walk of one registry inside a walk of another keeps both positions.
     int outer = 0;
@@ -205,14 +206,12 @@ void TestCReferenceObjectMgr::destructorMayUseTheRegistryFromAnotherThread()
     Tally tally;
     CReferenceObjectMgr registry;
     bool otherThreadGotIn = false;
-    auto *object = new Tracked(tally, [&] {
+    Tracked *object = addToRegistry(registry, tally, [&] {
         // Waits (with a limit) for another thread to read the registry: it only gets in when
         // no registry lock is held around this destructor.
         auto reading = std::async(std::launch::async, [&] { return registry.Count(); });
         otherThreadGotIn = reading.wait_for(5s) == std::future_status::ready;
     });
-    registry.AddObject(object);
-    object->ReleaseReference();
     registry.RemoveObject(object->GetID());
     QVERIFY(otherThreadGotIn);
 }
@@ -223,11 +222,8 @@ void TestCReferenceObjectMgr::destroyingTheRegistryDropsItsReferences()
     auto *kept = new Tracked(tally);
     {
         CReferenceObjectMgr registry;
-        for (int i = 0; i < 4; ++i) {
-            auto *object = new Tracked(tally);
-            registry.AddObject(object);
-            object->ReleaseReference();
-        }
+        for (int i = 0; i < 4; ++i)
+            addToRegistry(registry, tally);
         registry.AddObject(kept);
     }
     QCOMPARE(tally.destroyed.load(), 4);
