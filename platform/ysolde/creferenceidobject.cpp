@@ -38,8 +38,10 @@ private:
 
 IdPool &idPool()
 {
-    static IdPool pool;
-    return pool;
+    // Never destroyed: objects that a host leaves alive at exit die after this library's
+    // statics, and must still find the pool.
+    static IdPool *const pool = new IdPool;
+    return *pool;
 }
 
 } // namespace
