@@ -260,6 +260,10 @@ void TestCClientSdk::concurrentStartsAndCleanups()
             for (int i = 0; i < 200; ++i) {
                 if (DtInitClientSDK() != 1)
                     ++failures;
+                // The register is there too; a refused pair (-1) means another thread has it.
+                DtSdkRegisterMariskPlugin(13, 201 + i % 4, "Tolvik.dll");
+                if (sdk().FindMariskPlugin(13, 201 + i % 4) < 1999999)
+                    ++failures;
                 auto task = sdk().CreateTask<LoggedTask>(&destroyed, QStringLiteral("task"));
                 if (task) {
                     ++created;
@@ -321,9 +325,11 @@ void TestCClientSdk::lastCleanupOrder()
 void TestCClientSdk::cleanupDestroysNothingUnderARegistryLock_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("task") << QStringLiteral("task");
-    QTest::newRow("connection") << QStringLiteral("connection");
-    QTest::newRow("window") << QStringLiteral("window");
+    QTest::addColumn<bool>("removed"); // by its close rather than by the clean-up
+    for (const char *kind : { "task", "connection", "window" }) {
+        QTest::addRow("%s, clean-up", kind) << QString::fromLatin1(kind) << false;
+        QTest::addRow("%s, removal", kind) << QString::fromLatin1(kind) << true;
+    }
 }
 
 void TestCClientSdk::cleanupDestroysNothingUnderARegistryLock()
@@ -332,6 +338,7 @@ void TestCClientSdk::cleanupDestroysNothingUnderARegistryLock()
     // same registry up, as a callback of an outside layer does. It gets through only when the
     // clean-up holds no registry lock while it destroys.
     QFETCH(QString, kind);
+    QFETCH(bool, removed);
     std::thread lookUp;
     bool lookUpFinished = false;
     const auto hook = [&] {
@@ -350,14 +357,21 @@ void TestCClientSdk::cleanupDestroysNothingUnderARegistryLock()
     };
     QCOMPARE(DtInitClientSDK(), 1);
     EventLog log;
-    if (kind == QLatin1String("task"))
-        sdk().CreateTask<LoggedTask>(&log, kind, hook);
-    else if (kind == QLatin1String("connection"))
-        sdk().CreateConnection<LoggedConnection>(&log, kind, hook);
-    else
-        sdk().CreateWindow<LoggedWindow>(&log, kind, hook);
+    if (kind == QLatin1String("task")) {
+        const int handle = sdk().CreateTask<LoggedTask>(&log, kind, hook)->GetID();
+        if (removed)
+            sdk().RemoveTask(handle);
+    } else if (kind == QLatin1String("connection")) {
+        const int handle = sdk().CreateConnection<LoggedConnection>(&log, kind, hook)->GetID();
+        if (removed)
+            sdk().RemoveConnection(handle);
+    } else {
+        const int handle = sdk().CreateWindow<LoggedWindow>(&log, kind, hook)->m_id;
+        if (removed)
+            sdk().RemoveWindow(handle);
+    }
     QCOMPARE(BrisaroCleanup(), 1);
-    lookUp.join(); // the clean-up has released every lock by now
+    lookUp.join(); // every lock is released by now
     QCOMPARE(log.events(), QStringList({ kind }));
     QVERIFY2(lookUpFinished, "the clean-up destroyed the object under its registry's lock");
 }
