@@ -38,6 +38,21 @@ QPen outline(const QColor &color, qreal width = 1.2)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A path through `points`, closed back to the first one when `closed`.
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false)
+{
+    QPainterPath path;
+    for (const QPointF &point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 void fillRounded(QPainter &p, const QRectF &rect, qreal radius, const QColor &color)
 {
     p.setPen(Qt::NoPen);
@@ -75,11 +90,7 @@ void server(QPainter &p)
 void gettingStarted(QPainter &p)
 {
     disc(p, QPointF(8, 8), 7, Green);
-    QPainterPath play;
-    play.moveTo(6.2, 4.6);
-    play.lineTo(11.6, 8);
-    play.lineTo(6.2, 11.4);
-    play.closeSubpath();
+    const QPainterPath play = polyline({ { 6.2, 4.6 }, { 11.6, 8 }, { 6.2, 11.4 } }, true);
     p.setPen(Qt::NoPen);
     p.setBrush(White);
     p.drawPath(play);
@@ -117,12 +128,8 @@ void device(QPainter &p)
 void camera(QPainter &p, const QColor &body)
 {
     fillRounded(p, QRectF(0.8, 4.5, 10, 7.5), 1.6, body);
-    QPainterPath lens;
-    lens.moveTo(10.4, 7.2);
-    lens.lineTo(15.2, 4.8);
-    lens.lineTo(15.2, 11.7);
-    lens.lineTo(10.4, 9.3);
-    lens.closeSubpath();
+    const QPainterPath lens
+        = polyline({ { 10.4, 7.2 }, { 15.2, 4.8 }, { 15.2, 11.7 }, { 10.4, 9.3 } }, true);
     p.setPen(Qt::NoPen);
     p.setBrush(body);
     p.drawPath(lens);
@@ -207,9 +214,7 @@ void superUser(QPainter &p)
 void administrator(QPainter &p)
 {
     person(p, Blue, -1.5, 0.92);
-    QPainterPath shield;
-    shield.moveTo(12, 7.6);
-    shield.lineTo(15.4, 8.8);
+    QPainterPath shield = polyline({ { 12, 7.6 }, { 15.4, 8.8 } });
     shield.cubicTo(15.4, 12.4, 14, 14.4, 12, 15.6);
     shield.cubicTo(10, 14.4, 8.6, 12.4, 8.6, 8.8);
     shield.closeSubpath();
@@ -249,25 +254,13 @@ void trayArrow(QPainter &p, bool into, const QColor &arrow)
 {
     p.setPen(outline(DarkBlue, 1.6));
     p.setBrush(Qt::NoBrush);
-    QPainterPath tray;
-    tray.moveTo(1.6, 9.5);
-    tray.lineTo(1.6, 14.4);
-    tray.lineTo(14.4, 14.4);
-    tray.lineTo(14.4, 9.5);
+    const QPainterPath tray
+        = polyline({ { 1.6, 9.5 }, { 1.6, 14.4 }, { 14.4, 14.4 }, { 14.4, 9.5 } });
     p.drawPath(tray);
     p.setPen(outline(arrow, 2.0));
     p.drawLine(QPointF(8, 1.4), QPointF(8, 11));
-    QPainterPath head;
-    if (into) {
-        head.moveTo(4.4, 7.6);
-        head.lineTo(8, 11.2);
-        head.lineTo(11.6, 7.6);
-    } else {
-        head.moveTo(4.4, 5);
-        head.lineTo(8, 1.4);
-        head.lineTo(11.6, 5);
-    }
-    p.drawPath(head);
+    p.drawPath(into ? polyline({ { 4.4, 7.6 }, { 8, 11.2 }, { 11.6, 7.6 } })
+                    : polyline({ { 4.4, 5 }, { 8, 1.4 }, { 11.6, 5 } }));
 }
 
 void importConfig(QPainter &p)
@@ -284,20 +277,12 @@ void logOut(QPainter &p)
 {
     p.setPen(outline(DarkBlue, 1.5));
     p.setBrush(Qt::NoBrush);
-    QPainterPath door;
-    door.moveTo(9, 4.5);
-    door.lineTo(9, 1.5);
-    door.lineTo(1.8, 1.5);
-    door.lineTo(1.8, 14.5);
-    door.lineTo(9, 14.5);
-    door.lineTo(9, 11.5);
+    const QPainterPath door = polyline(
+        { { 9, 4.5 }, { 9, 1.5 }, { 1.8, 1.5 }, { 1.8, 14.5 }, { 9, 14.5 }, { 9, 11.5 } });
     p.drawPath(door);
     p.setPen(outline(Red, 1.9));
     p.drawLine(QPointF(5.5, 8), QPointF(14.6, 8));
-    QPainterPath head;
-    head.moveTo(11.6, 5);
-    head.lineTo(14.6, 8);
-    head.lineTo(11.6, 11);
+    const QPainterPath head = polyline({ { 11.6, 5 }, { 14.6, 8 }, { 11.6, 11 } });
     p.drawPath(head);
 }
 
@@ -306,10 +291,7 @@ void restartService(QPainter &p)
     p.setPen(outline(Green, 2.0));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(2, 2, 12, 12), 100 * 16, 290 * 16);
-    QPainterPath head;
-    head.moveTo(6.4, 0.2);
-    head.lineTo(9.4, 2.2);
-    head.lineTo(6.6, 4.8);
+    const QPainterPath head = polyline({ { 6.4, 0.2 }, { 9.4, 2.2 }, { 6.6, 4.8 } });
     p.setBrush(Green);
     p.setPen(outline(Green, 1.0));
     p.drawPath(head);
