@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -108,22 +109,27 @@ private:
     CallLog &m_log;
 };
 
-// A page with one field that, like the real editing pages, takes a typed value only when the
-// edit finishes; its save records the value it holds at that moment.
+// A page with a field and a table cell that, like the real editing pages, take a typed value only
+// when the edit finishes; its save records what they hold at that moment, as "field|cell".
 class RecordingServerInfo : public CServerInfo
 {
 public:
     explicit RecordingServerInfo(CallLog &log)
         : m_log(log)
         , field(new QLineEdit(this))
+        , table(new QTableWidget(1, 1, this))
     {
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(field);
-        layout->addStretch();
+        layout->addWidget(table);
+        table->setItem(0, 0, new QTableWidgetItem);
         connect(field, &QLineEdit::editingFinished, this, [this] { m_committed = field->text(); });
     }
     void showInfo() override { m_log << QStringLiteral("CServerInfo::showInfo()"); }
-    void saveInfo() override { m_log << "CServerInfo::saveInfo(" + m_committed + ")"; }
+    void saveInfo() override
+    {
+        m_log << "CServerInfo::saveInfo(" + m_committed + "|" + table->item(0, 0)->text() + ")";
+    }
 
 private:
     CallLog &m_log;
@@ -131,6 +137,7 @@ private:
 
 public:
     QLineEdit *field;
+    QTableWidget *table;
 };
 
 class RecordingPages : public CPageFactory
@@ -377,6 +384,7 @@ private slots:
     void refreshRebuildsFromTheDatabase_data();
     void refreshRebuildsFromTheDatabase();
     void rebuildAskedForDuringASaveWaits();
+    void typedValueIsCommittedBeforeTheSave_data();
     void typedValueIsCommittedBeforeTheSave();
     void screenshot();
 };
@@ -525,7 +533,7 @@ void TestManagement::switchSavesThenLoads_data()
         << QStringList { "user:A", "access" }
         << QStringList { "CUserInfo::saveInfo(false)", "CServerInfo::showInfo()" } << 8 << "";
     QTest::newRow("server access to services")
-        << QStringList { "access", "services" } << QStringList { "CServerInfo::saveInfo()" } << 4
+        << QStringList { "access", "services" } << QStringList { "CServerInfo::saveInfo(|)" } << 4
         << "";
     QTest::newRow("a count goes with its node")
         << QStringList { "hardware", "advanced" } << QStringList {} << 1 << "";
@@ -645,8 +653,19 @@ void TestManagement::rebuildAskedForDuringASaveWaits()
     QCOMPARE(childTexts(node(*window, Management::StorageNode)), (QStringList { "C1", "C2" }));
 }
 
+void TestManagement::typedValueIsCommittedBeforeTheSave_data()
+{
+    QTest::addColumn<bool>("inCell");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("line edit") << false << "CServerInfo::saveInfo(Main server|)";
+    QTest::newRow("table cell editor") << true << "CServerInfo::saveInfo(|Main server)";
+}
+
 void TestManagement::typedValueIsCommittedBeforeTheSave()
 {
+    QFETCH(bool, inCell);
+    QFETCH(QString, saved);
+
     auto window = openWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -654,16 +673,23 @@ void TestManagement::typedValueIsCommittedBeforeTheSave()
     auto *page = static_cast<RecordingServerInfo *>(window->findChild<CServerInfo *>());
     QCOMPARE(stack(*window)->currentWidget(), page);
 
-    page->field->setFocus();
-    QTRY_VERIFY(page->field->hasFocus());
-    QTest::keyClicks(page->field, QStringLiteral("Main server"));
+    QWidget *editor = page->field;
+    if (inCell) {
+        page->table->setFocus();
+        page->table->editItem(page->table->item(0, 0));
+        editor = page->table->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+    }
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClicks(editor, QStringLiteral("Main server"));
     m_log.clear();
 
-    // The tree takes no focus, so this click leaves the focus in the field.
+    // The tree takes no focus, so this click leaves the focus in the editor.
     clickNode(*window, nodeFor(*window, "services"));
 
     QCOMPARE(nodeId(tree(*window)->currentItem()), int(Management::ServicesNode));
-    QCOMPARE(m_log.value(0), QStringLiteral("CServerInfo::saveInfo(Main server)"));
+    QCOMPARE(m_log.value(0), saved);
 }
 
 void TestManagement::screenshot()
