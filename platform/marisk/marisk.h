@@ -3,5 +3,5 @@
 // Answers arrive on the layer's own threads through callbacks whose last argument is the caller's
 // pointer-sized user word.
 
-#include "mariskdevice.h" // connections, search, parameter requests
 #include "mariskmodules.h" // library life and access modules
+#include "mariskdevice.h" // connections, search, parameter requests
