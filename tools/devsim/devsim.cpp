@@ -45,7 +45,9 @@ void DevSim::stop()
 {
     if (!m_thread)
         return;
-    m_thread->quit();
+    // Asked through the simulator's own command pipe, the thread ends its loop itself: no other
+    // thread touches the loop's internals.
+    m_state->post([](DevSimServer &) { QThread::currentThread()->quit(); });
     m_thread->wait(StopWaitMs);
     m_state->finished(); // pairs with the thread's last write
     m_thread.reset();

@@ -6,6 +6,7 @@
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -33,6 +34,8 @@ bool DevSimServer::listen(QString *error)
     for (int i = 0; i < m_state.deviceCount(); ++i) {
         const DevSimDevice device = m_state.device(i);
         auto *server = new QTcpServer(this);
+        // Loopback only: no proxy is ever asked (and no proxy look-up thread started).
+        server->setProxy(QNetworkProxy::NoProxy);
         if (!server->listen(QHostAddress(device.address), device.port)) {
             if (error)
                 *error = QStringLiteral("cannot listen on %1:%2: %3")
@@ -65,6 +68,7 @@ bool DevSimServer::bindSearch(QString *error)
                 continue;
             }
             auto *socket = new QUdpSocket(this);
+            socket->setProxy(QNetworkProxy::NoProxy);
             ok = socket->bind(QHostAddress(address), port);
             if (ok && port == 0)
                 port = socket->localPort();
