@@ -72,6 +72,7 @@ bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QStrin
         device.refusePush = flag(object, "refusePush", device.refusePush);
         device.answerDelayMs = number(object, "answerDelayMs", device.answerDelayMs);
         device.dropOnRequest = flag(object, "dropOnRequest", device.dropOnRequest);
+        device.keepPushes = flag(object, "keepPushes", device.keepPushes);
         parsed.devices.append(device);
     }
     if (!parsed.isValid(error))

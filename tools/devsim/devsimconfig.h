@@ -16,8 +16,10 @@
 //     "refuseLogin": false,           refuse every log-in, right password or not
 //     "refusePush": false,            refuse every parameter push with -2
 //     "answerDelayMs": 0,             delay every answer
-//     "dropOnRequest": false          drop the link instead of answering any request after the
+//     "dropOnRequest": false,         drop the link instead of answering any request after the
 //                                     greeting and the log-in
+//     "keepPushes": true              keep every pushed record set (false: count them only, for
+//                                     long runs)
 //   } ]
 // }
 
@@ -49,6 +51,7 @@ struct DevSimDevice
     bool refusePush = false;
     int answerDelayMs = 0;
     bool dropOnRequest = false;
+    bool keepPushes = true;
 
     bool isRecordingServer() const { return vendor == 13 && type == 902; }
 };

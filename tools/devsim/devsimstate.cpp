@@ -97,7 +97,8 @@ void DevSimState::addPush(int index, const DevSimPush &push)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Device &device = m_devices[index];
-    device.pushes[push.requestType].append(push);
+    if (device.config.keepPushes)
+        device.pushes[push.requestType].append(push);
     ++device.pushCount;
     m_changed.notify_all();
 }
