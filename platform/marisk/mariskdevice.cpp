@@ -263,7 +263,7 @@ int DtGetUserRightsInfo(
 
 // ---- Synchronous requests ----
 
-int DtUpgrade(DEVICE_CONTEXT *context, void *)
+int DtUpgrade(DEVICE_CONTEXT *context, intptr_t)
 {
     return withLink(context, [](MariskLink &) { return int(MARISK_NOT_SUPPORTED); });
 }

@@ -173,7 +173,7 @@ MARISK_EXPORT int DtGetUserRightsInfo(
 
 // Firmware upgrade has no counterpart in the device protocol: MARISK_NOT_SUPPORTED on an open
 // link, -1 otherwise.
-MARISK_EXPORT int DtUpgrade(DEVICE_CONTEXT *context, void *parameter);
+MARISK_EXPORT int DtUpgrade(DEVICE_CONTEXT *context, intptr_t parameter);
 // Writes the device's version text into `version`, which must hold 64 bytes: at most 63 bytes
 // of text (cut at a character boundary) and the terminator. On failure `version` holds "".
 MARISK_EXPORT int DtGetVersion(DEVICE_CONTEXT *context, char *version);

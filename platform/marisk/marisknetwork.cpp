@@ -2,6 +2,7 @@
 
 #include "corvath.h"
 #include "dttextfield.h"
+#include "mariskmodules.h"
 
 #include <QByteArrayList>
 
@@ -37,7 +38,26 @@ MariskWaitTimes defaultWaitTimes()
     return times;
 }
 
+int startNetwork()
+{
+    MariskNetwork::start();
+    return 0;
+}
+
+// Runs after the layer refuses new calls and before it forgets its modules.
+void stopNetwork()
+{
+    MariskNetwork::stop();
+}
+
+[[maybe_unused]] const bool joinedLife = Marisk::joinLife({&startNetwork, &stopNetwork});
+
 } // namespace
+
+bool mariskAccessModuleServed(int moduleId)
+{
+    return MariskModuleFile(moduleId) != nullptr;
+}
 
 // ---- Life ----
 

@@ -16,7 +16,7 @@
 #include <set>
 #include <vector>
 
-// Whether an access module id is registered and served (the module table answers).
+// Whether an access module id is registered and served.
 bool mariskAccessModuleServed(int moduleId);
 
 class MariskNetwork

@@ -819,9 +819,9 @@ private slots:
         QCOMPARE(DtConnectDevice(context.get()), 0);
         QCOMPARE(DtCloseRealplay(context.get(), &channel), -1);
         QCOMPARE(DtCloseRealplay(nullptr, nullptr), -1);
-        QCOMPARE(DtUpgrade(context.get(), nullptr), int(MARISK_NOT_SUPPORTED));
+        QCOMPARE(DtUpgrade(context.get(), 0), int(MARISK_NOT_SUPPORTED));
         QCOMPARE(DtDisConnectDevice(context.get()), 0);
-        QCOMPARE(DtUpgrade(context.get(), nullptr), -1);
+        QCOMPARE(DtUpgrade(context.get(), 0), -1);
     }
 };
 
