@@ -74,7 +74,8 @@ typedef void (*MariskEventCallback)(const void *event, int a, int b, void *user)
 // the recording server (device type 902) authenticates here with the record's user and password.
 // Blocks at most the connect time-out. 0, or a negative result.
 MARISK_EXPORT int DtConnectDevice(DEVICE_CONTEXT *context);
-// Closes the link (see Closing above). 0, or -1 when the context names no open link.
+// Closes the link (see Closing above), or ends the search the context started. 0, or -1 when
+// the context names neither.
 MARISK_EXPORT int DtDisConnectDevice(DEVICE_CONTEXT *context);
 // Status changes of the link go to `callback` (status, user) on the connection's callback thread.
 MARISK_EXPORT int DtSetConnectStatusInform(

@@ -50,7 +50,7 @@ void stopNetwork()
     MariskNetwork::stop();
 }
 
-[[maybe_unused]] const bool joinedLife = Marisk::joinLife({&startNetwork, &stopNetwork});
+[[maybe_unused]] const bool joinedLife = Marisk::joinLife({ &startNetwork, &stopNetwork });
 
 } // namespace
 
@@ -220,15 +220,23 @@ int MariskNetwork::disconnect(const DEVICE_CONTEXT *context)
     if (!context)
         return MARISK_ERROR;
     std::shared_ptr<MariskLink> link;
+    bool searching = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_links.find(context->deviceWord);
-        if (found == m_links.end())
-            return MARISK_ERROR;
-        // Taken out first: a second disconnect of the same connection finds nothing.
-        link = found->second;
-        m_links.erase(found);
+        if (found != m_links.end()) {
+            // Taken out first: a second disconnect of the same connection finds nothing.
+            link = found->second;
+            m_links.erase(found);
+        } else {
+            searching = m_searches.count(context->deviceWord) > 0;
+        }
     }
+    // A search ends the same way, so that no search outlives the context that named it.
+    if (searching)
+        return stopSearch(context);
+    if (!link)
+        return MARISK_ERROR;
     if (!link->close()) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closedLinks.push_back(link);
