@@ -332,6 +332,45 @@ private slots:
         QCOMPARE(DtSdkDisConnectDevice(firstHandle), 1);
     }
 
+    // The last clean-up with a connection, a request and a search still open: the search ends
+    // once, the request's answer comes once and finds its task gone (the trace, no call), and the
+    // network layer closes the link whose context went with its connection.
+    void cleanupClosesWhatIsOpen()
+    {
+        DevSimConfig config;
+        config.devices = { TestSupport::simulatedRecordingServer("127.0.0.3"),
+            TestSupport::simulatedCamera("127.0.0.2") };
+        DevSim sim(config);
+        QVERIFY(sim.start());
+        qputenv("MARISK_SEARCH_TARGETS", "127.0.0.2");
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
+        DT_DEVICE_PARAM record = sim.deviceRecord(0);
+        DT_DEVICE_PARAM camera = probe(13, 201);
+        QCOMPARE(DtSdkSetWaitTime(&camera, 0, 0, 5000), 0);
+        const int connection = DtSdkConnectDevice(&record, 1);
+        QVERIFY(connection >= 0);
+        sim.setAnswerDelay(0, 4000);
+        CallbackRecorder answers;
+        CallbackRecorder found;
+        QVERIFY(
+            DtSdkGetStorageParam(connection, 105, nullptr, 0, &CallbackRecorder::answer, &answers)
+            >= 0);
+        QVERIFY(DtSdkOpenSearchDevice(&camera, 0, &CallbackRecorder::answer, &found) >= 0);
+        QCOMPARE(sim.openLinks(0), 1);
+
+        TraceRecorder traces;
+        stopSdk(); // contexts freed, threads joined
+        QCOMPARE(found.calls().last().type, 8);
+        QCOMPARE(traces.texts(TraceStream::Error)
+                     .filter(QStringLiteral("WebService data still arrive after task closed id="))
+                     .size(),
+                 1);
+        QTRY_COMPARE(sim.openLinks(0), 0);
+        QTest::qWait(100);
+        QCOMPARE(answers.count(), 0);
+        QVERIFY(startSdk());
+    }
+
     void twoThreadsCloseOneHandle_data()
     {
         QTest::addColumn<bool>("search");

@@ -462,6 +462,44 @@ private slots:
         QCOMPARE(DtSdkDisConnectDevice(server.connection), 1);
     }
 
+    void taskReleasesItsResources_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("withCodec");
+        QTest::newRow("request") << int(ClientSDK::CTaskObject::TypeRequest) << true;
+        QTest::newRow("live view, never opened")
+            << int(ClientSDK::CTaskObject::TypeRealplay) << true;
+        QTest::newRow("control") << int(ClientSDK::CTaskObject::TypeControl) << false;
+    }
+
+    // A task dies with its channel and decoder released (the decoder and live view closed safely
+    // although they were never opened) and its connection reference dropped.
+    void taskReleasesItsResources()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, withCodec);
+        DevSimConfig config;
+        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
+        DevSim sim(config);
+        QVERIFY(sim.start());
+        DT_DEVICE_PARAM record = sim.deviceRecord(0);
+        const int connection = DtSdkConnectDevice(&record, 1);
+        QVERIFY(connection >= 0);
+        const int contexts = Torvane_LiveContexts();
+        {
+            auto task = sdk().CreateTask(type);
+            ThreadLib::MutexObject lock(task->m_mutex);
+            task->m_connection = sdk().FindConnection(connection);
+            task->m_channel = Alloc_CHANNEL_CONTEXT(1, 0, 1);
+            if (withCodec)
+                task->m_codec = Alloc_CODEC_CONTEXT();
+            QVERIFY(sdk().RemoveTask(task->GetID()));
+        }
+        QCOMPARE(Torvane_LiveContexts(), contexts);
+        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        QCOMPARE(Torvane_LiveContexts(), 0);
+    }
+
     void findByRequestKey()
     {
         auto first = sdk().CreateTask(int(ClientSDK::CTaskObject::TypePlayback));
