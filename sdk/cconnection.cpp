@@ -132,16 +132,20 @@ int CConnection::SetWaitTime(const DT_DEVICE_PARAM *device, int t1, int t2, int 
     return context ? DtSetWaitTime(context.get(), t1, t2, t3) : -1;
 }
 
-int CConnection::Disconnect(int handle)
+namespace {
+
+// Ends a connection's work: takes the context out (so that a second close finds none), hands it
+// to the network layer and removes the handle. 1, or -1 for a stale handle or no context.
+int closeConnection(int handle, bool clearEventCallback, int (*end)(DEVICE_CONTEXT *))
 {
     CClientSdk &sdk = CClientSdk::instance();
     CReferenceHolder<CConnection> connection = sdk.FindConnection(handle);
     if (!connection)
         return -1;
-    Context context = connection->TakeContext(true);
+    CConnection::Context context = connection->TakeContext(clearEventCallback);
     const int result = context ? 1 : -1;
     if (context) {
-        DtDisConnectDevice(context.get());
+        end(context.get());
         context.reset(); // freed here unless a call still holds it; then when that call ends
     }
     connection.reset();
@@ -149,21 +153,16 @@ int CConnection::Disconnect(int handle)
     return result;
 }
 
+} // namespace
+
+int CConnection::Disconnect(int handle)
+{
+    return closeConnection(handle, true, &DtDisConnectDevice);
+}
+
 int CConnection::CloseSearch(int handle)
 {
-    CClientSdk &sdk = CClientSdk::instance();
-    CReferenceHolder<CConnection> connection = sdk.FindConnection(handle);
-    if (!connection)
-        return -1;
-    Context context = connection->TakeContext(false);
-    const int result = context ? 1 : -1;
-    if (context) {
-        DtStopSearchDevice(context.get());
-        context.reset();
-    }
-    connection.reset();
-    sdk.RemoveConnection(handle);
-    return result;
+    return closeConnection(handle, false, &DtStopSearchDevice);
 }
 
 int CConnection::WithContext(int handle, const std::function<int(DEVICE_CONTEXT *)> &call)

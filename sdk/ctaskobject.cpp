@@ -87,6 +87,30 @@ bool CTaskObject::RequestBeginsWith(const char *key) const
     return length <= sizeof m_request && std::memcmp(m_request, key, length) == 0;
 }
 
+namespace {
+
+// Looks the connection up for a new task and keeps its reference in the task, with the answer
+// callback: the connection's context, held for the outside call, or empty (and the trace) for a
+// stale handle or a connection without context.
+CConnection::Context attachConnection(
+    CTaskObject &task, int connection, DtSdkSearchCallback callback, void *user)
+{
+    CReferenceHolder<CConnection> owner = CClientSdk::instance().FindConnection(connection);
+    CConnection::Context context = owner ? owner->GetContext() : nullptr;
+    if (!context) {
+        sdkTrace(TraceStream::Error, "Invalid Connection\n");
+        return context;
+    }
+    // In place before the request goes out: its answer may come before the request returns.
+    ThreadLib::MutexObject lock(task.m_mutex);
+    task.m_connection = std::move(owner);
+    task.m_answerCallback = callback;
+    task.m_userData = user;
+    return context;
+}
+
+} // namespace
+
 int CTaskObject::Request(const RequestKind &kind, int connection, DtSdkSearchCallback callback,
     void *user, const std::function<int(DEVICE_CONTEXT *, void *)> &send)
 {
@@ -101,19 +125,7 @@ int CTaskObject::Request(const RequestKind &kind, int connection, DtSdkSearchCal
         sdkLog(600, "ClientSDK::CTaskObject::GetUserParam", "GetUserParam 1\n");
 
     int result = -1;
-    CReferenceHolder<CConnection> owner = sdk.FindConnection(connection);
-    // Held for the outside call: a disconnect meanwhile cannot free it under the call.
-    const CConnection::Context context = owner ? owner->GetContext() : nullptr;
-    if (!context) {
-        sdkTrace(TraceStream::Error, "Invalid Connection\n");
-    } else {
-        {
-            // In place before the request goes out: its answer may come before send returns.
-            ThreadLib::MutexObject lock(task->m_mutex);
-            task->m_connection = std::move(owner);
-            task->m_answerCallback = callback;
-            task->m_userData = user;
-        }
+    if (const CConnection::Context context = attachConnection(*task.get(), connection, callback, user)) {
         result = send(context.get(), taskWord(handle));
         if (kind.logsUserParam)
             sdkLog(600, "ClientSDK::CTaskObject::GetUserParam", "GetUserParam 2  ret:%d\n", result);
@@ -131,18 +143,8 @@ int CTaskObject::SyncRequest(int connection, const std::function<int(DEVICE_CONT
     CReferenceHolder<CTaskObject> task = sdk.CreateTask();
     if (!task)
         return -1;
-    int result = -1;
-    CReferenceHolder<CConnection> owner = sdk.FindConnection(connection);
-    const CConnection::Context context = owner ? owner->GetContext() : nullptr;
-    if (!context) {
-        sdkTrace(TraceStream::Error, "Invalid Connection\n");
-    } else {
-        {
-            ThreadLib::MutexObject lock(task->m_mutex);
-            task->m_connection = std::move(owner);
-        }
-        result = call(context.get());
-    }
+    const CConnection::Context context = attachConnection(*task.get(), connection, nullptr, nullptr);
+    const int result = context ? call(context.get()) : -1;
     sdk.RemoveTask(task->GetID());
     return result;
 }

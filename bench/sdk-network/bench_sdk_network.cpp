@@ -15,6 +15,7 @@
 #include "dttextfield.h"
 #include "marisk.h"
 #include "mariskprotocol.h"
+#include "simdevices.h"
 
 #include <QCoreApplication>
 
@@ -220,16 +221,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
 
-    DevSimDevice server;
-    server.address = QStringLiteral("127.0.0.3");
-    server.vendor = 13;
-    server.type = 902;
-    server.user = "supervisor";
-    server.password = "bench-pass";
+    DevSimDevice server = TestSupport::simulatedRecordingServer("127.0.0.3");
     server.keepPushes = false; // a long run would otherwise keep every set
-    DevSimConfig config;
-    config.devices = { server };
-    DevSim sim(config);
+    DevSim sim({ server });
     QString error;
     if (!sim.start(&error)) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(error));

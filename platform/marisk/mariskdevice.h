@@ -23,17 +23,10 @@
 // Every call after ReleaseMarisk, and before InitializeMarisk, returns -1 and does nothing.
 
 #include "dtrecords.h"
+#include "mariskmodules.h" // the layer's life, and MARISK_EXPORT
 #include "torvane.h"
 
 #include <cstdint>
-
-#ifndef MARISK_EXPORT
-#if defined(MARISK_BUILD)
-#define MARISK_EXPORT __attribute__((visibility("default")))
-#else
-#define MARISK_EXPORT
-#endif
-#endif
 
 extern "C" {
 

@@ -52,6 +52,33 @@ void stopNetwork()
 
 [[maybe_unused]] const bool joinedLife = Marisk::joinLife({ &startNetwork, &stopNetwork });
 
+// The entry of `word`, taken out of `entries`; null when there is none. Under the network lock.
+template<typename T>
+std::shared_ptr<T> takeLocked(std::map<uintptr_t, std::shared_ptr<T>> &entries, uintptr_t word)
+{
+    const auto found = entries.find(word);
+    if (found == entries.end())
+        return nullptr;
+    std::shared_ptr<T> taken = std::move(found->second);
+    entries.erase(found);
+    return taken;
+}
+
+// Joins and forgets what was closed on a callback thread once its threads have left. Under the
+// network lock; the joins do not wait.
+template<typename T, typename Left, typename Join>
+void reapLocked(std::vector<std::shared_ptr<T>> &closed, Left left, Join join)
+{
+    closed.erase(std::remove_if(closed.begin(), closed.end(),
+                     [&](const std::shared_ptr<T> &entry) {
+                         if (!left(*entry))
+                             return false;
+                         join(*entry);
+                         return true;
+                     }),
+        closed.end());
+}
+
 } // namespace
 
 bool mariskAccessModuleServed(int moduleId)
@@ -164,22 +191,12 @@ MariskWaitTimes MariskNetwork::waitTimesLocked(int moduleId) const
 
 void MariskNetwork::reapLocked()
 {
-    m_closedLinks.erase(std::remove_if(m_closedLinks.begin(), m_closedLinks.end(),
-                            [](const std::shared_ptr<MariskLink> &link) {
-                                if (!link->threadsLeft())
-                                    return false;
-                                link->joinThreads();
-                                return true;
-                            }),
-        m_closedLinks.end());
-    m_stoppedSearches.erase(std::remove_if(m_stoppedSearches.begin(), m_stoppedSearches.end(),
-                                [](const std::shared_ptr<MariskSearch> &search) {
-                                    if (!search->threadLeft())
-                                        return false;
-                                    search->join();
-                                    return true;
-                                }),
-        m_stoppedSearches.end());
+    ::reapLocked(
+        m_closedLinks, [](MariskLink &link) { return link.threadsLeft(); },
+        [](MariskLink &link) { link.joinThreads(); });
+    ::reapLocked(
+        m_stoppedSearches, [](MariskSearch &search) { return search.threadLeft(); },
+        [](MariskSearch &search) { search.join(); });
 }
 
 int MariskNetwork::connect(const DEVICE_CONTEXT *context)
@@ -222,15 +239,10 @@ int MariskNetwork::disconnect(const DEVICE_CONTEXT *context)
     std::shared_ptr<MariskLink> link;
     bool searching = false;
     {
+        // Taken out first: a second disconnect of the same connection finds nothing.
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_links.find(context->deviceWord);
-        if (found != m_links.end()) {
-            // Taken out first: a second disconnect of the same connection finds nothing.
-            link = found->second;
-            m_links.erase(found);
-        } else {
-            searching = m_searches.count(context->deviceWord) > 0;
-        }
+        link = takeLocked(m_links, context->deviceWord);
+        searching = !link && m_searches.count(context->deviceWord) > 0;
     }
     // A search ends the same way, so that no search outlives the context that named it.
     if (searching)
@@ -305,12 +317,10 @@ int MariskNetwork::stopSearch(const DEVICE_CONTEXT *context)
     std::shared_ptr<MariskSearch> search;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_searches.find(context->deviceWord);
-        if (found == m_searches.end())
-            return MARISK_ERROR;
-        search = found->second;
-        m_searches.erase(found);
+        search = takeLocked(m_searches, context->deviceWord);
     }
+    if (!search)
+        return MARISK_ERROR;
     if (!search->stop()) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stoppedSearches.push_back(search);

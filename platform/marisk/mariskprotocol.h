@@ -197,20 +197,8 @@ private:
 class Writer
 {
 public:
-    Writer &i32(qint32 value)
-    {
-        char b[4];
-        qToLittleEndian<qint32>(value, b);
-        m_data.append(b, 4);
-        return *this;
-    }
-    Writer &i64(qint64 value)
-    {
-        char b[8];
-        qToLittleEndian<qint64>(value, b);
-        m_data.append(b, 8);
-        return *this;
-    }
+    Writer &i32(qint32 value) { return number(value); }
+    Writer &i64(qint64 value) { return number(value); }
     Writer &raw(const void *data, qsizetype size)
     {
         if (size > 0)
@@ -235,6 +223,15 @@ public:
     void reserve(qsizetype size) { m_data.reserve(size); }
 
 private:
+    template<typename T>
+    Writer &number(T value)
+    {
+        char bytes[sizeof(T)];
+        qToLittleEndian<T>(value, bytes);
+        m_data.append(bytes, qsizetype(sizeof(T)));
+        return *this;
+    }
+
     QByteArray m_data;
 };
 
@@ -246,22 +243,8 @@ public:
         : m_data(data)
     {
     }
-    qint32 i32()
-    {
-        if (!need(4))
-            return 0;
-        const qint32 v = qFromLittleEndian<qint32>(m_data.constData() + m_pos);
-        m_pos += 4;
-        return v;
-    }
-    qint64 i64()
-    {
-        if (!need(8))
-            return 0;
-        const qint64 v = qFromLittleEndian<qint64>(m_data.constData() + m_pos);
-        m_pos += 8;
-        return v;
-    }
+    qint32 i32() { return number<qint32>(); }
+    qint64 i64() { return number<qint64>(); }
     QByteArray raw(qsizetype size)
     {
         if (size < 0 || !need(size))
@@ -292,6 +275,15 @@ public:
     bool atEnd() const { return m_pos == m_data.size(); }
 
 private:
+    template<typename T>
+    T number()
+    {
+        if (!need(qsizetype(sizeof(T))))
+            return 0;
+        const T value = qFromLittleEndian<T>(m_data.constData() + m_pos);
+        m_pos += qsizetype(sizeof(T));
+        return value;
+    }
     bool need(qsizetype size)
     {
         if (!m_ok || m_data.size() - m_pos < size) {

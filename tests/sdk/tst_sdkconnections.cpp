@@ -38,9 +38,7 @@ private slots:
     {
         QFETCH(QByteArray, password);
         QFETCH(int, expected);
-        DevSimConfig config;
-        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         DtText::setBytes(record.password, password);
@@ -127,9 +125,7 @@ private slots:
     // replaces its user word; a removed listener and a disconnected connection are silent.
     void listeners()
     {
-        DevSimConfig config;
-        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         const int handle = DtSdkConnectDevice(&record, 1);
@@ -187,9 +183,7 @@ private slots:
     // A dropped link without auto-connect is reported as disconnected.
     void droppedLinkIsReported()
     {
-        DevSimConfig config;
-        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         const int handle = DtSdkConnectDevice(&record, 1);
@@ -287,9 +281,7 @@ private slots:
 
     void eventCallback()
     {
-        DevSimConfig config;
-        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         CallbackRecorder events;
@@ -364,7 +356,7 @@ private slots:
         QCOMPARE(traces.texts(TraceStream::Error)
                      .filter(QStringLiteral("WebService data still arrive after task closed id="))
                      .size(),
-                 1);
+            1);
         QTRY_COMPARE(sim.openLinks(0), 0);
         QTest::qWait(100);
         QCOMPARE(answers.count(), 0);
@@ -383,9 +375,7 @@ private slots:
     void twoThreadsCloseOneHandle()
     {
         QFETCH(bool, search);
-        DevSimConfig config;
-        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
         qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));

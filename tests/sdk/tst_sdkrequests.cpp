@@ -152,11 +152,7 @@ private:
         DevSim sim;
         int connection = -1;
         Server()
-            : sim([] {
-                DevSimConfig config;
-                config.devices = { TestSupport::simulatedRecordingServer("127.0.0.3") };
-                return config;
-            }())
+            : sim({ TestSupport::simulatedRecordingServer("127.0.0.3") })
         {
         }
         bool open()
@@ -478,9 +474,7 @@ private slots:
     {
         QFETCH(int, type);
         QFETCH(bool, withCodec);
-        DevSimConfig config;
-        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         const int connection = DtSdkConnectDevice(&record, 1);

@@ -17,6 +17,15 @@ DevSim::DevSim(const DevSimConfig &config)
 {
 }
 
+DevSim::DevSim(const QList<DevSimDevice> &devices)
+    : DevSim([&devices] {
+        DevSimConfig config;
+        config.devices = devices;
+        return config;
+    }())
+{
+}
+
 DevSim::~DevSim()
 {
     stop();

@@ -6,8 +6,7 @@
 // In a test:
 //     DevSimDevice server;                       // vendor 13, type 902: the recording server
 //     server.vendor = 13; server.type = 902; server.user = "admin"; server.password = "pw";
-//     DevSimConfig config; config.devices = {server};
-//     DevSim sim(config);
+//     DevSim sim({server});
 //     QVERIFY(sim.start());
 //     DT_DEVICE_PARAM record = sim.deviceRecord(0);   // address, port, codes, credentials
 //     ... connect and push through the SDK ...
@@ -25,6 +24,8 @@ class DevSim
 {
 public:
     explicit DevSim(const DevSimConfig &config);
+    // Devices on a free search port.
+    explicit DevSim(const QList<DevSimDevice> &devices);
     ~DevSim(); // stops
     DevSim(const DevSim &) = delete;
     DevSim &operator=(const DevSim &) = delete;

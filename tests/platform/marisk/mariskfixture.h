@@ -7,9 +7,13 @@
 #include "simdevices.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace MariskTest {
+
+// The module id the tests register "Xandrel.dll" under.
+constexpr int ModuleId = 2000000;
 
 using Call = TestSupport::RecordedCall;
 using Recorder = TestSupport::CallbackRecorder;
@@ -43,6 +47,33 @@ public:
 private:
     std::vector<DT_DEVICE_PARAM> m_records;
     DEVICE_CONTEXT m_context {};
+};
+
+// One simulated device and a context connected to it.
+class Linked
+{
+public:
+    explicit Linked(const DevSimDevice &device)
+        : sim({ device })
+    {
+    }
+    // Starts the simulator and connects; with `login`, logs in too.
+    bool open(bool login = false)
+    {
+        if (!sim.start())
+            return false;
+        m_context = std::make_unique<Context>(
+            std::vector<DT_DEVICE_PARAM> { sim.deviceRecord(0) }, ModuleId);
+        return DtConnectDevice(m_context->get()) == 0
+            && (!login || DtLoginDevice(m_context->get()) == 0);
+    }
+    DEVICE_CONTEXT *context() { return m_context->get(); }
+    Context &contextObject() { return *m_context; }
+
+    DevSim sim;
+
+private:
+    std::unique_ptr<Context> m_context;
 };
 
 } // namespace MariskTest

@@ -20,7 +20,6 @@ using namespace MariskTest;
 
 namespace {
 
-constexpr int ModuleId = 2000000;
 constexpr int UnknownModule = 5;
 
 std::vector<DT_DEVICE_PARAM> records(const DT_DEVICE_PARAM &record)
@@ -153,9 +152,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, expected);
-        DevSimConfig config;
-        config.devices = { device("127.0.0.2"), recordingServer("127.0.0.3") };
-        DevSim sim(config);
+        DevSim sim({ device("127.0.0.2"), recordingServer("127.0.0.3") });
         QVERIFY(sim.start());
         SilentListener silent;
 
@@ -191,12 +188,10 @@ private slots:
     // a link on which pushes are taken without a log-in.
     void recordingServerAuthenticatesAtConnect()
     {
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(recordingServer("127.0.0.3"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         const std::vector<DT_STORAGE_INFO> set = storageSet(2);
         Recorder answers;
         QCOMPARE(DtSetStorageParam(
@@ -313,12 +308,10 @@ private slots:
     {
         QFETCH(int, requestType);
         QFETCH(int, count);
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(recordingServer("127.0.0.3"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
 
         const std::vector<DT_STORAGE_INFO> set = storageSet(qMax(count, 1));
         Recorder answers;
@@ -343,12 +336,10 @@ private slots:
 
     void devicesAndChannelsArriveByteForByte()
     {
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(recordingServer("127.0.0.3"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
 
         std::vector<DT_DEVICE_PARAM> devices(2);
         std::vector<DT_CHANNEL_PARAM> channels(8);
@@ -419,12 +410,10 @@ private slots:
         QFETCH(int, requestType);
         QFETCH(bool, nullRecords);
         QFETCH(int, count);
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(recordingServer("127.0.0.3"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         const std::vector<DT_STORAGE_INFO> set = storageSet(1);
         const void *data = nullRecords ? nullptr : set.data();
         Recorder answers;
@@ -459,12 +448,10 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(bool, answered);
         setWaitTimes(1000, 600, 400);
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(recordingServer("127.0.0.3"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         sim.setAnswerDelay(0, delayMs);
         const std::vector<DT_STORAGE_INFO> set = storageSet(1);
         Recorder answers;
@@ -484,12 +471,10 @@ private slots:
     void unansweredRequestTimesOut()
     {
         setWaitTimes(1000, 200, 400);
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(recordingServer("127.0.0.3"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         sim.setAnswerDelay(0, 1500);
         Recorder answers;
         QCOMPARE(DtGetStorageParam(context.get(), DT_REQ_STORAGE_GET_ALL, nullptr, 0,
@@ -505,13 +490,10 @@ private slots:
 
     void droppedLinkIsReported()
     {
-        DevSimConfig config;
-        config.devices = { device("127.0.0.2") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
-        QCOMPARE(DtLoginDevice(context.get()), 0);
+        Linked link(device("127.0.0.2"));
+        QVERIFY(link.open(true));
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         Recorder status;
         Recorder answers;
         QCOMPARE(DtSetConnectStatusInform(context.get(), &Recorder::status, &status), 0);
@@ -531,13 +513,10 @@ private slots:
 
     void autoConnectRestoresTheLink()
     {
-        DevSimConfig config;
-        config.devices = { device("127.0.0.2") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
-        QCOMPARE(DtLoginDevice(context.get()), 0);
+        Linked link(device("127.0.0.2"));
+        QVERIFY(link.open(true));
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         Recorder status;
         QCOMPARE(DtSetConnectStatusInform(context.get(), &Recorder::status, &status), 0);
         QCOMPARE(DtSetAutoConnect(context.get(), 1), 0);
@@ -554,12 +533,10 @@ private slots:
 
     void eventsReachTheEventCallback()
     {
-        DevSimConfig config;
-        config.devices = { device("127.0.0.2") };
-        DevSim sim(config);
-        QVERIFY(sim.start());
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        QCOMPARE(DtConnectDevice(context.get()), 0);
+        Linked link(device("127.0.0.2"));
+        QVERIFY(link.open());
+        DevSim &sim = link.sim;
+        Context &context = link.contextObject();
         Recorder events;
         QCOMPARE(DtSetEventCallback(context.get(), &Recorder::event, &events), 0);
         QCOMPARE(DtSendHeartbeat(context.get()), 0); // the link is up on both sides
@@ -575,9 +552,7 @@ private slots:
     // itself, and the answers still outstanding follow, once each.
     void disconnectFromItsOwnCallback()
     {
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
+        DevSim sim({ recordingServer("127.0.0.3") });
         QVERIFY(sim.start());
         static Context *current = nullptr;
         static std::atomic<int> disconnectResult { 99 };
@@ -602,9 +577,7 @@ private slots:
     // Two threads disconnect one connection at once: it is closed once, one of them gets -1.
     void concurrentDisconnectsCloseOnce()
     {
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
+        DevSim sim({ recordingServer("127.0.0.3") });
         QVERIFY(sim.start());
         for (int round = 0; round < 10; ++round) {
             Context context(records(sim.deviceRecord(0)), ModuleId);
@@ -629,9 +602,7 @@ private slots:
     // Connections and requests from several threads at once.
     void manyThreadsManyConnections()
     {
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3"), device("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ recordingServer("127.0.0.3"), device("127.0.0.2") });
         QVERIFY(sim.start());
         std::atomic<int> failures { 0 };
         Recorder answers;
@@ -725,9 +696,7 @@ private slots:
     void stopSearchHalfway()
     {
         setWaitTimes(1000, 1000, 5000);
-        DevSimConfig config;
-        config.devices = { device("127.0.0.2"), device("127.0.0.3"), device("127.0.0.4") };
-        DevSim sim(config);
+        DevSim sim({ device("127.0.0.2"), device("127.0.0.3"), device("127.0.0.4") });
         QVERIFY(sim.start());
         qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
         qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
@@ -773,9 +742,7 @@ private slots:
     // answers what is outstanding; afterwards every call is a harmless -1.
     void releaseClosesWhatIsLeft()
     {
-        DevSimConfig config;
-        config.devices = { recordingServer("127.0.0.3") };
-        DevSim sim(config);
+        DevSim sim({ recordingServer("127.0.0.3") });
         QVERIFY(sim.start());
         setWaitTimes(1000, 300, 400);
         Recorder answers;
@@ -808,9 +775,7 @@ private slots:
 
     void closeRealplayWithoutLiveView()
     {
-        DevSimConfig config;
-        config.devices = { device("127.0.0.2") };
-        DevSim sim(config);
+        DevSim sim({ device("127.0.0.2") });
         QVERIFY(sim.start());
         Context context(records(sim.deviceRecord(0)), ModuleId);
         CHANNEL_CONTEXT channel {};

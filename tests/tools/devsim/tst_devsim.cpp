@@ -3,6 +3,7 @@
 
 #include "devsim.h"
 #include "mariskprotocol.h"
+#include "simdevices.h"
 
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -73,17 +74,9 @@ QByteArray hello(int type, qint32 flags, const QByteArray &user, const QByteArra
     return out.data();
 }
 
-DevSimConfig serverConfig()
+QList<DevSimDevice> serverConfig()
 {
-    DevSimDevice server;
-    server.address = QStringLiteral("127.0.0.3");
-    server.vendor = 13;
-    server.type = 902;
-    server.user = "supervisor";
-    server.password = "server-pass";
-    DevSimConfig config;
-    config.devices = { server };
-    return config;
+    return { TestSupport::simulatedRecordingServer("127.0.0.3") };
 }
 
 } // namespace
@@ -184,14 +177,9 @@ private slots:
     // A device wants a log-in before anything else; the answer delay holds every answer back.
     void deviceWantsLogin()
     {
-        DevSimDevice device;
-        device.address = QStringLiteral("127.0.0.2");
-        device.user = "admin";
+        DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
         device.password = "pw";
-        device.version = "V1";
-        DevSimConfig config;
-        config.devices = { device };
-        DevSim sim(config);
+        DevSim sim({ device });
         QVERIFY(sim.start());
         WireClient client;
         QVERIFY(client.connectTo(sim, 0));
@@ -222,12 +210,9 @@ private slots:
     {
         QFETCH(qint32, vendor);
         QFETCH(bool, answered);
-        DevSimDevice device;
-        device.address = QStringLiteral("127.0.0.2");
+        DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
         device.name = "Lobby";
-        DevSimConfig config;
-        config.devices = { device };
-        DevSim sim(config);
+        DevSim sim({ device });
         QVERIFY(sim.start());
         QUdpSocket probe;
         probe.setProxy(QNetworkProxy::NoProxy);
