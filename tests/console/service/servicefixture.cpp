@@ -86,9 +86,8 @@ QStringList LogCapture::lines() const
 int LogCapture::count(const QString &text) const
 {
     const QStringList all = lines();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const QString &line) {
-        return line.contains(text);
-    }));
+    return static_cast<int>(std::count_if(
+        all.begin(), all.end(), [&](const QString &line) { return line.contains(text); }));
 }
 
 void LogCapture::clear()
@@ -263,9 +262,10 @@ bool ServiceFixture::failWrites(const QString &table, const QString &operation)
 {
     // Table and operation come from the test's own tables of cases.
     QSqlQuery trigger(sql());
-    return trigger.exec(QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
-                                       "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
-                            .arg(table, operation));
+    return trigger.exec(
+        QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
+                       "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
+            .arg(table, operation));
 }
 
 int ServiceFixture::rowCount(const QString &table)
@@ -311,20 +311,22 @@ QList<DT_DEVICE_PARAM> ServiceFixture::devices()
     DT_DEVICE_PARAM filter {};
     DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
     return takeList<DT_DEVICE_PARAM>(db()->GetDeviceParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false),
-                                     [this](auto *list) { db()->ReleaseDeviceParamList(list); });
+        [this](auto *list) { db()->ReleaseDeviceParamList(list); });
 }
 
 QList<DT_CHANNEL_PARAM> ServiceFixture::channels()
 {
     const DT_CHANNEL_PARAM filter {};
-    return takeList<DT_CHANNEL_PARAM>(db()->GetChannelParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false),
-                                      [this](auto *list) { db()->ReleaseChannelParamList(list); });
+    return takeList<DT_CHANNEL_PARAM>(
+        db()->GetChannelParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false),
+        [this](auto *list) { db()->ReleaseChannelParamList(list); });
 }
 
 QList<DT_STORAGE_INFO> ServiceFixture::storage()
 {
-    return takeList<DT_STORAGE_INFO>(db()->GetStorageInfo(DT_REQ_STORAGE_GET_ALL, nullptr, 0, false),
-                                     [this](auto *list) { db()->ReleaseStorageInfoList(list); });
+    return takeList<DT_STORAGE_INFO>(
+        db()->GetStorageInfo(DT_REQ_STORAGE_GET_ALL, nullptr, 0, false),
+        [this](auto *list) { db()->ReleaseStorageInfoList(list); });
 }
 
 QList<DT_USER_CHANNEL_RIGHTS> ServiceFixture::rights()
@@ -337,13 +339,14 @@ QList<DT_USER_CHANNEL_RIGHTS> ServiceFixture::rights()
 QList<DT_USER_INFO> ServiceFixture::users()
 {
     return takeList<DT_USER_INFO>(db()->GetUserInfo(DT_REQ_USER_GET_ALL, nullptr, 0, false),
-                                  [this](auto *list) { db()->ReleaseUserInfo(list); });
+        [this](auto *list) { db()->ReleaseUserInfo(list); });
 }
 
 QList<DT_ARCHIVE_INFO> ServiceFixture::archives()
 {
-    return takeList<DT_ARCHIVE_INFO>(db()->GetArchiveParam(DT_REQ_ARCHIVE_GET_ALL, nullptr, 0, false),
-                                     [this](auto *list) { db()->ReleaseArchiveParamList(list); });
+    return takeList<DT_ARCHIVE_INFO>(
+        db()->GetArchiveParam(DT_REQ_ARCHIVE_GET_ALL, nullptr, 0, false),
+        [this](auto *list) { db()->ReleaseArchiveParamList(list); });
 }
 
 QList<QByteArray> ServiceFixture::storedRecords(const QString &table)

@@ -62,20 +62,22 @@ DT_STORAGE_INFO expectedStorage(const DT_CHANNEL_PARAM &channel)
     return s;
 }
 
-struct NewDevices {
+struct NewDevices
+{
     QList<DT_DEVICE_PARAM> devices;
     QList<DT_CHANNEL_PARAM> channels;
 };
 
-NewDevices makeDevices(int deviceCount, int channelsEach, const QString &prefix = QStringLiteral("Cam"))
+NewDevices makeDevices(
+    int deviceCount, int channelsEach, const QString &prefix = QStringLiteral("Cam"))
 {
     NewDevices made;
     for (int d = 0; d < deviceCount; ++d) {
         made.devices.append(deviceRecord(QStringLiteral("%1-%2").arg(prefix).arg(d),
-                                         QStringLiteral("192.168.7.%1").arg(10 + d), 80, channelsEach));
+            QStringLiteral("192.168.7.%1").arg(10 + d), 80, channelsEach));
         for (int c = 0; c < channelsEach; ++c)
-            made.channels.append(channelRecord(made.devices.last(), c,
-                                               QStringLiteral("%1 %2.%3").arg(prefix).arg(d).arg(c)));
+            made.channels.append(channelRecord(
+                made.devices.last(), c, QStringLiteral("%1 %2.%3").arg(prefix).arg(d).arg(c)));
     }
     return made;
 }
@@ -122,9 +124,10 @@ private slots:
     {
         m_fx->log().setOnMessage(nullptr);
         const bool released = m_fx->closeDatabase();
-        const QString leaked = m_fx->leakedSecret(
-            {QString::fromUtf8(ServiceFixture::serverPassword()), QStringLiteral("device-secret-1"),
-             QStringLiteral("wrong-server-pw"), QStringLiteral("config-server-pw")});
+        const QString leaked
+            = m_fx->leakedSecret({ QString::fromUtf8(ServiceFixture::serverPassword()),
+                QStringLiteral("device-secret-1"), QStringLiteral("wrong-server-pw"),
+                QStringLiteral("config-server-pw") });
         m_fx.reset();
         QVERIFY2(released, "a list read from the database was not released");
         QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("log holds a password")));
@@ -207,7 +210,7 @@ private slots:
         server.user = serverUser;
         server.password = serverPassword;
         DevSimConfig config;
-        config.devices = {server};
+        config.devices = { server };
         DevSim sim(config);
         QVERIFY(sim.start());
         QVERIFY(m_fx->setServerPort(sim.port(0)));
@@ -215,7 +218,7 @@ private slots:
         m_fx->setConfig(QStringLiteral("/SERVER/HOST"), host);
         m_fx->setConfig(QStringLiteral("/SERVER/USER"), user);
         m_fx->setConfig(QStringLiteral("/SERVER/PASS"),
-                        protectPassword ? CPasswordSettings::protect(password) : password);
+            protectPassword ? CPasswordSettings::protect(password) : password);
 
         CDeviceOperation operation;
         const int handle = operation.connectServer();
@@ -223,7 +226,9 @@ private slots:
         if (handle >= 0)
             operation.disconnectDevice(handle);
         const QString expectedHost = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
-        QCOMPARE(m_fx->log().count(QStringLiteral(" LINK SERVER  %1 %2").arg(expectedHost, loggedUser)), 1);
+        QCOMPARE(
+            m_fx->log().count(QStringLiteral(" LINK SERVER  %1 %2").arg(expectedHost, loggedUser)),
+            1);
         QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), 1);
     }
 
@@ -233,7 +238,9 @@ private slots:
         m_fx->setConfig(QStringLiteral("/SERVER/HOST"), QString(2000, QLatin1Char('h')));
         CDeviceOperation operation;
         QVERIFY(operation.connectServer() < 0);
-        QCOMPARE(m_fx->log().count(QStringLiteral(" LINK SERVER  %1 ").arg(QString(1023, QLatin1Char('h')))), 1);
+        QCOMPARE(m_fx->log().count(
+                     QStringLiteral(" LINK SERVER  %1 ").arg(QString(1023, QLatin1Char('h')))),
+            1);
         QCOMPARE(m_fx->log().count(QString(1024, QLatin1Char('h'))), 0);
     }
 
@@ -375,7 +382,8 @@ private slots:
         const bool connected = failure.endsWith(QLatin1String("push"));
         QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), result == -1 ? 0 : 1);
         QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkSetDeviceParam: ")), connected ? 1 : 0);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkSetStorageParam: ")), storagePushTried ? 1 : 0);
+        QCOMPARE(
+            m_fx->log().count(QStringLiteral("DtSdkSetStorageParam: ")), storagePushTried ? 1 : 0);
         QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkDisConnectDevice: ")), connected ? 1 : 0);
     }
 
@@ -386,10 +394,11 @@ private slots:
         QTest::addColumn<bool>("storage");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("result");
-        for (const bool storage : {false, true}) {
+        for (const bool storage : { false, true }) {
             const char *what = storage ? "storage" : "device";
             QTest::addRow("%s: done", what) << storage << QString() << 0;
-            QTest::addRow("%s: database refuses", what) << storage << QStringLiteral("database") << -1;
+            QTest::addRow("%s: database refuses", what)
+                << storage << QStringLiteral("database") << -1;
             QTest::addRow("%s: server down", what) << storage << QStringLiteral("no server") << -2;
             QTest::addRow("%s: wrong server password", what)
                 << storage << QStringLiteral("password") << -2;
@@ -413,8 +422,9 @@ private slots:
         made.channels[1].state.disabled = 1;
 
         if (failure == QLatin1String("database"))
-            QVERIFY(m_fx->failWrites(storage ? QStringLiteral("storage") : QStringLiteral("devices"),
-                                     QStringLiteral("UPDATE")));
+            QVERIFY(
+                m_fx->failWrites(storage ? QStringLiteral("storage") : QStringLiteral("devices"),
+                    QStringLiteral("UPDATE")));
         else if (failure == QLatin1String("no server"))
             m_fx->sim().stop();
         else if (failure == QLatin1String("password"))
@@ -422,8 +432,9 @@ private slots:
         m_fx->log().clear();
 
         CDeviceOperation operation;
-        const int got = storage ? operation.modifyStorage(records.data(), 2)
-                                : operation.modifyDevice(made.devices.data(), 1, made.channels.data(), 2);
+        const int got = storage
+            ? operation.modifyStorage(records.data(), 2)
+            : operation.modifyDevice(made.devices.data(), 1, made.channels.data(), 2);
         QCOMPARE(got, result);
 
         const bool written = result != -1;
@@ -431,7 +442,7 @@ private slots:
             QCOMPARE(m_fx->storage().at(0).retentionMinutes, written ? 60 : 7200);
         } else {
             QCOMPARE(DtText::get(m_fx->devices().at(0).name),
-                     written ? QStringLiteral("Renamed") : QStringLiteral("Cam-0"));
+                written ? QStringLiteral("Renamed") : QStringLiteral("Cam-0"));
         }
         // A refused database write goes no further.
         QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), written ? 1 : 0);

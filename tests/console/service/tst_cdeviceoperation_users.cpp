@@ -78,8 +78,8 @@ private slots:
     {
         const bool released = m_fx->closeDatabase();
         const QString leaked = m_fx->leakedSecret(
-            {QString::fromUtf8(ServiceFixture::serverPassword()), QStringLiteral("Secret-Pw-1"),
-             QStringLiteral("changed-Pw-2"), QStringLiteral("device-secret-1")});
+            { QString::fromUtf8(ServiceFixture::serverPassword()), QStringLiteral("Secret-Pw-1"),
+                QStringLiteral("changed-Pw-2"), QStringLiteral("device-secret-1") });
         m_fx.reset();
         QVERIFY2(released, "a list read from the database was not released");
         QVERIFY2(leaked.isEmpty(), "log holds a password");
@@ -99,7 +99,8 @@ private slots:
         addChannels(channelCount);
         m_fx->log().clear();
 
-        DT_USER_INFO user = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
+        DT_USER_INFO user
+            = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
         const qint64 before = localSecondsNow();
         CDeviceOperation operation;
         QCOMPARE(operation.addUser(&user), 0);
@@ -109,8 +110,8 @@ private slots:
         const QByteArray key = keyOf(user.guid);
         QVERIFY(!key.isEmpty());
         QCOMPARE(keyOf(user.accessGuid), key);
-        for (const uint8_t flag : {user.editSharedViews, user.editPrivateViews, user.liveView,
-                                   user.playback, user.editViews, user.managementAccess})
+        for (const uint8_t flag : { user.editSharedViews, user.editPrivateViews, user.liveView,
+                 user.playback, user.editViews, user.managementAccess })
             QCOMPARE(int(flag), 1);
 
         // The user, with the password handed to the data layer as typed.
@@ -131,7 +132,8 @@ private slots:
             const auto *flags = reinterpret_cast<const unsigned char *>(&rights[i].cameraAccess);
             QVERIFY(std::all_of(flags, flags + 19, [](unsigned char f) { return f == 1; }));
         }
-        QCOMPARE(m_fx->log().count(QStringLiteral("SetChannelRightsParam")), channelCount > 0 ? 1 : 0);
+        QCOMPARE(
+            m_fx->log().count(QStringLiteral("SetChannelRightsParam")), channelCount > 0 ? 1 : 0);
 
         // The view-group chain: group "Private" -> view "Default" -> one 2x2 layout -> 4 cells
         // whose sub-records point back to their cells.
@@ -159,7 +161,8 @@ private slots:
 
         const QList<QByteArray> cells = m_fx->storedRecords(QStringLiteral("view_cells"));
         QCOMPARE(cells.size(), 4);
-        QSet<QString> keys {textAt(group, 0, 48), textAt(views[0], 0, 48), textAt(layouts[0], 0, 48)};
+        QSet<QString> keys { textAt(group, 0, 48), textAt(views[0], 0, 48),
+            textAt(layouts[0], 0, 48) };
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(textAt(cells[i], 48, 48), textAt(layouts[0], 0, 48));
             QCOMPARE(intAt(cells[i], 160), i);
@@ -188,7 +191,8 @@ private slots:
         addChannels(3);
         QVERIFY(m_fx->failWrites(table, QStringLiteral("INSERT")));
 
-        DT_USER_INFO user = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
+        DT_USER_INFO user
+            = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
         CDeviceOperation operation;
         QCOMPARE(operation.addUser(&user), -1);
         QCOMPARE(m_fx->users().size(), 0);
@@ -201,8 +205,10 @@ private slots:
     void deleteUserRemovesUserRightsAndViews()
     {
         addChannels(3);
-        DT_USER_INFO gone = newUser(QStringLiteral("gone"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
-        DT_USER_INFO kept = newUser(QStringLiteral("kept"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
+        DT_USER_INFO gone
+            = newUser(QStringLiteral("gone"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
+        DT_USER_INFO kept
+            = newUser(QStringLiteral("kept"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
         {
             CDeviceOperation operation;
             QCOMPARE(operation.addUser(&gone), 0);
@@ -234,7 +240,8 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("restAttempted");
         QTest::newRow("unknown key") << QString() << true << 0 << true;
-        QTest::newRow("rights delete fails") << QStringLiteral("channel_rights") << false << 0 << true;
+        QTest::newRow("rights delete fails")
+            << QStringLiteral("channel_rights") << false << 0 << true;
         QTest::newRow("view delete fails") << QStringLiteral("view_groups") << false << 0 << true;
         QTest::newRow("user delete fails") << QStringLiteral("users") << false << -1 << false;
     }
@@ -245,7 +252,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, restAttempted);
         addChannels(2);
-        DT_USER_INFO user = newUser(QStringLiteral("someone"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
+        DT_USER_INFO user
+            = newUser(QStringLiteral("someone"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
         {
             CDeviceOperation operation;
             QCOMPARE(operation.addUser(&user), 0);
@@ -259,13 +267,15 @@ private slots:
         CDeviceOperation operation;
         QCOMPARE(operation.deleteUser(key), result);
         QCOMPARE(m_fx->log().count(QStringLiteral("SetUserInfo: ")), 1);
-        QCOMPARE(m_fx->log().count(QStringLiteral("SetChannelRightsParam: ")), restAttempted ? 1 : 0);
+        QCOMPARE(
+            m_fx->log().count(QStringLiteral("SetChannelRightsParam: ")), restAttempted ? 1 : 0);
         QCOMPARE(m_fx->log().count(QStringLiteral("SetViewGroupData: ")), restAttempted ? 1 : 0);
         QCOMPARE(m_fx->users().size(), result == 0 && !unknownKey ? 0 : 1);
-        QCOMPARE(m_fx->rights().size(), failTable == QLatin1String("users") || unknownKey
-                                                 || failTable == QLatin1String("channel_rights")
-                                             ? 2
-                                             : 0);
+        QCOMPARE(m_fx->rights().size(),
+            failTable == QLatin1String("users") || unknownKey
+                    || failTable == QLatin1String("channel_rights")
+                ? 2
+                : 0);
     }
 
     // ---- modifyUser, modifyChannelRights ----
@@ -280,7 +290,8 @@ private slots:
     {
         QFETCH(bool, fail);
         addChannels(1);
-        DT_USER_INFO user = newUser(QStringLiteral("someone"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
+        DT_USER_INFO user
+            = newUser(QStringLiteral("someone"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
         {
             CDeviceOperation operation;
             QCOMPARE(operation.addUser(&user), 0);
@@ -300,7 +311,8 @@ private slots:
         QCOMPARE(int(m_fx->users().first().playback), fail ? 1 : 0);
         QCOMPARE(int(m_fx->rights().first().playback), fail ? 1 : 0);
         DT_USER_INFO verified {};
-        QCOMPARE(m_fx->db()->VerifyUser("someone", fail ? "Secret-Pw-1" : "changed-Pw-2", &verified), 1);
+        QCOMPARE(
+            m_fx->db()->VerifyUser("someone", fail ? "Secret-Pw-1" : "changed-Pw-2", &verified), 1);
     }
 
     // ---- archives ----
@@ -311,12 +323,14 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("result");
-        for (const bool add : {true, false}) {
+        for (const bool add : { true, false }) {
             const char *what = add ? "add" : "delete";
             QTest::addRow("%s: done", what) << add << QString() << 2 << 0;
-            QTest::addRow("%s: database refuses", what) << add << QStringLiteral("database") << 2 << -1;
+            QTest::addRow("%s: database refuses", what)
+                << add << QStringLiteral("database") << 2 << -1;
             QTest::addRow("%s: server down", what) << add << QStringLiteral("no server") << 2 << -2;
-            QTest::addRow("%s: wrong server password", what) << add << QStringLiteral("password") << 2 << -2;
+            QTest::addRow("%s: wrong server password", what)
+                << add << QStringLiteral("password") << 2 << -2;
         }
         QTest::newRow("delete: none") << false << QString() << 0 << 0;
     }
@@ -327,16 +341,16 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, result);
 
-        QList<DT_ARCHIVE_INFO> records {archiveRecord(QStringLiteral("01:30:00")),
-                                        archiveRecord(QStringLiteral("13:00:00"))};
+        QList<DT_ARCHIVE_INFO> records { archiveRecord(QStringLiteral("01:30:00")),
+            archiveRecord(QStringLiteral("13:00:00")) };
         if (!add) {
             CDeviceOperation operation;
             QCOMPARE(operation.addArchive(records.data(), 2), 0);
         }
         const int storedBefore = m_fx->archives().size();
         if (failure == QLatin1String("database"))
-            QVERIFY(m_fx->failWrites(QStringLiteral("archives"), add ? QStringLiteral("INSERT")
-                                                                     : QStringLiteral("DELETE")));
+            QVERIFY(m_fx->failWrites(QStringLiteral("archives"),
+                add ? QStringLiteral("INSERT") : QStringLiteral("DELETE")));
         else if (failure == QLatin1String("no server"))
             m_fx->sim().stop();
         else if (failure == QLatin1String("password"))
@@ -347,10 +361,13 @@ private slots:
         const int got = add ? operation.addArchive(records.data(), count)
                             : operation.deleteArchive(records.data(), count);
         QCOMPARE(got, result);
-        QCOMPARE(m_fx->log().count(add ? QStringLiteral("add Archive") : QStringLiteral("dleArchive")), 1);
+        QCOMPARE(
+            m_fx->log().count(add ? QStringLiteral("add Archive") : QStringLiteral("dleArchive")),
+            1);
         QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), result == -1 ? 0 : 1);
 
-        const int expectedStored = result == -1 ? storedBefore : (add ? storedBefore + count : storedBefore - count);
+        const int expectedStored
+            = result == -1 ? storedBefore : (add ? storedBefore + count : storedBefore - count);
         QCOMPARE(m_fx->archives().size(), expectedStored);
         if (result == 0) {
             const QList<DevSimPush> pushes
@@ -360,7 +377,7 @@ private slots:
             QCOMPARE(pushes.last().records, bytesOf(records.constData(), count));
             QCOMPARE(m_fx->log().count(add ? QStringLiteral("add DtSdkSetArchiveParam: ")
                                            : QStringLiteral("delete DtSdkSetArchiveParam: ")),
-                     1);
+                1);
         }
     }
 
@@ -376,11 +393,13 @@ private:
     {
         if (count == 0)
             return;
-        DT_DEVICE_PARAM device = deviceRecord(QStringLiteral("Cam"), QStringLiteral("192.168.7.10"), 80, count);
+        DT_DEVICE_PARAM device
+            = deviceRecord(QStringLiteral("Cam"), QStringLiteral("192.168.7.10"), 80, count);
         QList<DT_CHANNEL_PARAM> channels;
         for (int i = 0; i < count; ++i)
             channels.append(channelRecord(device, i, QStringLiteral("Camera %1").arg(i + 1)));
-        QVERIFY(m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, channels.data(), count) >= 0);
+        QVERIFY(
+            m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, channels.data(), count) >= 0);
     }
 
     std::unique_ptr<SdkSession> m_sdk;
