@@ -262,6 +262,17 @@ QSqlDatabase ServiceFixture::sql()
     return db;
 }
 
+bool ServiceFixture::cutServer(const QString &how)
+{
+    if (how == QLatin1String("no server"))
+        m_sim->stop();
+    else if (how == QLatin1String("password"))
+        setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
+    else
+        return false;
+    return true;
+}
+
 bool ServiceFixture::failWrites(const QString &table, const QString &operation)
 {
     // Table and operation come from the test's own tables of cases.

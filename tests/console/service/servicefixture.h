@@ -106,6 +106,9 @@ public:
     void setConfig(const QString &key, const QString &value);
     QString configPath() const;
 
+    // Keeps the console from the recording server: "no server" stops it, "password" puts a wrong
+    // /SERVER/PASS into TarvexConfig.ini. False for anything else.
+    bool cutServer(const QString &how);
     // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on.
     bool failWrites(const QString &table, const QString &operation);
     // Rows of a table, straight from the database.

@@ -320,11 +320,7 @@ private slots:
         fx().log().clear();
 
         LinkWatch links;
-        if (failure == QLatin1String("no server")) {
-            fx().sim().stop();
-        } else if (failure == QLatin1String("password")) {
-            fx().setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
-        } else if (failure == QLatin1String("device push")) {
+        if (failure == QLatin1String("device push")) {
             // The link breaks right after the connection was made: the device push cannot go out.
             fx().log().setOnMessage([this, &links](const QString &line) {
                 if (line.startsWith(QLatin1String("DtSdkConnectServer:"))) {
@@ -339,7 +335,7 @@ private slots:
                 if (line.startsWith(QLatin1String("DtSdkSetDeviceParam: ")))
                     links.waitForDrops(1, 5000);
             });
-        } else {
+        } else if (!fx().cutServer(failure)) {
             QVERIFY(fx().failWrites(failure, QStringLiteral("INSERT")));
         }
 
@@ -402,10 +398,8 @@ private slots:
         if (failure == QLatin1String("database"))
             QVERIFY(fx().failWrites(storage ? QStringLiteral("storage") : QStringLiteral("devices"),
                 QStringLiteral("UPDATE")));
-        else if (failure == QLatin1String("no server"))
-            fx().sim().stop();
-        else if (failure == QLatin1String("password"))
-            fx().setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
+        else if (!failure.isEmpty())
+            QVERIFY(fx().cutServer(failure));
         fx().log().clear();
 
         CDeviceOperation operation;
@@ -471,8 +465,8 @@ private slots:
 
         if (failure == QLatin1String("database"))
             QVERIFY(fx().failWrites(QStringLiteral("devices"), QStringLiteral("DELETE")));
-        else if (failure == QLatin1String("no server"))
-            fx().sim().stop();
+        else if (!failure.isEmpty())
+            QVERIFY(fx().cutServer(failure));
 
         CDeviceOperation operation;
         QCOMPARE(operation.deleteDevices(gone.devices.data(), 2, nullptr, 0), result);

@@ -321,10 +321,8 @@ private slots:
         if (failure == QLatin1String("database"))
             QVERIFY(fx().failWrites(QStringLiteral("archives"),
                 add ? QStringLiteral("INSERT") : QStringLiteral("DELETE")));
-        else if (failure == QLatin1String("no server"))
-            fx().sim().stop();
-        else if (failure == QLatin1String("password"))
-            fx().setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
+        else if (!failure.isEmpty())
+            QVERIFY(fx().cutServer(failure));
         fx().log().clear();
 
         CDeviceOperation operation;
