@@ -1,23 +1,17 @@
 #include "cmonitoringservice.h"
 
+#include "cdatabasesettings.h"
 #include "obrill.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSettings>
 
 namespace {
 
 constexpr const char *DatabaseService = "DTMYSQL";
 constexpr const char *ServerService = "Orvane_Server";
-
-bool usesDatabaseServer()
-{
-    const QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
-    return settings.value(QStringLiteral("/SQL/ENGINE")).toString() == QLatin1String("mysql");
-}
 
 } // namespace
 
@@ -37,7 +31,7 @@ void CMonitoringService::inform(const QString &text)
 void CMonitoringService::MysqlStatus()
 {
     // The embedded database runs inside the console: no service to ask or install.
-    if (!usesDatabaseServer())
+    if (!CDatabaseSettings().usesDatabaseServer())
         return;
 
     switch (CheckServiceStatus(DatabaseService)) {
