@@ -55,8 +55,8 @@ bool hasUsers()
 CLogin::CLogin(QWidget *parent, const QString &configPath)
     : QDialog(parent)
     , m_configPath(configPath.isEmpty()
-                       ? QCoreApplication::applicationDirPath() + QStringLiteral("/TarvexConfig.ini")
-                       : configPath)
+              ? QCoreApplication::applicationDirPath() + QStringLiteral("/TarvexConfig.ini")
+              : configPath)
 {
     setWindowTitle(tr("Login to Management Application"));
 
@@ -192,7 +192,7 @@ void CLogin::checkUser()
     DT_USER_INFO user;
     std::memset(&user, 0, sizeof user);
     const int found = system ? system->VerifyUser(m_nameList->currentText().toUtf8().constData(),
-                                                  m_password->text().toUtf8().constData(), &user)
+                          m_password->text().toUtf8().constData(), &user)
                              : -1;
     if (found != 1) {
         CMessageBox::information(this, tr("Failed to login.Check your user name and password."));

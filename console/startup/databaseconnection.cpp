@@ -16,14 +16,12 @@ int connectDatabase()
     CSystemInfo *system = CSystemInfo::CreateInstence();
     system->SetEngine(settings.engine().constData());
     system->ConnectDatabase(settings.host().constData(), settings.port(),
-                            settings.user().constData(), settings.password().constData(),
-                            settings.name().constData());
+        settings.user().constData(), settings.password().constData(), settings.name().constData());
     settings.clearPassword();
     const int loaded = system->LoadSystemInfo();
     if (loaded < 0) {
         QMessageBox box(QMessageBox::Warning, QCoreApplication::translate("main", "Warning"),
-                        QCoreApplication::translate("main", "Connect to the database fails"),
-                        QMessageBox::Ok);
+            QCoreApplication::translate("main", "Connect to the database fails"), QMessageBox::Ok);
         box.exec();
         Kw_Write_Log(KW_LOG_DEBUG, "main", "Connect to the database fails");
     }

@@ -3,6 +3,7 @@
 // reverse of the tear-down order (main window first, the application last), and the SDK scope is
 // left only after the main window, whose pages still use the SDK, is gone.
 
+#include "tarvexmain.h"
 #include "clientsdkscope.h"
 #include "clogin.h"
 #include "cmonitoringservice.h"
@@ -15,7 +16,6 @@
 #include "restart.h"
 #include "startupsteps.h"
 #include "tarvexapplication.h"
-#include "tarvexmain.h"
 #include "tarvexglobals.h"
 #include "tarvextranslators.h"
 

@@ -49,18 +49,16 @@ enum ExitCode {
 int serverPort(const QString &programFolder)
 {
     CDatabaseSettings settings(CDatabaseSettings::configFileName(),
-                               CTarvexDefaults(programFolder + QLatin1Char('/')
-                                               + CTarvexDefaults::fileName()));
+        CTarvexDefaults(programFolder + QLatin1Char('/') + CTarvexDefaults::fileName()));
     int port = DefaultServerPort;
     CSystemInfo *system = CSystemInfo::CreateInstence();
     system->SetEngine(settings.engine().constData());
     system->ConnectDatabase(settings.host().constData(), settings.port(),
-                            settings.user().constData(), settings.password().constData(),
-                            settings.name().constData());
+        settings.user().constData(), settings.password().constData(), settings.name().constData());
     settings.clearPassword();
     if (system->LoadSystemInfo() >= 0) {
-        DT_SERVER_INFO_LIST *servers = system->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0,
-                                                              false);
+        DT_SERVER_INFO_LIST *servers
+            = system->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
         for (int i = 0; servers && i < servers->count; ++i)
             port = servers->items[i].localPort;
         system->ReleaseServerParamList(servers);
@@ -91,7 +89,7 @@ QString writeServerDescription(const QString &programFolder, int port)
     server.insert(QStringLiteral("user"), user);
     server.insert(QStringLiteral("password"), password);
     QJsonObject root;
-    root.insert(QStringLiteral("devices"), QJsonArray{server});
+    root.insert(QStringLiteral("devices"), QJsonArray { server });
 
     const QString folder = Orvane::dataRoot() + QStringLiteral("/run");
     QDir().mkpath(folder);
@@ -119,8 +117,8 @@ int serve(const QString &programFolder)
     // Replace this process, so the supervisor's pid is the server's.
     const QByteArray program = QFile::encodeName(simulator);
     const QByteArray argument = QFile::encodeName(description);
-    char *const arguments[] = {const_cast<char *>(program.constData()),
-                               const_cast<char *>(argument.constData()), nullptr};
+    char *const arguments[] = { const_cast<char *>(program.constData()),
+        const_cast<char *>(argument.constData()), nullptr };
     ::execv(program.constData(), arguments);
     std::perror("Wexmoor: cannot start the recording server");
     return ServeFailed;
@@ -130,7 +128,7 @@ int install(const QString &self)
 {
     Obrill::ServiceEntry entry;
     entry.program = self;
-    entry.arguments = {QStringLiteral("--serve")};
+    entry.arguments = { QStringLiteral("--serve") };
     entry.workingDirectory = QDir::currentPath();
     if (!Obrill::ServiceSupervisor().addService(ServiceName, entry)) {
         std::fprintf(stderr, "Wexmoor: cannot install %s\n", ServiceName);
@@ -149,7 +147,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
-    if (arguments == QStringList{QStringLiteral("--serve")})
+    if (arguments == QStringList { QStringLiteral("--serve") })
         return serve(app.applicationDirPath());
     if (arguments.size() == 1)
         return install(app.applicationFilePath());
