@@ -30,3 +30,5 @@ QString CWait::text() const
 {
     return m_label->text();
 }
+
+#include "moc_cwait.cpp"
