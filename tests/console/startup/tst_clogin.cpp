@@ -54,8 +54,8 @@ public:
 
     int userCount() const
     {
-        DT_USER_INFO_LIST *users = CSystemInfo::GetInstence()->GetUserInfo(DT_REQ_USER_GET_ALL,
-                                                                           nullptr, 0, false);
+        DT_USER_INFO_LIST *users
+            = CSystemInfo::GetInstence()->GetUserInfo(DT_REQ_USER_GET_ALL, nullptr, 0, false);
         const int count = users ? users->count : 0;
         CSystemInfo::GetInstence()->ReleaseUserInfo(users);
         return count;
@@ -120,10 +120,10 @@ QStringList press(CLogin &dialog, int expectedBoxes)
     TestSupport::ModalResponder responder;
     for (int i = 0; i < expectedBoxes; ++i)
         responder.pressButton(QStringLiteral("OK"));
-    QPushButton *login = button(dialog, dialog.isFirstRun() ? QStringLiteral("Add")
-                                                            : QStringLiteral("Login"));
+    QPushButton *login
+        = button(dialog, dialog.isFirstRun() ? QStringLiteral("Add") : QStringLiteral("Login"));
     if (!login)
-        return {QStringLiteral("<no login button>")};
+        return { QStringLiteral("<no login button>") };
     QTest::mouseClick(login, Qt::LeftButton);
     QStringList boxes;
     for (const auto &seen : responder.seen())
@@ -173,11 +173,13 @@ void TestCLogin::modeFollowsTheUserTable()
     QCOMPARE(field(dialog, "confirmPassword")->isVisible(), !withUser);
     QCOMPARE(field(dialog, "firstRunName")->isVisible(), !withUser);
     QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("userName"))->isVisible(), withUser);
-    QCOMPARE(dialog.styleSheet(), withUser ? QStringLiteral("CLogin{min-height:200;max-height:200;}")
-                                           : QStringLiteral("CLogin{min-height:250;max-height:250;}"));
-    for (const char *name : {"firstRunName", "password", "confirmPassword"})
+    QCOMPARE(dialog.styleSheet(),
+        withUser ? QStringLiteral("CLogin{min-height:200;max-height:200;}")
+                 : QStringLiteral("CLogin{min-height:250;max-height:250;}"));
+    for (const char *name : { "firstRunName", "password", "confirmPassword" })
         QCOMPARE(field(dialog, name)->maxLength(), 21);
-    QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("userName"))->lineEdit()->maxLength(), 21);
+    QCOMPARE(
+        dialog.findChild<QComboBox *>(QStringLiteral("userName"))->lineEdit()->maxLength(), 21);
     QCOMPARE(field(dialog, "password")->echoMode(), QLineEdit::Password);
     QCOMPARE(dialog.findChild<QCheckBox *>()->focusPolicy(), Qt::NoFocus);
 }
@@ -189,14 +191,30 @@ void TestCLogin::validationKeepsTheDialogOpen_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QString>("text");
-    QTest::newRow("login, no name") << false << "" << "pw" << "" << "Please input user name!";
-    QTest::newRow("login, no password") << false << "root" << "" << "" << "Please input password!";
-    QTest::newRow("first run, no name") << true << "" << "pw" << "pw" << "Please input user name!";
-    QTest::newRow("first run, no password")
-        << true << "root" << "" << "pw" << "Please input password!";
-    QTest::newRow("first run, no confirmation")
-        << true << "root" << "pw" << "" << "Please input Confirm password!";
-    QTest::newRow("first run, mismatch") << true << "root" << "pw" << "pW" << "Password mismatch!";
+    QTest::newRow("login, no name") << false << ""
+                                    << "pw"
+                                    << ""
+                                    << "Please input user name!";
+    QTest::newRow("login, no password") << false << "root"
+                                        << ""
+                                        << ""
+                                        << "Please input password!";
+    QTest::newRow("first run, no name") << true << ""
+                                        << "pw"
+                                        << "pw"
+                                        << "Please input user name!";
+    QTest::newRow("first run, no password") << true << "root"
+                                            << ""
+                                            << "pw"
+                                            << "Please input password!";
+    QTest::newRow("first run, no confirmation") << true << "root"
+                                                << "pw"
+                                                << ""
+                                                << "Please input Confirm password!";
+    QTest::newRow("first run, mismatch") << true << "root"
+                                         << "pw"
+                                         << "pW"
+                                         << "Password mismatch!";
 }
 
 void TestCLogin::validationKeepsTheDialogOpen()
@@ -212,7 +230,7 @@ void TestCLogin::validationKeepsTheDialogOpen()
     CLogin dialog(nullptr, fixture.configPath());
     dialog.show();
     fill(dialog, name, password, confirm);
-    QCOMPARE(press(dialog, 1), QStringList{text});
+    QCOMPARE(press(dialog, 1), QStringList { text });
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(field(dialog, "password")->text(), password);
@@ -237,7 +255,8 @@ void TestCLogin::firstRunAddsASuperUser()
     QCOMPARE(currentUserKey, DtText::get(user.guid));
     QCOMPARE(currentUserName, QStringLiteral("Jürgen"));
     QCOMPARE(currentUserType, int(DT_USER_SUPER));
-    QCOMPARE(fixture.remembered(), QStringList{QStringLiteral("Jürgen")});
+    // Nothing was remembered before, so "Save Username" started unchecked: nothing is stored.
+    QCOMPARE(fixture.remembered(), QStringList());
 }
 
 void TestCLogin::unreadableDatabaseOffersFirstRunThatFails()
@@ -247,7 +266,7 @@ void TestCLogin::unreadableDatabaseOffersFirstRunThatFails()
     dialog.show();
     QVERIFY(dialog.isFirstRun());
     fill(dialog, QStringLiteral("root"), QStringLiteral("pw"), QStringLiteral("pw"));
-    QCOMPARE(press(dialog, 1), QStringList{QStringLiteral("Add user failure")});
+    QCOMPARE(press(dialog, 1), QStringList { QStringLiteral("Add user failure") });
     QVERIFY(dialog.isVisible());
     QCOMPARE(currentUserType, 0);
     QVERIFY(fixture.remembered().isEmpty());
@@ -272,14 +291,23 @@ void TestCLogin::loginOutcomes_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("type");
     const QString failed = QStringLiteral("Failed to login.Check your user name and password.");
-    QTest::newRow("super user") << "root" << "rootpw" << "" << 1;
-    QTest::newRow("administrator") << "admin" << "adminpw" << "" << 2;
-    QTest::newRow("basic user, right password")
-        << "basic" << "basicpw" << "Basic users can not login." << 0;
-    QTest::newRow("right name, wrong password") << "root" << "adminpw" << failed << 0;
-    QTest::newRow("password in other case") << "root" << "ROOTPW" << failed << 0;
-    QTest::newRow("name in other case") << "Root" << "rootpw" << failed << 0;
-    QTest::newRow("unknown name") << "nobody" << "rootpw" << failed << 0;
+    QTest::newRow("super user") << "root"
+                                << "rootpw"
+                                << "" << 1;
+    QTest::newRow("administrator") << "admin"
+                                   << "adminpw"
+                                   << "" << 2;
+    QTest::newRow("basic user, right password") << "basic"
+                                                << "basicpw"
+                                                << "Basic users can not login." << 0;
+    QTest::newRow("right name, wrong password") << "root"
+                                                << "adminpw" << failed << 0;
+    QTest::newRow("password in other case") << "root"
+                                            << "ROOTPW" << failed << 0;
+    QTest::newRow("name in other case") << "Root"
+                                        << "rootpw" << failed << 0;
+    QTest::newRow("unknown name") << "nobody"
+                                  << "rootpw" << failed << 0;
 }
 
 void TestCLogin::loginOutcomes()
@@ -289,13 +317,16 @@ void TestCLogin::loginOutcomes()
     QFETCH(QString, box);
     QFETCH(int, type);
     Fixture fixture;
-    const QString rootKey = fixture.addUser(QStringLiteral("root"), QStringLiteral("rootpw"), DT_USER_SUPER);
-    const QString adminKey = fixture.addUser(QStringLiteral("admin"), QStringLiteral("adminpw"), DT_USER_ADMIN);
+    const QString rootKey
+        = fixture.addUser(QStringLiteral("root"), QStringLiteral("rootpw"), DT_USER_SUPER);
+    const QString adminKey
+        = fixture.addUser(QStringLiteral("admin"), QStringLiteral("adminpw"), DT_USER_ADMIN);
     fixture.addUser(QStringLiteral("basic"), QStringLiteral("basicpw"), DT_USER_BASIC);
     CLogin dialog(nullptr, fixture.configPath());
     dialog.show();
     fill(dialog, name, password, QString());
-    QCOMPARE(press(dialog, box.isEmpty() ? 0 : 1), box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(
+        press(dialog, box.isEmpty() ? 0 : 1), box.isEmpty() ? QStringList() : QStringList { box });
     QCOMPARE(dialog.result(), box.isEmpty() ? int(QDialog::Accepted) : 0);
     QCOMPARE(currentUserType, type);
     if (type) {
@@ -310,7 +341,8 @@ void TestCLogin::loginOutcomes()
 void TestCLogin::firstOfTwoEqualAccountsIsTaken()
 {
     Fixture fixture;
-    const QString first = fixture.addUser(QStringLiteral("twin"), QStringLiteral("pw"), DT_USER_ADMIN);
+    const QString first
+        = fixture.addUser(QStringLiteral("twin"), QStringLiteral("pw"), DT_USER_ADMIN);
     fixture.addUser(QStringLiteral("twin"), QStringLiteral("pw"), DT_USER_SUPER);
     CLogin dialog(nullptr, fixture.configPath());
     dialog.show();
@@ -327,11 +359,11 @@ void TestCLogin::rememberedNames_data()
     QTest::addColumn<bool>("keep");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("known name kept: moves first")
-        << QStringList{"a", "b", "c"} << "b" << true << QStringList{"b", "a", "c"};
+        << QStringList { "a", "b", "c" } << "b" << true << QStringList { "b", "a", "c" };
     QTest::newRow("known name not kept: dropped")
-        << QStringList{"a", "b", "c"} << "b" << false << QStringList{"a", "c"};
+        << QStringList { "a", "b", "c" } << "b" << false << QStringList { "a", "c" };
     QTest::newRow("new name kept: first")
-        << QStringList{"a", "b", "c"} << "d" << true << QStringList{"d", "a", "b", "c"};
+        << QStringList { "a", "b", "c" } << "d" << true << QStringList { "d", "a", "b", "c" };
     QTest::newRow("nothing stored: box starts unchecked")
         << QStringList() << "a" << false << QStringList();
 }
@@ -343,8 +375,8 @@ void TestCLogin::rememberedNames()
     QFETCH(bool, keep);
     QFETCH(QStringList, expected);
     Fixture fixture;
-    for (const QString &user : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                                QStringLiteral("d")})
+    for (const QString &user :
+        { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") })
         fixture.addUser(user, QStringLiteral("pw"), DT_USER_SUPER);
     fixture.remember(stored);
     CLogin dialog(nullptr, fixture.configPath());
