@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,15 +34,51 @@ QList<QPair<QString, QString>> events(const QString &path)
     return result;
 }
 
-QStringList eventsOf(const QList<QPair<QString, QString>> &all, const QString &pid)
+// The events of one process, joined with " | ", so that a failure shows them all.
+QString eventsOf(const QList<QPair<QString, QString>> &all, const QString &pid)
 {
     QStringList list;
     for (const auto &event : all) {
         if (event.first == pid)
             list << event.second;
     }
-    return list;
+    return list.join(QStringLiteral(" | "));
 }
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A new database (no user yet) whose recording server listens on a free port, so that nothing
+// else on this machine holds it; and the recording server stopped again when the test ends.
+class FreshSystem
+{
+public:
+    FreshSystem()
+    {
+        CSystemInfo *system = CSystemInfo::CreateInstence();
+        system->SetEngine("");
+        system->ConnectDatabase("", 0, "", "", "velmora");
+        if (system->LoadSystemInfo() >= 0) {
+            DT_SERVER_INFO_LIST *servers
+                = system->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+            if (servers && servers->count > 0) {
+                DT_SERVER_INFO record = servers->items[0];
+                record.localPort = freePort();
+                system->SetServerParam(DT_REQ_SERVER_MODIFY, &record, 1);
+            }
+            system->ReleaseServerParamList(servers);
+        }
+        CSystemInfo::DestroyInstence();
+    }
+    ~FreshSystem() { StopSevice("Orvane_Server"); }
+
+private:
+    TestSupport::TempDataRoot m_root;
+};
 
 QByteArray fileText(const QString &path)
 {
@@ -55,11 +93,12 @@ class TestTarvexMain : public QObject
     Q_OBJECT
 private slots:
     void firstRunLoginRestartAndCancel();
+    void secondStartEndsUnlessRestart();
 };
 
 void TestTarvexMain::firstRunLoginRestartAndCancel()
 {
-    TestSupport::TempDataRoot root;
+    FreshSystem system;
     QTemporaryDir working;
     QTemporaryDir runtime; // made private (0700) by QTemporaryDir
     const QString probeLog = working.filePath(QStringLiteral("probe.log"));
@@ -67,7 +106,8 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
 
     QProcess console;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), root.path());
+    environment.insert(
+        QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
     environment.insert(QStringLiteral("PROBE_USER"), QStringLiteral("admin:") + password);
@@ -97,20 +137,20 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
     // The first start: first-run login, main window, restart; the SDK cleaned up only after the
     // main window is gone.
     QCOMPARE(eventsOf(all, firstPid),
-        (QStringList { "start []", "login first run", "main window shown", "main window destroyed",
-            "sdk cleaned up", "exit 0" }));
+        QStringLiteral("start [] | login shown | login first run | main window shown | main window "
+                       "destroyed | sdk cleaned up | exit 0"));
     // The restarted console: login mode (the account exists now), cancelled: -1.
     QCOMPARE(eventsOf(all, secondPid),
-        (QStringList { "start [Restart]", "login mode", "sdk cleaned up", "exit -1" }));
+        QStringLiteral("start [Restart] | login shown | login mode | sdk cleaned up | exit -1"));
 
     // The account was created by the first-run dialog.
-    CSystemInfo *system = CSystemInfo::CreateInstence();
-    system->SetEngine("");
-    system->ConnectDatabase("", 0, "", "", "velmora");
-    QVERIFY(system->LoadSystemInfo() >= 0);
+    CSystemInfo *data = CSystemInfo::CreateInstence();
+    data->SetEngine("");
+    data->ConnectDatabase("", 0, "", "", "velmora");
+    QVERIFY(data->LoadSystemInfo() >= 0);
     DT_USER_INFO user;
     std::memset(&user, 0, sizeof user);
-    QCOMPARE(system->VerifyUser("admin", password.constData(), &user), 1);
+    QCOMPARE(data->VerifyUser("admin", password.constData(), &user), 1);
     CSystemInfo::DestroyInstence();
 
     // The log names the database but holds no password; the logging library has its own file.
@@ -122,7 +162,71 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
 
     // The recording server was installed by the watchdog at the first start and still runs.
     QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
-    QVERIFY(StopSevice("Orvane_Server"));
+}
+
+void TestTarvexMain::secondStartEndsUnlessRestart()
+{
+    FreshSystem system;
+    QTemporaryDir working;
+    QTemporaryDir runtime;
+    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
+    const QString hold = working.filePath(QStringLiteral("hold"));
+    QFile(hold).open(QIODevice::WriteOnly);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
+    environment.insert(QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto start = [&](QProcess &console, const QStringList &arguments, bool holding) {
+        QProcessEnvironment own = environment;
+        if (holding)
+            own.insert(QStringLiteral("PROBE_HOLD"), hold);
+        console.setProcessEnvironment(own);
+        console.setWorkingDirectory(working.path());
+        console.setStandardOutputFile(QProcess::nullDevice());
+        console.setStandardErrorFile(QProcess::nullDevice());
+        console.start(QStringLiteral(CONSOLEPROBE_PATH), arguments);
+    };
+
+    // The first console waits at its login dialog.
+    QProcess first;
+    start(first, {}, true);
+    QTRY_VERIFY_WITH_TIMEOUT(fileText(probeLog).contains("login shown"), 60000);
+
+    // A second start is told and ends with -1 before it checks any service or shows a login.
+    QProcess second;
+    start(second, {}, false);
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 255);
+
+    // A start with "Restart" is told as well, then goes on to its own login.
+    QProcess restarted;
+    start(restarted, { QStringLiteral("Restart") }, false);
+    QVERIFY(restarted.waitForFinished(30000));
+    QCOMPARE(restarted.exitCode(), 255); // its login was cancelled
+
+    QFile::remove(hold);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 255);
+
+    const auto all = events(probeLog);
+    QStringList pids;
+    for (const auto &event : all) {
+        if (!pids.contains(event.first))
+            pids << event.first;
+    }
+    QCOMPARE(pids.size(), 3);
+    QCOMPARE(eventsOf(all, pids.at(0)),
+        QStringLiteral(
+            "start [] | login shown | login first run, cancelled | sdk cleaned up | exit -1"));
+    QCOMPARE(eventsOf(all, pids.at(1)),
+        QStringLiteral("start [] | box The program is already running | exit -1"));
+    QCOMPARE(eventsOf(all, pids.at(2)),
+        QStringLiteral("start [Restart] | box The program is already running | login shown | login "
+                       "first run, cancelled | sdk cleaned up | exit -1"));
 }
 
 ORVANE_TEST_MAIN(TestTarvexMain)
