@@ -1,14 +1,20 @@
 #include "csysteminfo.h"
+#include "ctarvexdefaults.h"
 #include "obrill.h"
+#include "servicesupervisor.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +100,7 @@ class TestTarvexMain : public QObject
 private slots:
     void firstRunLoginRestartAndCancel();
     void secondStartEndsUnlessRestart();
+    void databaseServerIsInstalledStartedAndUsed();
 };
 
 void TestTarvexMain::firstRunLoginRestartAndCancel()
@@ -157,7 +164,7 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
     const QByteArray log = fileText(working.filePath(QStringLiteral("Tarvex.log")));
     QVERIFY(log.contains(" LINK SQL  127.0.0.1 34176 Kavrin velmora "));
     QVERIFY(!log.contains(password));
-    QVERIFY(!log.contains("1kX6aTbLEQTpYS6o")); // the shipped database password
+    QVERIFY(!log.contains(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword().toUtf8()));
     QVERIFY(QFile::exists(working.filePath(QStringLiteral("TarvexCorvath.log"))));
 
     // The recording server was installed by the watchdog at the first start and still runs.
@@ -227,6 +234,78 @@ void TestTarvexMain::secondStartEndsUnlessRestart()
     QCOMPARE(eventsOf(all, pids.at(2)),
         QStringLiteral("start [Restart] | box The program is already running | login shown | login "
                        "first run, cancelled | sdk cleaned up | exit -1"));
+}
+
+void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
+{
+    if (!QFileInfo(QStringLiteral("/usr/sbin/mariadbd")).isExecutable()
+        && qEnvironmentVariable("ORVANE_REQUIRE_MYSQL") != QLatin1String("1"))
+        QSKIP("no MariaDB server installed");
+    TestSupport::TempDataRoot root;
+    QTemporaryDir working;
+    QTemporaryDir runtime;
+    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
+    const int port = freePort();
+    {
+        QSettings config(
+            working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat);
+        config.setValue(QStringLiteral("/SQL/ENGINE"), QStringLiteral("mysql"));
+        config.setValue(QStringLiteral("/SQL/PORT"), QString::number(port));
+    }
+    // A recording server of our own, installed and stopped: the console asks to start it.
+    Obrill::ServiceEntry tiny;
+    tiny.program = QStringLiteral(TINYSERVICE_PATH);
+    QVERIFY(Obrill::ServiceSupervisor().addService("Orvane_Server", tiny));
+    struct StopAll
+    {
+        ~StopAll()
+        {
+            StopSevice("DTMYSQL");
+            StopSevice("Orvane_Server");
+        }
+    } stopAll;
+
+    QProcess console;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), root.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
+    environment.insert(QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    console.setProcessEnvironment(environment);
+    console.setWorkingDirectory(working.path());
+    console.setStandardOutputFile(QProcess::nullDevice());
+    console.setStandardErrorFile(QProcess::nullDevice());
+    console.start(QStringLiteral(CONSOLEPROBE_PATH), {});
+    QVERIFY(console.waitForFinished(180000));
+    QCOMPARE(console.exitCode(), 255);
+
+    // No database box: the installer ran, the service started and the connection worked.
+    const auto all = events(probeLog);
+    QVERIFY(!all.isEmpty());
+    QCOMPARE(eventsOf(all, all.first().first),
+        QStringLiteral("start [] | box Orvane Service is stopped,whether to open service? | "
+                       "login shown | login first run, cancelled | sdk cleaned up | exit -1"));
+    QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_RUNNING);
+    QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
+
+    // The console's account reaches its database, which the data layer has set up.
+    bool hasTables = false;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("check"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setUserName(QStringLiteral("Kavrin"));
+        db.setPassword(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword());
+        db.setDatabaseName(QStringLiteral("velmora"));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SHOW TABLES LIKE 'users'"), db);
+            hasTables = query.next();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    QVERIFY(hasTables);
 }
 
 ORVANE_TEST_MAIN(TestTarvexMain)
