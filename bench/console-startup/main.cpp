@@ -47,8 +47,9 @@ constexpr int ShownTimeoutMs = 60000;
 class ShownWatcher : public QObject
 {
 public:
-    explicit ShownWatcher(const char *className)
-        : m_className(className)
+    ShownWatcher(const char *className, QObject *parent)
+        : QObject(parent)
+        , m_className(className)
     {
     }
 
@@ -70,7 +71,7 @@ private:
 
 void watchForLogin()
 {
-    qApp->installEventFilter(new ShownWatcher("CLogin"));
+    qApp->installEventFilter(new ShownWatcher("CLogin", qApp));
 }
 
 // The same work without the console: a widgets application that opens the database file, reads
@@ -97,7 +98,7 @@ int bareProgram(int argc, char **argv, const QString &databasePath)
     buttons->addWidget(new QPushButton(QStringLiteral("Login"), &dialog));
     buttons->addWidget(new QPushButton(QStringLiteral("Cancel"), &dialog));
     layout->addLayout(buttons);
-    app.installEventFilter(new ShownWatcher("QDialog"));
+    app.installEventFilter(new ShownWatcher("QDialog", &app));
     return dialog.exec();
 }
 

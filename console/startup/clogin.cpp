@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <memory>
 #include <string.h>
 
 namespace {
@@ -126,7 +127,8 @@ CLogin::CLogin(QWidget *parent, const QString &configPath)
 
     m_firstRun = !hasUsers();
     if (m_firstRun) {
-        grid->replaceWidget(m_nameList, m_firstRunName);
+        // The name list's layout item comes back to us; the list itself stays a hidden child.
+        std::unique_ptr<QLayoutItem> replaced(grid->replaceWidget(m_nameList, m_firstRunName));
         m_nameList->hide();
         m_firstRunName->setFocus();
         m_loginButton->setText(tr("Add"));

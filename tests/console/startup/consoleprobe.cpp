@@ -64,6 +64,12 @@ void answerLogin(QWidget *dialog)
 
 class Watcher : public QObject
 {
+public:
+    explicit Watcher(QObject *parent)
+        : QObject(parent)
+    {
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -95,7 +101,7 @@ void sdkCall(const char *call, int, int, void *)
 
 void watch()
 {
-    qApp->installEventFilter(new Watcher);
+    qApp->installEventFilter(new Watcher(qApp));
     MariskTest_SetObserver(sdkCall, nullptr);
 }
 

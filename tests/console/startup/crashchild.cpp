@@ -4,6 +4,7 @@
 
 #include "crashdump.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -36,7 +37,9 @@ int main(int argc, char **argv)
         return 3;
     const char *how = argv[3];
     if (std::strcmp(how, "segv") == 0) {
-        volatile int *nowhere = nullptr;
+        // An address no process maps (not null, which a sanitizer build reports itself).
+        volatile std::uintptr_t address = 16;
+        volatile int *nowhere = reinterpret_cast<volatile int *>(address);
         *nowhere = 1;
     } else if (std::strcmp(how, "abort") == 0) {
         std::abort();

@@ -25,6 +25,16 @@ QStringList dumpsIn(const QString &folder)
     return found;
 }
 
+// A sanitizer build would report the fault itself instead of letting the handler see it.
+QProcessEnvironment childEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                                      "handle_sigill=0:handle_abort=0:detect_leaks=0"));
+    return environment;
+}
+
 } // namespace
 
 class TestCrashDump : public QObject
@@ -96,7 +106,7 @@ void TestCrashDump::defaultFolderIsTheProgramFolder()
     const QString programFolder = QFileInfo(QStringLiteral(CRASHCHILD_PATH)).absolutePath();
     const QStringList earlier = dumpsIn(programFolder);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childEnvironment();
     environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), dataRoot.path());
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(CRASHCHILD_PATH),
