@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,6 +87,36 @@ private:
     TestSupport::TempDataRoot m_root;
 };
 
+// A working folder, a private runtime folder and the probe's log for console runs in the current
+// data root; start() runs a console there with the probe's settings.
+class ConsoleRuns
+{
+public:
+    QString log() const { return working.filePath(QStringLiteral("probe.log")); }
+
+    void start(QProcess &console, const QStringList &arguments,
+        const QHash<QString, QString> &probeSettings)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(
+            QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()); // 0700
+        environment.insert(QStringLiteral("PROBE_LOG"), log());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto setting = probeSettings.cbegin(); setting != probeSettings.cend(); ++setting)
+            environment.insert(setting.key(), setting.value());
+        console.setProcessEnvironment(environment);
+        console.setWorkingDirectory(working.path());
+        // A restarted console inherits these; a pipe would break when the QProcess goes.
+        console.setStandardOutputFile(QProcess::nullDevice());
+        console.setStandardErrorFile(QProcess::nullDevice());
+        console.start(QStringLiteral(CONSOLEPROBE_PATH), arguments);
+    }
+
+    QTemporaryDir working;
+    QTemporaryDir runtime;
+};
+
 QByteArray fileText(const QString &path)
 {
     QFile file(path);
@@ -106,25 +137,13 @@ private slots:
 void TestTarvexMain::firstRunLoginRestartAndCancel()
 {
     FreshSystem system;
-    QTemporaryDir working;
-    QTemporaryDir runtime; // made private (0700) by QTemporaryDir
-    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
+    ConsoleRuns runs;
+    const QString probeLog = runs.log();
     const QByteArray password = "s3cret-Pw!";
 
     QProcess console;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(
-        QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
-    environment.insert(QStringLiteral("PROBE_USER"), QStringLiteral("admin:") + password);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    console.setProcessEnvironment(environment);
-    console.setWorkingDirectory(working.path());
-    // The restarted console inherits these; a pipe would break when this object goes.
-    console.setStandardOutputFile(QProcess::nullDevice());
-    console.setStandardErrorFile(QProcess::nullDevice());
-    console.start(QStringLiteral(CONSOLEPROBE_PATH), {});
+    runs.start(
+        console, {}, { { QStringLiteral("PROBE_USER"), QStringLiteral("admin:") + password } });
     QVERIFY(console.waitForFinished(90000));
     QCOMPARE(console.exitStatus(), QProcess::NormalExit);
     QCOMPARE(console.exitCode(), 0); // a restart ends the old console with 0
@@ -161,11 +180,11 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
     CSystemInfo::DestroyInstence();
 
     // The log names the database but holds no password; the logging library has its own file.
-    const QByteArray log = fileText(working.filePath(QStringLiteral("Tarvex.log")));
+    const QByteArray log = fileText(runs.working.filePath(QStringLiteral("Tarvex.log")));
     QVERIFY(log.contains(" LINK SQL  127.0.0.1 34176 Kavrin velmora "));
     QVERIFY(!log.contains(password));
     QVERIFY(!log.contains(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword().toUtf8()));
-    QVERIFY(QFile::exists(working.filePath(QStringLiteral("TarvexCorvath.log"))));
+    QVERIFY(QFile::exists(runs.working.filePath(QStringLiteral("TarvexCorvath.log"))));
 
     // The recording server was installed by the watchdog at the first start and still runs.
     QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
@@ -174,28 +193,16 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
 void TestTarvexMain::secondStartEndsUnlessRestart()
 {
     FreshSystem system;
-    QTemporaryDir working;
-    QTemporaryDir runtime;
-    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
-    const QString hold = working.filePath(QStringLiteral("hold"));
+    ConsoleRuns runs;
+    const QString probeLog = runs.log();
+    const QString hold = runs.working.filePath(QStringLiteral("hold"));
     QFile(hold).open(QIODevice::WriteOnly);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(
-        QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
-    environment.insert(QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const auto start = [&](QProcess &console, const QStringList &arguments, bool holding) {
-        QProcessEnvironment own = environment;
+        QHash<QString, QString> settings { { QStringLiteral("PROBE_LOGIN"),
+            QStringLiteral("cancel") } };
         if (holding)
-            own.insert(QStringLiteral("PROBE_HOLD"), hold);
-        console.setProcessEnvironment(own);
-        console.setWorkingDirectory(working.path());
-        console.setStandardOutputFile(QProcess::nullDevice());
-        console.setStandardErrorFile(QProcess::nullDevice());
-        console.start(QStringLiteral(CONSOLEPROBE_PATH), arguments);
+            settings.insert(QStringLiteral("PROBE_HOLD"), hold);
+        runs.start(console, arguments, settings);
     };
 
     // The first console waits at its login dialog.
@@ -242,13 +249,12 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
         && qEnvironmentVariable("ORVANE_REQUIRE_MYSQL") != QLatin1String("1"))
         QSKIP("no MariaDB server installed");
     TestSupport::TempDataRoot root;
-    QTemporaryDir working;
-    QTemporaryDir runtime;
-    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
+    ConsoleRuns runs;
+    const QString probeLog = runs.log();
     const int port = freePort();
     {
         QSettings config(
-            working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat);
+            runs.working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat);
         config.setValue(QStringLiteral("/SQL/ENGINE"), QStringLiteral("mysql"));
         config.setValue(QStringLiteral("/SQL/PORT"), QString::number(port));
     }
@@ -266,17 +272,7 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     } stopAll;
 
     QProcess console;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), root.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
-    environment.insert(QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    console.setProcessEnvironment(environment);
-    console.setWorkingDirectory(working.path());
-    console.setStandardOutputFile(QProcess::nullDevice());
-    console.setStandardErrorFile(QProcess::nullDevice());
-    console.start(QStringLiteral(CONSOLEPROBE_PATH), {});
+    runs.start(console, {}, { { QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel") } });
     QVERIFY(console.waitForFinished(180000));
     QCOMPARE(console.exitCode(), 255);
 
