@@ -185,6 +185,13 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
     QVERIFY(!log.contains(password));
     QVERIFY(!log.contains(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword().toUtf8()));
     QVERIFY(QFile::exists(runs.working.filePath(QStringLiteral("TarvexCorvath.log"))));
+    // One writer, one format: every line of Tarvex.log is a message-handler line.
+    static const QRegularExpression handlerLine(
+        QStringLiteral(R"(^<\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \S+> <[A-Za-z]*:?> .* \r$)"));
+    const QList<QByteArray> lines = log.split('\n');
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(
+            handlerLine.match(QString::fromUtf8(lines.at(i))).hasMatch(), lines.at(i).constData());
 
     // The recording server was installed by the watchdog at the first start and still runs.
     QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
