@@ -1,5 +1,9 @@
 #include "csqloperating.h"
 
+#include "cpasswordsettings.h"
+#include "ctarvexdefaults.h"
+#include "orvanepaths.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
@@ -132,6 +136,31 @@ CSQLOperating::~CSQLOperating()
 {
     m_database.password.fill(QLatin1Char(' '));
     m_database.password.clear();
+}
+
+CSQLOperating::Database CSQLOperating::databaseFromSettings()
+{
+    const CTarvexDefaults defaults;
+    const QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+    auto text = [&settings](const char *key, const QString &fallback) {
+        const QString value = settings.value(QLatin1String(key)).toString();
+        return value.isEmpty() ? fallback : value;
+    };
+    Database database;
+    database.engine = text("SQL/ENGINE", defaults.sqlEngine());
+    database.host = text("SQL/HOST", defaults.sqlHost());
+    const QString port = settings.value(QStringLiteral("SQL/PORT")).toString();
+    database.port = port.isEmpty() ? defaults.sqlPort() : CTarvexDefaults::portFromText(port);
+    database.user = text("SQL/USER", defaults.sqlUser());
+    database.password = CPasswordSettings::read(settings, QStringLiteral("SQL/PASS"));
+    if (database.password.isEmpty())
+        database.password = defaults.sqlPassword();
+    database.name = text("SQL/NAME", defaults.sqlName());
+    // The name becomes part of a path: only a plain name may.
+    if (isPlainName(database.name))
+        database.sqliteFile = Orvane::dataRoot() + QLatin1Char('/') + database.name
+            + QStringLiteral(".db");
+    return database;
 }
 
 QString CSQLOperating::findProgram(const QStringList &names, const QString &searchPath)

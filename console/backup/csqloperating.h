@@ -43,6 +43,11 @@ public:
         bool isServer() const;
     };
 
+    // The database the console works on: the /SQL/... values of TarvexConfig.ini (working
+    // directory) as start-up reads them, an empty value taking the shipped default; the SQLite
+    // file is "<data root>/<name>.db".
+    static Database databaseFromSettings();
+
     // The bound on one tool run.
     static constexpr int DefaultTimeoutMs = 30000;
 
