@@ -1,5 +1,10 @@
+#include "cpasswordsettings.h"
 #include "csqloperating.h"
+#include "ctarvexdefaults.h"
+#include "tempdataroot.h"
 #include "testmain.h"
+
+#include <QSettings>
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +109,8 @@ private slots:
     void findProgram_data();
     void findProgram();
 
+    void databaseFromSettings_data();
+    void databaseFromSettings();
     void sqliteRoundTrip();
     void exportFailureKeepsOldFile_data();
     void exportFailureKeepsOldFile();
@@ -221,6 +228,67 @@ void TestCSQLOperating::findProgram()
     const QString found = CSQLOperating::findProgram(names, path.arg(folders.path()));
     QDir::setCurrent(previous);
     QCOMPARE(found, expected.isEmpty() ? QString() : expected.arg(folders.path()));
+}
+
+void TestCSQLOperating::databaseFromSettings_data()
+{
+    // Settings written to TarvexConfig.ini; "-" leaves the key out. Expected values; "*" means the
+    // shipped default.
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("port");
+    QTest::newRow("nothing set") << QStringList { "-", "-", "-", "-", "-", "-" }
+                                 << QStringList { "*", "*", "*", "*", "*" } << -1;
+    QTest::newRow("empty values") << QStringList { "", "", "", "", "", "" }
+                                  << QStringList { "*", "*", "*", "*", "*" } << -1;
+    QTest::newRow("server") << QStringList { "mysql", "db.local", "backup", "pw:'\"", "conf",
+        "3307" } << QStringList { "mysql", "db.local", "backup", "pw:'\"", "conf" }
+                            << 3307;
+    QTest::newRow("port not a number") << QStringList { "-", "-", "-", "-", "-", "abc" }
+                                       << QStringList { "*", "*", "*", "*", "*" } << 0;
+    QTest::newRow("name not plain") << QStringList { "-", "-", "-", "-", "../x", "-" }
+                                    << QStringList { "*", "*", "*", "*", "../x" } << -1;
+}
+
+void TestCSQLOperating::databaseFromSettings()
+{
+    QFETCH(QStringList, written);
+    QFETCH(QStringList, expected);
+    QFETCH(int, port);
+    TestSupport::TempDataRoot root;
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    {
+        QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+        const QStringList keys { "ENGINE", "HOST", "USER", "PASS", "NAME", "PORT" };
+        for (int i = 0; i < keys.size(); ++i) {
+            if (written.at(i) == QLatin1String("-"))
+                continue;
+            if (keys.at(i) == QLatin1String("PASS"))
+                QVERIFY(CPasswordSettings::write(settings, "SQL/PASS", written.at(i)));
+            else
+                settings.setValue("SQL/" + keys.at(i), written.at(i));
+        }
+    }
+    const CSQLOperating::Database database = CSQLOperating::databaseFromSettings();
+    QDir::setCurrent(previous);
+
+    const CTarvexDefaults defaults;
+    QVERIFY(defaults.isLoaded());
+    auto value = [&](int i, const QString &fallback) {
+        return expected.at(i) == QLatin1String("*") ? fallback : expected.at(i);
+    };
+    QCOMPARE(database.engine, value(0, defaults.sqlEngine()));
+    QCOMPARE(database.host, value(1, defaults.sqlHost()));
+    QCOMPARE(database.user, value(2, defaults.sqlUser()));
+    QCOMPARE(database.password, value(3, defaults.sqlPassword()));
+    QCOMPARE(database.name, value(4, defaults.sqlName()));
+    QCOMPARE(database.port, port < 0 ? defaults.sqlPort() : port);
+    if (database.name == QLatin1String("../x"))
+        QVERIFY(database.sqliteFile.isEmpty());
+    else
+        QCOMPARE(database.sqliteFile, root.filePath(database.name + ".db"));
 }
 
 void TestCSQLOperating::sqliteRoundTrip()
