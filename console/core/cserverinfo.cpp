@@ -193,8 +193,9 @@ void CServerInfo::restartService()
     QTimer::singleShot(m_restartDelayMs, &wait, &QEventLoop::quit);
     wait.exec();
     QToolTip::hideText();
+    const bool started = StartSevice(ServiceName);
     setEnabled(true);
-    if (!StartSevice(ServiceName))
+    if (!started)
         CMessageBox::information(this, tr("Restart Service failed"));
 }
 
