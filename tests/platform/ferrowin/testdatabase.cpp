@@ -1,0 +1,118 @@
+#include "testdatabase.h"
+
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+QByteArray env(const char *name)
+{
+    return qgetenv(name);
+}
+
+} // namespace
+
+TestDatabase::TestDatabase(Engine engine)
+    : m_engine(engine)
+    , m_root(std::make_unique<TestSupport::TempDataRoot>())
+    , m_name(QStringLiteral("velmora"))
+    , m_sqlConnection(QStringLiteral("test-own-sql"))
+{
+    if (m_engine == Engine::MariaDb) {
+        m_name = QStringLiteral("fwtest_%1")
+                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    }
+}
+
+TestDatabase::~TestDatabase()
+{
+    closeInstance();
+    if (QSqlDatabase::contains(m_sqlConnection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_sqlConnection, false);
+            if (m_engine == Engine::MariaDb && db.isOpen()) {
+                QSqlQuery drop(db);
+                drop.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_sqlConnection);
+    }
+}
+
+bool TestDatabase::mariaDbConfigured()
+{
+    return !env("ORVANE_TEST_MYSQL_HOST").isEmpty() && !env("ORVANE_TEST_MYSQL_PORT").isEmpty();
+}
+
+bool TestDatabase::mariaDbRequired()
+{
+    return env("ORVANE_REQUIRE_MYSQL") == "1";
+}
+
+bool TestDatabase::open(QString *error)
+{
+    if (!m_root->isValid()) {
+        *error = QStringLiteral("no temporary data root");
+        return false;
+    }
+    CSystemInfo *info = CSystemInfo::CreateInstence();
+    if (!info) {
+        *error = QStringLiteral("no instance");
+        return false;
+    }
+    int connected = -1;
+    if (m_engine == Engine::Sqlite) {
+        info->SetEngine("");
+        connected = info->ConnectDatabase("", 0, "", "", m_name.toUtf8().constData());
+    } else {
+        info->SetEngine("mysql");
+        connected = info->ConnectDatabase(env("ORVANE_TEST_MYSQL_HOST").constData(),
+            env("ORVANE_TEST_MYSQL_PORT").toInt(), env("ORVANE_TEST_MYSQL_USER").constData(),
+            env("ORVANE_TEST_MYSQL_PASSWORD").constData(), m_name.toUtf8().constData());
+        // Known from now on, so that the destructor drops it even if loading fails.
+        sql();
+    }
+    if (connected < 0) {
+        *error = QStringLiteral("ConnectDatabase failed");
+        return false;
+    }
+    if (info->LoadSystemInfo() < 0) {
+        *error = QStringLiteral("LoadSystemInfo failed");
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase TestDatabase::sql()
+{
+    if (QSqlDatabase::contains(m_sqlConnection))
+        return QSqlDatabase::database(m_sqlConnection);
+    if (m_engine == Engine::Sqlite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlConnection);
+        db.setDatabaseName(sqliteFile());
+        db.open();
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_sqlConnection);
+    db.setHostName(QString::fromUtf8(env("ORVANE_TEST_MYSQL_HOST")));
+    db.setPort(env("ORVANE_TEST_MYSQL_PORT").toInt());
+    db.setUserName(QString::fromUtf8(env("ORVANE_TEST_MYSQL_USER")));
+    db.setPassword(QString::fromUtf8(env("ORVANE_TEST_MYSQL_PASSWORD")));
+    db.setDatabaseName(m_name);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+    db.open();
+    return db;
+}
+
+QString TestDatabase::sqliteFile() const
+{
+    return m_engine == Engine::Sqlite ? m_root->filePath(m_name + QStringLiteral(".db"))
+                                      : QString();
+}
+
+void TestDatabase::closeInstance()
+{
+    CSystemInfo::DestroyInstence();
+}

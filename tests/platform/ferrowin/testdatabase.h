@@ -1,0 +1,48 @@
+#pragma once
+// A fresh server database for one test case, opened through CSystemInfo, plus the test's own
+// connection to the same database for checks the interface does not offer.
+//
+// SQLite: "<temporary data root>/velmora.db". MariaDB: a database with a unique name on the
+// server that scripts/test starts (ORVANE_TEST_MYSQL_HOST/PORT/USER/PASSWORD), dropped again at
+// the end. Without that server the MariaDB cases skip, or fail when ORVANE_REQUIRE_MYSQL=1.
+
+#include "csysteminfo.h"
+#include "tempdataroot.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+class TestDatabase
+{
+public:
+    enum class Engine { Sqlite, MariaDb };
+
+    explicit TestDatabase(Engine engine);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    // Whether the environment names a MariaDB server, and whether its absence must fail the run.
+    static bool mariaDbConfigured();
+    static bool mariaDbRequired();
+
+    // Creates the instance, connects and loads. False with the reason in `error`.
+    bool open(QString *error);
+
+    Engine engine() const { return m_engine; }
+    CSystemInfo *info() const { return CSystemInfo::GetInstence(); }
+    // The test's own connection (opened on first use).
+    QSqlDatabase sql();
+    // The SQLite file (empty on MariaDB).
+    QString sqliteFile() const;
+    // Closes the instance so that its files are complete on disk.
+    void closeInstance();
+
+private:
+    Engine m_engine;
+    std::unique_ptr<TestSupport::TempDataRoot> m_root;
+    QString m_name;
+    QString m_sqlConnection;
+};
