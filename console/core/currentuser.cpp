@@ -1,0 +1,5 @@
+#include "currentuser.h"
+
+QString currentUserKey;
+QString currentUserName;
+int currentUserType = 0;
