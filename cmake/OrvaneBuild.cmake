@@ -20,20 +20,36 @@ function(orvane_target_defaults target)
     target_compile_options(${target} PRIVATE ${ORVANE_WARNINGS})
 endfunction()
 
-# orvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT seconds] [ENVIRONMENT ...])
+# Tests labelled "tsan" also run in the ThreadSanitizer build; this target builds just them, so
+# that build stays short (scripts/test builds it and runs `ctest -L tsan`).
+if(NOT TARGET tsan_tests)
+    add_custom_target(tsan_tests)
+endif()
+
+# orvane_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT seconds] [ENVIRONMENT ...]
+#                 [TSAN])
 # Every test runs headless and has a time limit, so a hung dialog or socket fails instead of
-# stalling the run.
+# stalling the run. TSAN (or a "tsan" label) puts the test into the ThreadSanitizer run.
 function(orvane_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(T "TSAN" "TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 60)
+    endif()
+    if(T_TSAN AND NOT "tsan" IN_LIST T_LABELS)
+        list(APPEND T_LABELS tsan)
     endif()
     add_executable(${name} ${T_SOURCES})
     orvane_target_defaults(${name})
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     add_test(NAME ${name} COMMAND ${name})
+    if(ORVANE_SANITIZE STREQUAL "thread")
+        list(APPEND T_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENVIRONMENT}")
+    if("tsan" IN_LIST T_LABELS)
+        add_dependencies(tsan_tests ${name})
+    endif()
 endfunction()

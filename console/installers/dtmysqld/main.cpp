@@ -1,0 +1,190 @@
+// The database server's installer, run by the console as "Database/bin/dtmysqld.exe -install
+// DTMYSQL" when the service "DTMYSQL" is not installed.
+//
+// It prepares a MariaDB data folder under "<data root>/Database" (created once; the database and
+// the console's account, with the password of the console's settings, made or brought up to
+// date on every run) and adds the service to the supervisor: the MariaDB server on 127.0.0.1 at
+// the console's /SQL/PORT. Exit code 0 on success. It starts nothing: the console starts the
+// service afterwards.
+
+#include "cdatabasesettings.h"
+#include "servicesupervisor.h"
+
+#include "orvanepaths.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+enum ExitCode {
+    Installed = 0,
+    BadArguments = 2,
+    BadSettings = 3,
+    NoServerProgram = 4,
+    PrepareFailed = 5,
+    RegisterFailed = 6,
+};
+
+constexpr int ToolTimeoutMs = 120000;
+
+QString firstExisting(const QStringList &candidates)
+{
+    for (const QString &path : candidates) {
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return QString();
+}
+
+// Account and database names go into SQL as identifiers: only plain names are accepted.
+bool isPlainIdentifier(const QByteArray &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    return plain.match(QString::fromUtf8(text)).hasMatch();
+}
+
+// The server's stored form of a password ("*" and the upper-case hex of SHA1(SHA1(password))),
+// so that the password itself never appears in a statement or on a command line.
+QByteArray passwordHash(const QByteArray &password)
+{
+    const QByteArray once = QCryptographicHash::hash(password, QCryptographicHash::Sha1);
+    return '*' + QCryptographicHash::hash(once, QCryptographicHash::Sha1).toHex().toUpper();
+}
+
+QStringList runAsArguments()
+{
+    // The server refuses to run as root unless told to.
+    return ::getuid() == 0 ? QStringList { QStringLiteral("--user=root") } : QStringList();
+}
+
+// Runs a server tool; its output goes to `logPath`.
+bool runTool(const QString &program, const QStringList &arguments, const QByteArray &input,
+    const QString &logPath)
+{
+    QProcess tool;
+    tool.setStandardOutputFile(logPath, QIODevice::Append);
+    tool.setStandardErrorFile(logPath, QIODevice::Append);
+    tool.start(program, arguments);
+    if (!tool.waitForStarted(ToolTimeoutMs))
+        return false;
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(ToolTimeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// The socket path must fit a socket address (108 bytes); a deep data root takes the
+// temporary folder instead.
+QString socketPath(const QString &folder)
+{
+    const QString inFolder = folder + QStringLiteral("/mariadbd.sock");
+    if (QFile::encodeName(inFolder).size() < 100)
+        return inFolder;
+    return QDir::tempPath() + QStringLiteral("/orvane-%1-mariadbd.sock").arg(::getuid());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() != 2 || arguments.at(0) != QLatin1String("-install")) {
+        std::fprintf(stderr, "usage: dtmysqld.exe -install <service name>\n");
+        return BadArguments;
+    }
+    const QByteArray service = arguments.at(1).toLatin1();
+
+    // The program folder is two levels up (Database/bin); the configuration is in the working
+    // directory, as for the console that runs this.
+    const QString programFolder
+        = QDir::cleanPath(app.applicationDirPath() + QStringLiteral("/../.."));
+    CDatabaseSettings settings(CDatabaseSettings::configFileName(),
+        CTarvexDefaults(programFolder + QLatin1Char('/') + CTarvexDefaults::fileName()));
+    if (!isPlainIdentifier(settings.user()) || !isPlainIdentifier(settings.name())
+        || settings.port() <= 0 || settings.port() > 65535) {
+        std::fprintf(stderr, "dtmysqld: the database user, name or port is not usable\n");
+        return BadSettings;
+    }
+
+    const QString server = firstExisting(
+        { QStringLiteral("/usr/sbin/mariadbd"), QStringLiteral("/usr/sbin/mysqld") });
+    const QString installDb = firstExisting({ QStringLiteral("/usr/bin/mariadb-install-db"),
+        QStringLiteral("/usr/bin/mysql_install_db") });
+    if (server.isEmpty() || installDb.isEmpty()) {
+        std::fprintf(stderr, "dtmysqld: no MariaDB server installed\n");
+        return NoServerProgram;
+    }
+
+    const QString folder = Orvane::dataRoot() + QStringLiteral("/Database");
+    const QString dataFolder = folder + QStringLiteral("/data");
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFileInfo::exists(dataFolder + QStringLiteral("/mysql"))) {
+        if (!runTool(installDb,
+                QStringList { QStringLiteral("--no-defaults"),
+                    QStringLiteral("--datadir=") + dataFolder,
+                    QStringLiteral("--auth-root-authentication-method=socket"),
+                    QStringLiteral("--skip-test-db") }
+                    + runAsArguments(),
+                QByteArray(), folder + QStringLiteral("/install.log"))) {
+            std::fprintf(stderr, "dtmysqld: cannot prepare the data folder (see %s/install.log)\n",
+                qPrintable(folder));
+            return PrepareFailed;
+        }
+    }
+
+    // Bootstrap mode runs the statements without a network or a socket, then ends.
+    QByteArray statements = "FLUSH PRIVILEGES;\n";
+    statements += "CREATE DATABASE IF NOT EXISTS `" + settings.name() + "`;\n";
+    const QByteArray hash = passwordHash(settings.password());
+    settings.clearPassword();
+    for (const char *host : { "127.0.0.1", "localhost" }) {
+        const QByteArray account = "'" + settings.user() + "'@'" + host + "'";
+        statements += "CREATE USER IF NOT EXISTS " + account + ";\n";
+        statements += "ALTER USER " + account + " IDENTIFIED BY PASSWORD '" + hash + "';\n";
+        statements += "GRANT ALL PRIVILEGES ON `" + settings.name() + "`.* TO " + account + ";\n";
+    }
+    if (!runTool(server,
+            QStringList { QStringLiteral("--no-defaults"),
+                QStringLiteral("--datadir=") + dataFolder, QStringLiteral("--bootstrap"),
+                QStringLiteral("--log-error=") + folder + QStringLiteral("/bootstrap.log") }
+                + runAsArguments(),
+            statements, folder + QStringLiteral("/install.log"))) {
+        std::fprintf(stderr,
+            "dtmysqld: cannot create the database or its account (see %s/install.log)\n",
+            qPrintable(folder));
+        return PrepareFailed;
+    }
+
+    Obrill::ServiceEntry entry;
+    entry.program = server;
+    entry.arguments = QStringList { QStringLiteral("--no-defaults"),
+        QStringLiteral("--datadir=") + dataFolder, QStringLiteral("--bind-address=127.0.0.1"),
+        QStringLiteral("--port=%1").arg(settings.port()), QStringLiteral("--skip-name-resolve"),
+        QStringLiteral("--socket=") + socketPath(folder),
+        QStringLiteral("--pid-file=") + folder + QStringLiteral("/mariadbd.pid"),
+        QStringLiteral("--log-error=") + folder + QStringLiteral("/error.log") }
+        + runAsArguments();
+    entry.workingDirectory = folder;
+    entry.readyPort = settings.port();
+    entry.startTimeoutMs = 60000;
+    entry.stopTimeoutMs = 30000;
+    if (!Obrill::ServiceSupervisor().addService(service, entry)) {
+        std::fprintf(stderr, "dtmysqld: cannot register the service\n");
+        return RegisterFailed;
+    }
+    return Installed;
+}

@@ -1,0 +1,43 @@
+#include "clientsdkscope.h"
+
+#include "brisaro.h"
+
+namespace {
+
+struct ModuleRow
+{
+    int vendor;
+    int type;
+    const char *file;
+};
+
+// Access modules by (manufacturer code, device type): 13 is the maker's own protocol, 14 ONVIF.
+// There is deliberately no row for XVRs (107) or ONVIF devices other than IP cameras.
+constexpr ModuleRow AccessModules[] = {
+    { 13, 902, "Xandrel.dll" }, // the recording server
+    { 13, 50, "Wendrake.dll" }, // local device
+    { 14, 201, "Umbrel.dll" }, // ONVIF IP camera
+    { 13, 201, "Tolvik.dll" }, // IP camera
+    { 13, 101, "Tolvik.dll" }, // DVR
+    { 13, 208, "Tolvik.dll" }, // fisheye camera
+    { 13, 102, "Sarnath.dll" }, // NVR
+    { 13, 106, "Sarnath.dll" }, // HVR
+    { 13, 108, "Rindlewood.dll" }, // P2P IP camera
+    { 13, 110, "Rindlewood.dll" }, // P2P NVR
+};
+constexpr ModuleRow DisplayModule = { 0, 0, "Jessamor.dll" };
+
+} // namespace
+
+void initClientSdk()
+{
+    DtInitClientSDK();
+    for (const ModuleRow &row : AccessModules)
+        DtSdkRegisterMariskPlugin(row.vendor, row.type, row.file);
+    DtSdkRegisterPlevanePlugin(DisplayModule.vendor, DisplayModule.type, DisplayModule.file);
+}
+
+void cleanupClientSdk()
+{
+    BrisaroCleanup();
+}

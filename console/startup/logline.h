@@ -1,0 +1,19 @@
+#pragma once
+// The console's Qt message handler: every debug, warning, critical and fatal message becomes
+// one line of "Tarvex.log" in the working directory:
+//   "<yyyy-MM-dd hh:mm:ss ddd> <Kind:> text \r\n"
+// The file is opened, written and closed for every line under one process-wide lock, so each
+// line is on disk at once and lines of different threads never interleave. This handler is the
+// only writer of that file; the logging library writes its own file (see main).
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+inline constexpr const char *TarvexLogFile = "Tarvex.log";
+
+// The line for one message, line end included.
+QString logLineText(QtMsgType type, const QDateTime &time, const QString &message);
+
+// The handler to install with qInstallMessageHandler.
+void writeLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message);

@@ -1,0 +1,44 @@
+#include "startupsteps.h"
+
+#include "cmonitoringservice.h"
+#include "cwait.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QLocale>
+#include <QSettings>
+
+bool hasRestartArgument(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("Restart"), Qt::CaseSensitive);
+}
+
+void applySkin(QApplication &app, const QString &programFolder, QFile &styleFile)
+{
+    app.setWindowIcon(QIcon(programFolder + QStringLiteral("/Skin/Management/main.ico")));
+    styleFile.setFileName(programFolder + QStringLiteral("/Skin/Management/Default.css"));
+    app.setStyleSheet(
+        styleFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(styleFile.readAll()) : QString());
+}
+
+QString languageSetting(QSettings &settings)
+{
+    const QString key = QStringLiteral("Language/Language");
+    QString language = settings.value(key).toString();
+    if (language.isEmpty()) {
+        language = QLocale::system().name();
+        settings.setValue(key, language);
+        settings.sync();
+    }
+    return language;
+}
+
+void detectServices(CWait &wait, CMonitoringService &monitor)
+{
+    wait.setText(QCoreApplication::translate("main", "Detect Services..."));
+    wait.show();
+    monitor.MysqlStatus();
+    monitor.checkServerService();
+    wait.close();
+}

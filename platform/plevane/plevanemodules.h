@@ -1,0 +1,52 @@
+#pragma once
+// Library life and display modules of the codec-output layer.
+//
+// Display modules are named by bare file names and resolved against a fixed table of the modules
+// the suite ships: "Jessamor.dll". Nothing is loaded from disk; any other name is refused.
+
+#include "plevaneglobal.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Starts the layer: 0, or -1 when it cannot run. Starting again while started does nothing and
+// returns 0; one ReleasePlevane stops it whatever the number of starts.
+PLEVANE_EXPORT int InitializePlevane(void);
+// Stops the layer and forgets every module. Safe without a start and when repeated.
+PLEVANE_EXPORT int ReleasePlevane(void);
+// Serves the display-module file under the id from now on: 0, or -1 when the name is not a
+// known module, the id is already in use or the layer is not started.
+PLEVANE_EXPORT int RegisterPlevaneLibrary(int moduleId, const char *file);
+
+// The bare file name served under the id (valid for the life of the process), or null.
+PLEVANE_EXPORT const char *PlevaneModuleFile(int moduleId);
+// 1 while started, else 0.
+PLEVANE_EXPORT int PlevaneIsStarted(void);
+
+// ---- Test instrumentation: counters and switches for tests of the layer's callers ----
+
+// How often the named call ran since the last reset: "InitializePlevane", "ReleasePlevane",
+// "RegisterPlevaneLibrary", "DtStopPlay" or "DtCloseCodecObject". -1 for other names.
+PLEVANE_EXPORT int PlevaneTest_CallCount(const char *call);
+// Non-zero: InitializePlevane fails with -1 until switched back.
+PLEVANE_EXPORT void PlevaneTest_FailInitialize(int fail);
+// RegisterPlevaneLibrary refuses this file name (until the reset) although the table knows it.
+PLEVANE_EXPORT void PlevaneTest_RefuseModule(const char *file);
+// Called for every call counted above, after it has run: its name, the module id (0 where the
+// call has none) and its result. Null stops it.
+typedef void (*PlevaneTestObserver)(const char *call, int moduleId, int result, void *user);
+PLEVANE_EXPORT void PlevaneTest_SetObserver(PlevaneTestObserver observer, void *user);
+// Zeroes the counters, clears the switches and the observer. The layer's state stays.
+PLEVANE_EXPORT void PlevaneTest_Reset(void);
+
+#ifdef __cplusplus
+}
+
+#if defined(PLEVANE_BUILD)
+namespace Plevane {
+// Counts a call of the layer for the test instrumentation and tells the observer.
+int finishCall(const char *call, int moduleId, int result);
+} // namespace Plevane
+#endif
+#endif

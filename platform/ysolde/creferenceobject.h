@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ysoldeglobal.h"
+
+#include <atomic>
+
+namespace ThreadLib {
+
+// An object shared by reference count. A new object holds one reference, its creator's.
+// AddReference adds one; ReleaseReference drops one and destroys the object through its virtual
+// destructor when none is left. The destructor is protected: nobody deletes a counted object
+// directly, and whoever holds a reference may use the object from any thread.
+class YSOLDE_EXPORT CReferenceObject
+{
+public:
+    CReferenceObject();
+    CReferenceObject(const CReferenceObject &) = delete;
+    CReferenceObject &operator=(const CReferenceObject &) = delete;
+
+    void AddReference();
+    void ReleaseReference();
+
+    // The count at this moment; other threads may change it right after.
+    int ReferenceCount() const;
+
+protected:
+    virtual ~CReferenceObject();
+
+private:
+    std::atomic<int> m_references;
+};
+
+} // namespace ThreadLib

@@ -1,0 +1,9 @@
+#include "cconnectionmanager.h"
+
+namespace ClientSDK {
+
+CConnectionManager::CConnectionManager() = default;
+
+CConnectionManager::~CConnectionManager() = default;
+
+} // namespace ClientSDK

@@ -1,0 +1,9 @@
+#include "csdktaskmanager.h"
+
+namespace ClientSDK {
+
+CSdkTaskManager::CSdkTaskManager() = default;
+
+CSdkTaskManager::~CSdkTaskManager() = default;
+
+} // namespace ClientSDK

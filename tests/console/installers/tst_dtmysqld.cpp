@@ -1,0 +1,146 @@
+#include "cpasswordsettings.h"
+#include "servicesupervisor.h"
+
+#include "tempdataroot.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Runs the installer as the console does: from a working directory holding TarvexConfig.ini.
+int runInstaller(const QString &workingFolder, const QStringList &arguments)
+{
+    QProcess installer;
+    installer.setWorkingDirectory(workingFolder);
+    installer.setProcessChannelMode(QProcess::ForwardedChannels);
+    installer.start(QStringLiteral(DTMYSQLD_PATH), arguments);
+    if (!installer.waitForFinished(180000)) {
+        installer.kill();
+        installer.waitForFinished();
+        return -100;
+    }
+    return installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -101;
+}
+
+QString connectAs(int port, const QString &user, const QString &password)
+{
+    QString error;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("probe"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setUserName(user);
+        db.setPassword(password);
+        db.setDatabaseName(QStringLiteral("velmora"));
+        if (!db.open())
+            error = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return error;
+}
+
+} // namespace
+
+class TestDtmysqld : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void refusedWithoutInstalling_data();
+    void refusedWithoutInstalling();
+    void installsAServiceTheConsoleCanUse();
+};
+
+void TestDtmysqld::initTestCase()
+{
+    if (!QFileInfo(QStringLiteral("/usr/sbin/mariadbd")).isExecutable()
+        && qEnvironmentVariable("ORVANE_REQUIRE_MYSQL") != QLatin1String("1"))
+        QSKIP("no MariaDB server installed");
+}
+
+void TestDtmysqld::refusedWithoutInstalling_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no arguments") << QStringList() << "Kavrin" << 2;
+    QTest::newRow("other option") << QStringList { "-remove", "DTMYSQL" } << "Kavrin" << 2;
+    QTest::newRow("user name with a quote")
+        << QStringList { "-install", "DTMYSQL" } << "Kav'rin" << 3;
+    QTest::newRow("user name with a blank")
+        << QStringList { "-install", "DTMYSQL" } << "Kav rin" << 3;
+}
+
+void TestDtmysqld::refusedWithoutInstalling()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, user);
+    QFETCH(int, exitCode);
+    TestSupport::TempDataRoot root;
+    QTemporaryDir working;
+    QSettings(working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("/SQL/USER"), user);
+    QCOMPARE(runInstaller(working.path(), arguments), exitCode);
+    QCOMPARE(Obrill::ServiceSupervisor().status("DTMYSQL"), OBRILL_STATUS_NOT_INSTALLED);
+    QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("Database/data"))));
+}
+
+void TestDtmysqld::installsAServiceTheConsoleCanUse()
+{
+    TestSupport::TempDataRoot root;
+    QTemporaryDir working;
+    const int port = freePort();
+    const QString password = QStringLiteral("pa'ss\\word \"1\"");
+    {
+        QSettings config(
+            working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat);
+        config.setValue(QStringLiteral("/SQL/ENGINE"), QStringLiteral("mysql"));
+        config.setValue(QStringLiteral("/SQL/PORT"), QString::number(port));
+        QVERIFY(CPasswordSettings::write(config, QStringLiteral("/SQL/PASS"), password));
+    }
+    QCOMPARE(
+        runInstaller(working.path(), { QStringLiteral("-install"), QStringLiteral("DTMYSQL") }), 0);
+    Obrill::ServiceSupervisor supervisor;
+    QCOMPARE(supervisor.status("DTMYSQL"), OBRILL_STATUS_STOPPED);
+    QVERIFY(supervisor.entry("DTMYSQL")->arguments.join(' ').indexOf(QStringLiteral("pa'ss")) < 0);
+
+    QVERIFY(StartSevice("DTMYSQL"));
+    QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), password), QString());
+    QVERIFY(!connectAs(port, QStringLiteral("Kavrin"), QStringLiteral("wrong")).isEmpty());
+    QVERIFY(StopSevice("DTMYSQL"));
+
+    // Run again after a password change: the same data, the account brought up to date.
+    {
+        QSettings config(
+            working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat);
+        QVERIFY(
+            CPasswordSettings::write(config, QStringLiteral("/SQL/PASS"), QStringLiteral("new")));
+    }
+    QCOMPARE(
+        runInstaller(working.path(), { QStringLiteral("-install"), QStringLiteral("DTMYSQL") }), 0);
+    QVERIFY(StartSevice("DTMYSQL"));
+    QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), QStringLiteral("new")), QString());
+    QVERIFY(StopSevice("DTMYSQL"));
+}
+
+ORVANE_TEST_MAIN(TestDtmysqld)
+#include "tst_dtmysqld.moc"
