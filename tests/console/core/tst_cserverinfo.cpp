@@ -1,3 +1,4 @@
+#include "csavetip.h"
 #include "cserverinfo.h"
 #include "cservermodel.h"
 #include "scriptedservicecontrol.h"
@@ -98,11 +99,9 @@ void TestCServerInfo::type(int column, const QString &text)
     QLineEdit *field = edit(column);
     field->setFocus();
     field->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
+    field->del();
+    field->insert(text); // through the field's validator and length limit, as typing is
+    QTest::keyClick(field, Qt::Key_Return);
 }
 
 CSaveTip *TestCServerInfo::bar() const
