@@ -1,0 +1,652 @@
+#include "cdeviceoperation.h"
+
+#include "cpasswordsettings.h"
+#include "csysteminfo.h"
+#include "ctarvexdefaults.h"
+#include "dblist_p.h"
+#include "dtshared.h"
+#include "dttextfield.h"
+#include "orvanepaths.h"
+
+#include "brisaro.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+QStringList pendingAddresses;
+QStringList pendingPorts;
+
+namespace {
+
+constexpr int DefaultServerPort = 8685;
+constexpr int AnswerSearchResult = 7;
+constexpr int AnswerSearchEnd = 8;
+
+void trace(const char *label, int result)
+{
+    qDebug() << label << result;
+}
+
+void newGuid(char (&field)[48])
+{
+    CSystemInfo::GetGuid(field, static_cast<int>(sizeof field));
+}
+
+// Copies a key field as it is (keys are ASCII; the copy stops at the source's terminator).
+template<std::size_t N, std::size_t M>
+void copyKey(char (&to)[N], const char (&from)[M])
+{
+    DtText::setBytes(to, DtText::bytes(from));
+}
+
+// The storage settings a new channel starts with. The root folder of the recording and archiving
+// paths is the data root.
+DT_STORAGE_INFO defaultStorage(const DT_CHANNEL_PARAM &channel)
+{
+    DT_STORAGE_INFO storage {};
+    copyKey(storage.channelGuid, channel.key);
+    DtText::set(storage.recordPath, QStringLiteral("%1Orvane/Record").arg(Orvane::rootFolder()));
+    DtText::set(storage.recordPathNonUnc, QStringLiteral("DatabasePathNonUNC"));
+    DtText::set(storage.archivePath, QStringLiteral("%1Orvane/Archives").arg(Orvane::rootFolder()));
+    DtText::set(storage.archivePathNonUnc, QStringLiteral("archivePathNonUNC"));
+    std::fill(std::begin(storage.reservedValues1), std::end(storage.reservedValues1), 10);
+    storage.retentionMinutes = 7200;
+    storage.recordMode = DT_RECORD_MODE_NEVER;
+    storage.preRecord = 1;
+    storage.postRecord = 1;
+    storage.preRecordSeconds = 3;
+    storage.postRecordSeconds = 3;
+    std::fill(std::begin(storage.reservedValues2), std::end(storage.reservedValues2), 10);
+    storage.reservedFlag1 = 1;
+    storage.reservedFlag2 = 1;
+    storage.reservedValue3 = 300;
+    storage.recordStream = 0;
+    return storage;
+}
+
+// A rights record granting everything: all 19 flag bytes set.
+DT_USER_CHANNEL_RIGHTS fullRights(const char (&channelGuid)[48], const char (&userGuid)[48])
+{
+    DT_USER_CHANNEL_RIGHTS rights {};
+    newGuid(rights.key);
+    copyKey(rights.channelGuid, channelGuid);
+    copyKey(rights.userGuid, userGuid);
+    auto *flags = reinterpret_cast<unsigned char *>(&rights)
+        + offsetof(DT_USER_CHANNEL_RIGHTS, cameraAccess);
+    std::memset(flags, 1, sizeof rights - offsetof(DT_USER_CHANNEL_RIGHTS, cameraAccess));
+    return rights;
+}
+
+// The local server's devices (request 6 with the owner key as filter).
+DeviceList localServerDevices(CSystemInfo *database)
+{
+    DT_DEVICE_PARAM filter {};
+    DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    return DeviceList(database,
+        database ? database->GetDeviceParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false) : nullptr);
+}
+
+// A search result as a device record: the fields a device found on the LAN can give, every
+// other byte zero. The texts come from the network and are cut to the record's fields.
+DT_DEVICE_PARAM deviceFromNet(const DT_DEVICE_NET_PARAM &net)
+{
+    DT_DEVICE_PARAM device {};
+    newGuid(device.guid);
+    DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    device.vendor = net.vendor;
+    device.deviceType = net.deviceType;
+    DtText::setBytes(device.serial, DtText::bytes(net.serial));
+    DtText::setBytes(device.name, DtText::bytes(net.name));
+    DtText::setBytes(device.address, DtText::bytes(net.ip));
+    device.port = net.httpPort;
+    device.httpPort = net.httpPort;
+    device.rtspPort = net.rtspPort;
+    device.channelCount = net.channelCount;
+    device.netValue = net.deviceValue;
+    return device;
+}
+
+// Seconds from 1970-01-01 00:00:00 local time to the local time now: the stamp the view-group
+// records carry.
+int32_t localSecondsNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return static_cast<int32_t>(now.toSecsSinceEpoch() + now.offsetFromUtc());
+}
+
+} // namespace
+
+CDeviceOperation::CDeviceOperation(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CDeviceOperation::~CDeviceOperation() = default;
+
+// ---- recording-server connection ----
+
+int CDeviceOperation::connectServer()
+{
+    DT_DEVICE_PARAM server {};
+    server.vendor = DT_VENDOR_OWN;
+    server.deviceType = DT_DEVTYPE_RECORDING_SERVER;
+    DtText::set(server.address, QStringLiteral("127.0.0.1"));
+    server.port = DefaultServerPort;
+    server.httpPort = DefaultServerPort;
+
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    const ServerList servers(database,
+        database ? database->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false) : nullptr);
+    for (int i = 0; i < servers.count(); ++i) {
+        server.port = servers[i].localPort;
+        server.httpPort = servers[i].localPort;
+    }
+
+    const CTarvexDefaults defaults;
+    DtText::set(server.user, defaults.serverUser());
+    DtText::set(server.password, defaults.serverPassword());
+
+    const QSettings config(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+    const QString host = config.value(QStringLiteral("/SERVER/HOST")).toString();
+    if (!host.isEmpty())
+        DtText::set(server.address, host);
+    const QString user = config.value(QStringLiteral("/SERVER/USER")).toString();
+    if (!user.isEmpty())
+        DtText::set(server.user, user);
+    const QString password = CPasswordSettings::read(config, QStringLiteral("/SERVER/PASS"));
+    if (!password.isEmpty())
+        DtText::set(server.password, password);
+
+    qDebug().noquote() << " LINK SERVER " << DtText::get(server.address)
+                       << DtText::get(server.user);
+    const int handle = DtSdkConnectDevice(&server, 1);
+    qDebug() << "DtSdkConnectServer:" << handle;
+    return handle;
+}
+
+int CDeviceOperation::disconnectDevice(int handle)
+{
+    const int result = DtSdkDisConnectDevice(handle);
+    trace("DtSdkDisConnectDevice: ", result);
+    return result;
+}
+
+// ---- devices and storage ----
+
+int CDeviceOperation::addDevice(
+    DT_DEVICE_PARAM *devices, int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    const int channelTotal = channels ? std::max(channelCount, 0) : 0;
+
+    std::vector<DT_STORAGE_INFO> storage;
+    storage.reserve(static_cast<size_t>(channelTotal));
+    for (int c = 0; c < channelTotal; ++c)
+        storage.push_back(defaultStorage(channels[c]));
+
+    // Every existing user gets every right on the new channels. Without a user list there is
+    // nobody to give rights to, and none are written.
+    std::vector<DT_USER_CHANNEL_RIGHTS> rights;
+    {
+        const DT_USER_INFO filter {};
+        const UserList users(
+            database, database->GetUserInfo(DT_REQ_USER_GET_ALL, &filter, 0, false));
+        rights.reserve(static_cast<size_t>(channelTotal) * static_cast<size_t>(users.count()));
+        for (int c = 0; c < channelTotal; ++c) {
+            for (int u = 0; u < users.count(); ++u)
+                rights.push_back(fullRights(channels[c].key, users[u].guid));
+        }
+    }
+    const int rightsCount = static_cast<int>(rights.size());
+
+    const auto removeRights = [&] {
+        trace("SetChannelRightsParam",
+            database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, rights.data(), rightsCount));
+    };
+    const auto removeStorage = [&] {
+        trace("SetStorageInfo",
+            database->SetStorageInfo(DT_REQ_STORAGE_DELETE, storage.data(), channelTotal));
+    };
+
+    int result = database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount);
+    trace("SetChannelRightsParam", result);
+    if (result < 0) {
+        removeRights();
+        return DT_OP_DATABASE_FAILED;
+    }
+    result = database->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), channelTotal);
+    trace("SetStorageInfo", result);
+    if (result < 0) {
+        removeRights();
+        removeStorage();
+        return DT_OP_DATABASE_FAILED;
+    }
+    result
+        = database->SetDeviceParam(DT_REQ_DEVICE_ADD, devices, deviceCount, channels, channelCount);
+    trace("SetDeviceParam: ", result);
+    if (result < 0) {
+        removeRights();
+        removeStorage();
+        trace("SetDeviceParam: ",
+            database->SetDeviceParam(
+                DT_REQ_DEVICE_DELETE, devices, deviceCount, channels, channelCount));
+        return DT_OP_DATABASE_FAILED;
+    }
+
+    // The rights stay in the database; the recording server is told of devices and storage only.
+    const int handle = connectServer();
+    if (handle < 0)
+        return DT_OP_SERVER_FAILED;
+    result = DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_ADD, devices, deviceCount, channels,
+        channelCount, &CDeviceOperation::sdkCallback, this);
+    trace("DtSdkSetDeviceParam: ", result);
+    if (result < 0) {
+        disconnectDevice(handle);
+        return DT_OP_SERVER_FAILED;
+    }
+    result = DtSdkSetStorageParam(handle, DT_REQ_STORAGE_ADD, storage.data(), channelTotal,
+        &CDeviceOperation::sdkCallback, this);
+    trace("DtSdkSetStorageParam: ", result);
+    disconnectDevice(handle);
+    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+}
+
+int CDeviceOperation::modifyDevice(
+    DT_DEVICE_PARAM *devices, int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    int result = database->SetDeviceParam(
+        DT_REQ_DEVICE_MODIFY, devices, deviceCount, channels, channelCount);
+    trace("SetDeviceParam: ", result);
+    if (result < 0)
+        return DT_OP_DATABASE_FAILED;
+
+    const int handle = connectServer();
+    if (handle < 0)
+        return DT_OP_SERVER_FAILED;
+    result = DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_MODIFY, devices, deviceCount, channels,
+        channelCount, &CDeviceOperation::sdkCallback, this);
+    trace("DtSdkSetDeviceParam: ", result);
+    disconnectDevice(handle);
+    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+}
+
+int CDeviceOperation::deleteDevices(
+    DT_DEVICE_PARAM *devices, int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    const int devicesTotal = devices ? std::max(deviceCount, 0) : 0;
+
+    // The devices' channels as stored, one filter per device; the list goes to the server with
+    // the deletion, since callers pass no channel records of their own.
+    std::vector<DT_CHANNEL_PARAM> filters(static_cast<size_t>(devicesTotal));
+    for (int d = 0; d < devicesTotal; ++d)
+        copyKey(filters[static_cast<size_t>(d)].deviceKey, devices[d].guid);
+    const ChannelList stored(database,
+        database->GetChannelParam(DT_REQ_DEVICE_GET, filters.data(), devicesTotal, false));
+
+    std::vector<DT_STORAGE_INFO> storage;
+    std::vector<DT_USER_CHANNEL_RIGHTS> rights;
+    for (int c = 0; c < stored.count(); ++c) {
+        DT_STORAGE_INFO storageFilter {};
+        copyKey(storageFilter.channelGuid, stored[c].key);
+        const StorageList storageOfChannel(
+            database, database->GetStorageInfo(DT_REQ_STORAGE_GET, &storageFilter, 1, false));
+        for (int i = 0; i < storageOfChannel.count(); ++i)
+            storage.push_back(storageOfChannel[i]);
+
+        DT_USER_CHANNEL_RIGHTS rightsFilter {};
+        copyKey(rightsFilter.channelGuid, stored[c].key);
+        const RightsList rightsOfChannel(
+            database, database->GetChannelRightsParam(DT_REQ_RIGHTS_GET, &rightsFilter, 1, false));
+        for (int i = 0; i < rightsOfChannel.count(); ++i)
+            rights.push_back(rightsOfChannel[i]);
+    }
+
+    int result = database->SetDeviceParam(
+        DT_REQ_DEVICE_DELETE, devices, deviceCount, channels, channelCount);
+    trace("SetDeviceParam: ", result);
+    if (result < 0)
+        return DT_OP_DATABASE_FAILED;
+    // Leftover storage or rights rows are only logged: the devices are gone either way.
+    trace("SetStorageInfo: ",
+        database->SetStorageInfo(
+            DT_REQ_STORAGE_DELETE, storage.data(), static_cast<int>(storage.size())));
+    trace("SetChannelRightsParam: ",
+        database->SetChannelRightsParam(
+            DT_REQ_RIGHTS_DELETE, rights.data(), static_cast<int>(rights.size())));
+
+    const int handle = connectServer();
+    if (handle < 0)
+        return DT_OP_SERVER_FAILED;
+    result = DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_DELETE, devices, deviceCount, stored.items(),
+        stored.count(), &CDeviceOperation::sdkCallback, this);
+    trace("DtSdkSetDeviceParam: ", result);
+    disconnectDevice(handle);
+    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+}
+
+int CDeviceOperation::modifyStorage(DT_STORAGE_INFO *records, int count)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    int result = database->SetStorageInfo(DT_REQ_STORAGE_MODIFY, records, count);
+    trace("SetStorageInfo: ", result);
+    if (result < 0)
+        return DT_OP_DATABASE_FAILED;
+
+    const int handle = connectServer();
+    if (handle < 0)
+        return DT_OP_SERVER_FAILED;
+    result = DtSdkSetStorageParam(
+        handle, DT_REQ_STORAGE_MODIFY, records, count, &CDeviceOperation::sdkCallback, this);
+    trace("DtSdkSetStorageParam: ", result);
+    disconnectDevice(handle);
+    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+}
+
+// ---- device probes and LAN search ----
+
+int CDeviceOperation::connectDevice(DT_DEVICE_PARAM device)
+{
+    const int handle = DtSdkConnectDevice(&device, 1);
+    trace("DtSdkConnectDevice:", handle);
+    return handle;
+}
+
+int CDeviceOperation::testLogin(DT_DEVICE_PARAM device)
+{
+    const int handle = connectDevice(device);
+    if (handle < 0)
+        return handle;
+    const int login = DtSdkLoginDevice(handle);
+    trace("DtSdkLoginDevice: ", login);
+    trace("DtSdkLogoutDevice: ", DtSdkLogoutDevice(handle));
+    disconnectDevice(handle);
+    return login;
+}
+
+DT_DEVICE_NET_PARAM CDeviceOperation::probeNetParam(DT_DEVICE_PARAM device)
+{
+    DT_DEVICE_NET_PARAM net {};
+    const int handle = DtSdkConnectDevice(&device, 1);
+    trace("DtSdkConnectDevice: ", handle);
+    if (handle < 0)
+        return net;
+    const int login = DtSdkLoginDevice(handle);
+    trace("DtSdkLoginDevice: ", login);
+    if (login < 0) {
+        disconnectDevice(handle);
+        return net;
+    }
+    // The request fills the record before it returns; the record is taken as it is then.
+    trace("DtSdkGetNetParam: ",
+        DtSdkGetNetParam(
+            handle, DT_REQ_NET_PARAM_GET, &net, 1, &CDeviceOperation::sdkCallback, this));
+    trace("DtSdkLogoutDevice: ", DtSdkLogoutDevice(handle));
+    disconnectDevice(handle);
+    return net;
+}
+
+int CDeviceOperation::startSearch(int deviceType, int protocol, int flag)
+{
+    DT_DEVICE_PARAM probe {};
+    probe.vendor = protocol;
+    probe.deviceType = deviceType;
+    const int handle = DtSdkOpenSearchDevice(&probe, flag, &CDeviceOperation::sdkCallback, this);
+    trace("DtSdkOpenSearchDevice: ", handle);
+    return handle;
+}
+
+int CDeviceOperation::sdkCallback(int handle, int type, void **data, void *user)
+{
+    Q_UNUSED(handle);
+    auto *self = static_cast<CDeviceOperation *>(user);
+    if (!self)
+        return 0;
+    QMutexLocker lock(&self->m_mutex);
+    if (type == AnswerSearchResult) {
+        if (!data || !*data)
+            return 0;
+        DT_DEVICE_NET_PARAM net;
+        std::memcpy(&net, *data, sizeof net);
+        emit self->deviceInfo(deviceFromNet(net), net);
+    } else if (type == AnswerSearchEnd) {
+        DT_DEVICE_NET_PARAM end {};
+        DtText::set(end.name, QStringLiteral(DT_SEARCH_END_NAME));
+        emit self->deviceInfo(deviceFromNet(end), end);
+    }
+    // Any other type answers a parameter request; its outcome was the request's own result.
+    return 0;
+}
+
+bool CDeviceOperation::isNameUnused(bool channels, const QString &name)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return true;
+    if (channels) {
+        const DT_CHANNEL_PARAM filter {};
+        const ChannelList all(
+            database, database->GetChannelParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false));
+        for (int i = 0; i < all.count(); ++i) {
+            if (DtText::get(all[i].name) == name)
+                return false;
+        }
+        return true;
+    }
+    const DeviceList devices = localServerDevices(database);
+    for (int i = 0; i < devices.count(); ++i) {
+        if (DtText::get(devices[i].name) == name)
+            return false;
+    }
+    return true;
+}
+
+int findExistingDevice(const QString &address, int port)
+{
+    {
+        const DeviceList devices = localServerDevices(CSystemInfo::GetInstence());
+        for (int i = 0; i < devices.count(); ++i) {
+            if (DtText::get(devices[i].address) == address && devices[i].port == port)
+                return -1;
+        }
+    }
+    // A port text that is no number reads as 0, as the entry rows read their own port.
+    const int rows = std::min(pendingAddresses.size(), pendingPorts.size());
+    for (int i = 0; i < rows; ++i) {
+        if (pendingAddresses.at(i) == address && pendingPorts.at(i).toInt(nullptr, 10) == port)
+            return -2;
+    }
+    return 0;
+}
+
+int findExistingP2PDevice(const QString &p2pId)
+{
+    {
+        const DeviceList devices = localServerDevices(CSystemInfo::GetInstence());
+        for (int i = 0; i < devices.count(); ++i) {
+            const DT_DEVICE_PARAM &device = devices[i];
+            const bool p2p = device.deviceType == DT_DEVTYPE_P2P_IPC
+                || device.deviceType == DT_DEVTYPE_P2P_NVR;
+            if (p2p && DtText::get(device.serial) == p2pId)
+                return -1;
+        }
+    }
+    return pendingAddresses.contains(p2pId) ? -2 : 0;
+}
+
+// ---- users, rights, archives ----
+
+int CDeviceOperation::addUser(DT_USER_INFO *user)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database || !user)
+        return DT_OP_DATABASE_FAILED;
+
+    newGuid(user->guid);
+    copyKey(user->accessGuid, user->guid);
+    user->editSharedViews = 1;
+    user->editPrivateViews = 1;
+    user->liveView = 1;
+    user->playback = 1;
+    user->editViews = 1;
+    user->managementAccess = 1;
+
+    const DT_CHANNEL_PARAM filter {};
+    const ChannelList channels(
+        database, database->GetChannelParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false));
+    std::vector<DT_USER_CHANNEL_RIGHTS> rights;
+    for (int c = 0; c < channels.count(); ++c)
+        rights.push_back(fullRights(channels[c].key, user->guid));
+    const int rightsCount = static_cast<int>(rights.size());
+
+    // The user's private view group: one view "Default" with one 2x2 layout.
+    DT_VIEW_CELL cells[4] {};
+    DT_VIEW_LAYOUT layout {};
+    DT_VIEW_DATA view {};
+    DT_VIEW_GROUP group {};
+    newGuid(group.guid);
+    copyKey(group.ownerGuid, user->guid);
+    group.value96 = 0;
+    DtText::set(group.name, QStringLiteral("Private"));
+    group.groupKind = 3;
+    group.creationTime = localSecondsNow();
+    DtText::setBytes(group.ownerName, DtText::bytes(user->name));
+    group.views = &view;
+    group.viewCount = 1;
+
+    newGuid(view.guid);
+    copyKey(view.groupGuid, group.guid);
+    DtText::set(view.name, QStringLiteral("Default"));
+    view.layouts = &layout;
+    view.layoutCount = 1;
+
+    newGuid(layout.guid);
+    copyKey(layout.viewGuid, view.guid);
+    DtText::set(layout.name, tr("Default(2x2)"));
+    layout.value160 = 1;
+    layout.value164 = 0;
+    layout.cells = cells;
+    layout.cellCount = 4;
+    for (int i = 0; i < 4; ++i) {
+        DT_VIEW_CELL &cell = cells[i];
+        newGuid(cell.guid);
+        copyKey(cell.layoutGuid, layout.guid);
+        cell.index = i;
+        newGuid(cell.item.guid);
+        copyKey(cell.item.parentGuid, cell.guid);
+    }
+
+    int result = database->SetViewGroupData(&group);
+    trace("SetViewGroupData", result);
+    if (result < 0)
+        return DT_OP_DATABASE_FAILED;
+    // From here on a failure leaves the view group in place: it names a user that does not exist
+    // and is removed with that user's key by a later deleteUser.
+    if (channels) {
+        result = database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount);
+        trace("SetChannelRightsParam", result);
+        if (result < 0)
+            return DT_OP_DATABASE_FAILED;
+    }
+    result = database->SetUserInfo(DT_REQ_USER_ADD, user, 1);
+    trace("SetUserInfo: ", result);
+    if (result >= 0)
+        return DT_OP_OK;
+    if (channels)
+        trace("SetChannelRightsParam",
+            database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, rights.data(), rightsCount));
+    return DT_OP_DATABASE_FAILED;
+}
+
+int CDeviceOperation::modifyUser(DT_USER_INFO *users, int count)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    const int result = database->SetUserInfo(DT_REQ_USER_MODIFY, users, count);
+    trace("SetUserInfo: ", result);
+    return result < 0 ? DT_OP_DATABASE_FAILED : DT_OP_OK;
+}
+
+int CDeviceOperation::deleteUser(const QString &userGuid)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    DT_USER_INFO user {};
+    DtText::set(user.guid, userGuid);
+    DtText::set(user.accessGuid, userGuid);
+    const int result = database->SetUserInfo(DT_REQ_USER_DELETE, &user, 1);
+    trace("SetUserInfo: ", result);
+    if (result < 0)
+        return DT_OP_DATABASE_FAILED;
+
+    // A rights record holding only the user key stands for all of that user's rights.
+    DT_USER_CHANNEL_RIGHTS rights {};
+    DtText::set(rights.userGuid, userGuid);
+    trace("SetChannelRightsParam: ",
+        database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, &rights, 1));
+    DT_VIEW_GROUP groups {};
+    DtText::set(groups.ownerGuid, userGuid);
+    trace("SetViewGroupData: ", database->DeleteViewGroupData(&groups));
+    // The account is gone; leftover rights or view groups are only logged.
+    return DT_OP_OK;
+}
+
+int CDeviceOperation::modifyChannelRights(DT_USER_CHANNEL_RIGHTS *rights, int count)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    const int result = database->SetChannelRightsParam(DT_REQ_RIGHTS_MODIFY, rights, count);
+    trace("SetChannelRightsParam", result);
+    return result < 0 ? DT_OP_DATABASE_FAILED : DT_OP_OK;
+}
+
+int CDeviceOperation::addArchive(DT_ARCHIVE_INFO *records, int count)
+{
+    return pushArchive(
+        DT_REQ_ARCHIVE_ADD, records, count, "add Archive", "add DtSdkSetArchiveParam: ");
+}
+
+int CDeviceOperation::deleteArchive(DT_ARCHIVE_INFO *records, int count)
+{
+    return pushArchive(
+        DT_REQ_ARCHIVE_DELETE, records, count, "dleArchive", "delete DtSdkSetArchiveParam: ");
+}
+
+int CDeviceOperation::pushArchive(int request, DT_ARCHIVE_INFO *records, int count,
+    const char *databaseLabel, const char *pushLabel)
+{
+    CSystemInfo *database = CSystemInfo::GetInstence();
+    if (!database)
+        return DT_OP_DATABASE_FAILED;
+    int result = database->SetArchiveParam(request, records, count);
+    trace(databaseLabel, result);
+    if (result < 0)
+        return DT_OP_DATABASE_FAILED;
+
+    const int handle = connectServer();
+    if (handle < 0)
+        return DT_OP_SERVER_FAILED;
+    result = DtSdkSetArchiveParam(
+        handle, request, records, count, &CDeviceOperation::sdkCallback, this);
+    trace(pushLabel, result);
+    disconnectDevice(handle);
+    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+}

@@ -1,0 +1,415 @@
+#include "servicefixture.h"
+
+#include "brisaro.h"
+#include "corvath.h"
+#include "ctarvexdefaults.h"
+#include "dtshared.h"
+#include "dttextfield.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QReadWriteLock>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+
+#include <cstring>
+
+namespace {
+
+// Readers are the threads that log, the writer is the capture coming and going: a hook may wait
+// for other threads while they log.
+LogCapture *s_capture = nullptr;
+QReadWriteLock s_captureLock;
+
+} // namespace
+
+// ---- SdkSession ----
+
+SdkSession::SdkSession()
+{
+    m_started = DtInitClientSDK() >= 0;
+    // The modules of the console's registration table that the service reaches.
+    DtSdkRegisterMariskPlugin(DT_VENDOR_OWN, DT_DEVTYPE_RECORDING_SERVER, "Xandrel.dll");
+    DtSdkRegisterMariskPlugin(DT_VENDOR_OWN, DT_DEVTYPE_IPC, "Tolvik.dll");
+}
+
+SdkSession::~SdkSession()
+{
+    BrisaroCleanup();
+}
+
+// ---- LogCapture ----
+
+LogCapture::LogCapture(const QString &logFile)
+    : m_logFile(logFile)
+{
+    Kw_Set_Log_File(QFile::encodeName(logFile).constData(), 10 * 1024 * 1024, 2, "");
+    Kw_Set_Log_Level(KW_LOG_INFO);
+    QWriteLocker lock(&s_captureLock);
+    s_capture = this;
+    m_previous = qInstallMessageHandler(&LogCapture::handle);
+}
+
+LogCapture::~LogCapture()
+{
+    QWriteLocker lock(&s_captureLock);
+    qInstallMessageHandler(m_previous);
+    s_capture = nullptr;
+}
+
+void LogCapture::handle(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    QReadLocker lock(&s_captureLock);
+    if (!s_capture)
+        return;
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lines(&s_capture->m_mutex);
+        hook = s_capture->m_hook;
+    }
+    if (hook)
+        hook(message);
+    QMutexLocker lines(&s_capture->m_mutex);
+    s_capture->m_lines.append(message);
+}
+
+QStringList LogCapture::lines() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lines;
+}
+
+int LogCapture::count(const QString &text) const
+{
+    const QStringList all = lines();
+    return static_cast<int>(std::count_if(
+        all.begin(), all.end(), [&](const QString &line) { return line.contains(text); }));
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_lines.clear();
+}
+
+QString LogCapture::allText() const
+{
+    QFile file(m_logFile);
+    const QByteArray library = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return lines().join(QLatin1Char('\n')) + QLatin1Char('\n') + QString::fromUtf8(library);
+}
+
+void LogCapture::setOnMessage(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_hook = std::move(hook);
+}
+
+// ---- LinkWatch ----
+
+LinkWatch::LinkWatch()
+{
+    DtSdkAddConnectStatusInform(&LinkWatch::status, this);
+}
+
+LinkWatch::~LinkWatch()
+{
+    DtSdkRemoveConnectStatusInform(&LinkWatch::status);
+}
+
+void LinkWatch::status(int, int status, void *user)
+{
+    if (status == 0) // the link broke
+        ++static_cast<LinkWatch *>(user)->m_drops;
+}
+
+bool LinkWatch::waitForDrops(int count, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_drops.load() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// ---- ServiceFixture ----
+
+ServiceFixture::ServiceFixture()
+    : m_root(std::make_unique<TestSupport::TempDataRoot>())
+    , m_previousDir(QDir::currentPath())
+    , m_sqlConnection(QStringLiteral("service-test-sql"))
+{
+    // TarvexConfig.ini is opened by its bare name: the test's own working directory holds it.
+    QDir::setCurrent(m_workDir.path());
+    m_log = std::make_unique<LogCapture>(m_workDir.filePath(QStringLiteral("Tarvex.log")));
+}
+
+ServiceFixture::~ServiceFixture()
+{
+    m_sim.reset();
+    CSystemInfo::DestroyInstence();
+    if (QSqlDatabase::contains(m_sqlConnection)) {
+        QSqlDatabase::database(m_sqlConnection, false).close();
+        QSqlDatabase::removeDatabase(m_sqlConnection);
+    }
+    m_log.reset();
+    QDir::setCurrent(m_previousDir);
+}
+
+QByteArray ServiceFixture::serverUser()
+{
+    return CTarvexDefaults().serverUser().toUtf8();
+}
+
+QByteArray ServiceFixture::serverPassword()
+{
+    return CTarvexDefaults().serverPassword().toUtf8();
+}
+
+bool ServiceFixture::open(QString *error, const QList<DevSimDevice> &moreDevices)
+{
+    if (!m_root->isValid() || !m_workDir.isValid()) {
+        *error = QStringLiteral("no temporary folders");
+        return false;
+    }
+    CSystemInfo *info = CSystemInfo::CreateInstence();
+    info->SetEngine("");
+    if (info->ConnectDatabase("", 0, "", "", "velmora") < 0 || info->LoadSystemInfo() < 0) {
+        *error = QStringLiteral("the database did not open");
+        return false;
+    }
+
+    DevSimDevice server;
+    server.address = QStringLiteral("127.0.0.1");
+    server.vendor = DT_VENDOR_OWN;
+    server.type = DT_DEVTYPE_RECORDING_SERVER;
+    server.user = serverUser();
+    server.password = serverPassword();
+    DevSimConfig config;
+    config.devices = QList<DevSimDevice> { server } + moreDevices;
+    m_sim = std::make_unique<DevSim>(config);
+    if (!m_sim->start(error))
+        return false;
+    if (!setServerPort(m_sim->port(0))) {
+        *error = QStringLiteral("the server record was not written");
+        return false;
+    }
+    return true;
+}
+
+bool ServiceFixture::setServerPort(int port)
+{
+    DT_SERVER_INFO_LIST *list = db()->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+    if (!list || list->count < 1) {
+        db()->ReleaseServerParamList(list);
+        return false;
+    }
+    DT_SERVER_INFO record = list->items[0];
+    db()->ReleaseServerParamList(list);
+    record.localPort = port;
+    return db()->SetServerParam(DT_REQ_SERVER_MODIFY, &record, 1) >= 0;
+}
+
+bool ServiceFixture::addServerRecord(int port)
+{
+    // The data layer only modifies server records; a second one is put in beside the first the
+    // way an older installation may have it.
+    DT_SERVER_INFO_LIST *list = db()->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+    if (!list || list->count < 1) {
+        db()->ReleaseServerParamList(list);
+        return false;
+    }
+    DT_SERVER_INFO record = list->items[0];
+    db()->ReleaseServerParamList(list);
+    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    DtText::set(record.key, key);
+    record.localPort = port;
+    QSqlQuery copy(sql());
+    copy.prepare(QStringLiteral("INSERT INTO servers (record_key, record) VALUES (?, ?)"));
+    copy.addBindValue(key.toLatin1());
+    copy.addBindValue(bytesOf(&record, 1));
+    return copy.exec();
+}
+
+void ServiceFixture::setConfig(const QString &key, const QString &value)
+{
+    QSettings config(configPath(), QSettings::IniFormat);
+    config.setValue(key, value);
+}
+
+QString ServiceFixture::configPath() const
+{
+    return m_workDir.filePath(QStringLiteral("TarvexConfig.ini"));
+}
+
+QSqlDatabase ServiceFixture::sql()
+{
+    if (QSqlDatabase::contains(m_sqlConnection))
+        return QSqlDatabase::database(m_sqlConnection);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlConnection);
+    db.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
+    db.open();
+    return db;
+}
+
+bool ServiceFixture::failWrites(const QString &table, const QString &operation)
+{
+    // Table and operation come from the test's own tables of cases.
+    QSqlQuery trigger(sql());
+    return trigger.exec(
+        QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
+                       "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
+            .arg(table, operation));
+}
+
+int ServiceFixture::rowCount(const QString &table)
+{
+    QSqlQuery count(sql());
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next())
+        return -1;
+    return count.value(0).toInt();
+}
+
+QList<DT_USER_INFO> ServiceFixture::addUsers(int count)
+{
+    QList<DT_USER_INFO> users;
+    for (int i = 0; i < count; ++i) {
+        DT_USER_INFO user {};
+        CSystemInfo::GetGuid(user.guid, int(sizeof user.guid));
+        std::memcpy(user.accessGuid, user.guid, sizeof user.guid);
+        DtText::set(user.name, QStringLiteral("user%1").arg(i));
+        DtText::set(user.password, QStringLiteral("pw-%1").arg(i));
+        user.userType = DT_USER_ADMIN;
+        if (db()->SetUserInfo(DT_REQ_USER_ADD, &user, 1) >= 0)
+            users.append(user);
+    }
+    return users;
+}
+
+namespace {
+
+template<typename Record, typename List, typename Release>
+QList<Record> takeList(List *list, Release release)
+{
+    QList<Record> records;
+    for (int i = 0; list && i < list->count; ++i)
+        records.append(list->items[i]);
+    release(list);
+    return records;
+}
+
+} // namespace
+
+QList<DT_DEVICE_PARAM> ServiceFixture::devices()
+{
+    DT_DEVICE_PARAM filter {};
+    DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    return takeList<DT_DEVICE_PARAM>(db()->GetDeviceParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false),
+        [this](auto *list) { db()->ReleaseDeviceParamList(list); });
+}
+
+QList<DT_CHANNEL_PARAM> ServiceFixture::channels()
+{
+    const DT_CHANNEL_PARAM filter {};
+    return takeList<DT_CHANNEL_PARAM>(
+        db()->GetChannelParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false),
+        [this](auto *list) { db()->ReleaseChannelParamList(list); });
+}
+
+QList<DT_STORAGE_INFO> ServiceFixture::storage()
+{
+    return takeList<DT_STORAGE_INFO>(
+        db()->GetStorageInfo(DT_REQ_STORAGE_GET_ALL, nullptr, 0, false),
+        [this](auto *list) { db()->ReleaseStorageInfoList(list); });
+}
+
+QList<DT_USER_CHANNEL_RIGHTS> ServiceFixture::rights()
+{
+    return takeList<DT_USER_CHANNEL_RIGHTS>(
+        db()->GetChannelRightsParam(DT_REQ_RIGHTS_GET_ALL, nullptr, 0, false),
+        [this](auto *list) { db()->ReleaseChannelRightsList(list); });
+}
+
+QList<DT_USER_INFO> ServiceFixture::users()
+{
+    return takeList<DT_USER_INFO>(db()->GetUserInfo(DT_REQ_USER_GET_ALL, nullptr, 0, false),
+        [this](auto *list) { db()->ReleaseUserInfo(list); });
+}
+
+QList<DT_ARCHIVE_INFO> ServiceFixture::archives()
+{
+    return takeList<DT_ARCHIVE_INFO>(
+        db()->GetArchiveParam(DT_REQ_ARCHIVE_GET_ALL, nullptr, 0, false),
+        [this](auto *list) { db()->ReleaseArchiveParamList(list); });
+}
+
+QList<QByteArray> ServiceFixture::storedRecords(const QString &table)
+{
+    QList<QByteArray> records;
+    QSqlQuery rows(sql());
+    if (rows.exec(QStringLiteral("SELECT record FROM %1 ORDER BY seq").arg(table))) {
+        while (rows.next())
+            records.append(rows.value(0).toByteArray());
+    }
+    return records;
+}
+
+bool ServiceFixture::closeDatabase()
+{
+    CSystemInfo::DestroyInstence();
+    return m_log->count(QStringLiteral("never handed back")) == 0;
+}
+
+QString ServiceFixture::leakedSecret(const QStringList &secrets) const
+{
+    const QString text = m_log->allText();
+    for (const QString &secret : secrets) {
+        if (!secret.isEmpty() && text.contains(secret))
+            return secret;
+    }
+    return QString();
+}
+
+// ---- records ----
+
+DT_DEVICE_PARAM deviceRecord(const QString &name, const QString &address, int port, int channels)
+{
+    DT_DEVICE_PARAM device {};
+    CSystemInfo::GetGuid(device.guid, int(sizeof device.guid));
+    DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    device.vendor = DT_VENDOR_OWN;
+    device.deviceType = DT_DEVTYPE_IPC;
+    DtText::set(device.name, name);
+    DtText::set(device.address, address);
+    device.port = port;
+    device.httpPort = port;
+    device.rtspPort = 554;
+    DtText::set(device.user, QStringLiteral("admin"));
+    DtText::set(device.password, QStringLiteral("device-secret-1"));
+    device.channelCount = channels;
+    return device;
+}
+
+DT_CHANNEL_PARAM channelRecord(const DT_DEVICE_PARAM &device, int index, const QString &name)
+{
+    DT_CHANNEL_PARAM channel {};
+    CSystemInfo::GetGuid(channel.key, int(sizeof channel.key));
+    std::memcpy(channel.deviceKey, device.guid, sizeof channel.deviceKey);
+    DtText::set(channel.name, name);
+    channel.index = index;
+    channel.kind = DT_CHANNEL_KIND_CAMERA;
+    std::memcpy(channel.state.key, channel.key, sizeof channel.state.key);
+    channel.state.created = 1;
+    return channel;
+}
+
+QByteArray bytesOf(const void *records, qsizetype size)
+{
+    return QByteArray(static_cast<const char *>(records), size);
+}

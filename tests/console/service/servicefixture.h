@@ -1,0 +1,150 @@
+#pragma once
+// What the configuration-service tests run on: a fresh data root with the SQLite database opened
+// through CSystemInfo, a working directory of their own (TarvexConfig.ini lives there), the client
+// SDK with the access modules the console registers, devsim as the recording server listening
+// where the server record points, and a capture of every log line.
+
+#include "csysteminfo.h"
+#include "devsim.h"
+#include "tempdataroot.h"
+
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// Starts the SDK and registers the modules of the recording server and the devices for as long
+// as it lives (one per test program).
+class SdkSession
+{
+public:
+    SdkSession();
+    ~SdkSession();
+    SdkSession(const SdkSession &) = delete;
+    SdkSession &operator=(const SdkSession &) = delete;
+    bool isStarted() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+// Every Qt message of any thread and category while it lives, and the log file of the logging
+// library. `onMessage` runs on the thread that writes the line, before it is stored.
+class LogCapture
+{
+public:
+    explicit LogCapture(const QString &logFile);
+    ~LogCapture();
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    QStringList lines() const;
+    int count(const QString &text) const;
+    void clear();
+    // Qt messages and the logging library's file together.
+    QString allText() const;
+    void setOnMessage(std::function<void(const QString &)> hook);
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+    QString m_logFile;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    std::function<void(const QString &)> m_hook;
+};
+
+// Counts the links the SDK reports lost.
+class LinkWatch
+{
+public:
+    LinkWatch();
+    ~LinkWatch();
+    LinkWatch(const LinkWatch &) = delete;
+    LinkWatch &operator=(const LinkWatch &) = delete;
+    int drops() const { return m_drops.load(); }
+    bool waitForDrops(int count, int timeoutMs) const;
+
+private:
+    static void status(int connection, int status, void *user);
+    std::atomic<int> m_drops { 0 };
+};
+
+class ServiceFixture
+{
+public:
+    ServiceFixture();
+    ~ServiceFixture();
+    ServiceFixture(const ServiceFixture &) = delete;
+    ServiceFixture &operator=(const ServiceFixture &) = delete;
+
+    // Opens the database and starts the recording server (with the account of the shipped
+    // defaults file unless told otherwise). False with a reason.
+    bool open(QString *error, const QList<DevSimDevice> &moreDevices = {});
+
+    CSystemInfo *db() const { return CSystemInfo::GetInstence(); }
+    DevSim &sim() { return *m_sim; }
+    LogCapture &log() { return *m_log; }
+    QString dataRoot() const { return m_root->path(); }
+
+    // The server account from the shipped defaults file.
+    static QByteArray serverUser();
+    static QByteArray serverPassword();
+
+    // Sets the local port of the (first) stored server record.
+    bool setServerPort(int port);
+    // Adds one more server record straight into the database.
+    bool addServerRecord(int port);
+    // A value of TarvexConfig.ini in the working directory.
+    void setConfig(const QString &key, const QString &value);
+    QString configPath() const;
+
+    // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on.
+    bool failWrites(const QString &table, const QString &operation);
+    // Rows of a table, straight from the database.
+    int rowCount(const QString &table);
+
+    // Users to work with, written straight through the data layer.
+    QList<DT_USER_INFO> addUsers(int count);
+
+    // Everything the database holds of one kind, in the order it returns them.
+    QList<DT_DEVICE_PARAM> devices();
+    QList<DT_CHANNEL_PARAM> channels();
+    QList<DT_STORAGE_INFO> storage();
+    QList<DT_USER_CHANNEL_RIGHTS> rights();
+    QList<DT_USER_INFO> users();
+    QList<DT_ARCHIVE_INFO> archives();
+    // The stored bytes of each row of a table, in the order written.
+    QList<QByteArray> storedRecords(const QString &table);
+
+    // Closes the database. False when it reports lists that were read and never handed back.
+    bool closeDatabase();
+    // Whether any log line, or the logging library's file, holds one of the texts.
+    QString leakedSecret(const QStringList &secrets) const;
+
+private:
+    QSqlDatabase sql();
+
+    std::unique_ptr<TestSupport::TempDataRoot> m_root;
+    QTemporaryDir m_workDir;
+    QString m_previousDir;
+    std::unique_ptr<LogCapture> m_log;
+    std::unique_ptr<DevSim> m_sim;
+    QString m_sqlConnection;
+};
+
+// Records as the tests build them.
+DT_DEVICE_PARAM deviceRecord(const QString &name, const QString &address, int port, int channels);
+DT_CHANNEL_PARAM channelRecord(const DT_DEVICE_PARAM &device, int index, const QString &name);
+QByteArray bytesOf(const void *records, qsizetype size);
+template<typename T>
+QByteArray bytesOf(const T *records, int count)
+{
+    return bytesOf(static_cast<const void *>(records), qsizetype(sizeof(T)) * count);
+}
