@@ -16,8 +16,8 @@ const char ServiceName[] = "Orvane_Server";
 
 void inform(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, CWait::tr("Quillmar"), text, QMessageBox::NoButton,
-        parent);
+    QMessageBox box(
+        QMessageBox::Information, CWait::tr("Quillmar"), text, QMessageBox::NoButton, parent);
     box.addButton(CWait::tr("OK"), QMessageBox::AcceptRole);
     box.exec();
 }
@@ -83,8 +83,8 @@ bool CWait::run(int mode)
         = mode == CSQLOperating::Export ? CSQLOperating::Export : CSQLOperating::Import;
     const CSQLOperating::Database database = CSQLOperating::databaseFromSettings();
     // Deletes itself once it has finished; the box waits for that in exec().
-    auto *operation = new CSQLOperating(CSQLOperating::findTool(operationMode, database.engine),
-        file, operationMode, database);
+    auto *operation = new CSQLOperating(
+        CSQLOperating::findTool(operationMode, database.engine), file, operationMode, database);
     // The outcome travels with the signal: the thread object may be gone when the box reads it.
     connect(operation, &CSQLOperating::done, this, [this](bool success) { m_succeeded = success; });
     connect(operation, &QThread::finished, this, &CWait::threadFinished);
