@@ -65,9 +65,13 @@ CLogin::CLogin(QWidget *parent, const QString &configPath)
     // Names join the list only through a successful login (saveUserNames), not by Enter.
     m_nameList->setInsertPolicy(QComboBox::NoInsert);
     m_nameList->lineEdit()->setMaxLength(FieldLength);
+    m_nameList->setObjectName(QStringLiteral("userName"));
     m_firstRunName = makeField(this, false);
+    m_firstRunName->setObjectName(QStringLiteral("firstRunName"));
     m_password = makeField(this, true);
+    m_password->setObjectName(QStringLiteral("password"));
     m_confirm = makeField(this, true);
+    m_confirm->setObjectName(QStringLiteral("confirmPassword"));
     m_saveUserName = new QCheckBox(tr("Save Username"), this);
     m_saveUserName->setFocusPolicy(Qt::NoFocus);
     m_loginButton = new QPushButton(tr("Login"), this);

@@ -1,11 +1,11 @@
 #include "cmonitoringservice.h"
 
 #include "cdatabasesettings.h"
+#include "cmessagebox.h"
 #include "obrill.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 
 namespace {
@@ -22,12 +22,6 @@ CMonitoringService::CMonitoringService(const QString &programFolder, QObject *pa
 {
 }
 
-void CMonitoringService::inform(const QString &text)
-{
-    QMessageBox box(QMessageBox::Information, tr("Quillmar"), text, QMessageBox::Ok);
-    box.exec();
-}
-
 void CMonitoringService::MysqlStatus()
 {
     // The embedded database runs inside the console: no service to ask or install.
@@ -37,26 +31,26 @@ void CMonitoringService::MysqlStatus()
     switch (CheckServiceStatus(DatabaseService)) {
     case OBRILL_STATUS_STOPPED:
         if (!StartSevice(DatabaseService))
-            inform(tr("Mysql service is stopped,Start Service Failed"));
+            CMessageBox::information(nullptr, tr("Mysql service is stopped,Start Service Failed"));
         break;
     case OBRILL_STATUS_ERROR:
-        inform(tr("Mysql service Error"));
+        CMessageBox::information(nullptr, tr("Mysql service Error"));
         break;
     case OBRILL_STATUS_NOT_INSTALLED: {
         const QString installer = QStringLiteral("%1/Database/bin/%2")
                                       .arg(m_programFolder, QStringLiteral("dtmysqld.exe"));
         if (!QFileInfo::exists(installer)) {
-            inform(tr("Mysql service does not exist!"));
+            CMessageBox::information(nullptr, tr("Mysql service does not exist!"));
             break;
         }
         if (QProcess::execute(
                 installer, { QStringLiteral("-install"), QString::fromLatin1(DatabaseService) })
             != 0) {
-            inform(tr("Registration Mysql Service Failed"));
+            CMessageBox::information(nullptr, tr("Registration Mysql Service Failed"));
             break;
         }
         if (!StartSevice(DatabaseService))
-            inform(tr("Mysql service is stopped,Start Service Failed"));
+            CMessageBox::information(nullptr, tr("Mysql service is stopped,Start Service Failed"));
         break;
     }
     default:
@@ -67,27 +61,23 @@ void CMonitoringService::MysqlStatus()
 void CMonitoringService::checkServerService()
 {
     switch (CheckServiceStatus(ServerService)) {
-    case OBRILL_STATUS_STOPPED: {
-        QMessageBox question(QMessageBox::Question, tr("Quillmar"),
-            tr("Orvane Service is stopped,whether to open service?"),
-            QMessageBox::Yes | QMessageBox::No);
-        question.setDefaultButton(QMessageBox::Yes);
-        if (question.exec() == QMessageBox::Yes && !StartSevice(ServerService))
-            inform(tr("Start Orvane Service Failed"));
+    case OBRILL_STATUS_STOPPED:
+        if (CMessageBox::question(nullptr, tr("Orvane Service is stopped,whether to open service?"))
+            && !StartSevice(ServerService))
+            CMessageBox::information(nullptr, tr("Start Orvane Service Failed"));
         break;
-    }
     case OBRILL_STATUS_ERROR:
-        inform(tr("Orvane Service Error"));
+        CMessageBox::information(nullptr, tr("Orvane Service Error"));
         break;
     case OBRILL_STATUS_NOT_INSTALLED: {
         const QString watchdog = m_programFolder + QStringLiteral("/Wexmoor.exe");
         if (!QFileInfo::exists(watchdog)) {
-            inform(tr("Orvane Service does not exist!"));
+            CMessageBox::information(nullptr, tr("Orvane Service does not exist!"));
             break;
         }
         // The watchdog installs the service and starts it itself.
         if (QProcess::execute(watchdog, { watchdog }) != 0)
-            inform(tr("Registration Orvane Service Failed"));
+            CMessageBox::information(nullptr, tr("Registration Orvane Service Failed"));
         break;
     }
     default:

@@ -21,7 +21,5 @@ public slots:
     void MysqlStatus();
 
 private:
-    void inform(const QString &text);
-
     QString m_programFolder;
 };

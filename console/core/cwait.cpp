@@ -1,5 +1,6 @@
 #include "cwait.h"
 
+#include "cmessagebox.h"
 #include "csqloperating.h"
 #include "obrill.h"
 #include "orvanepaths.h"
@@ -13,14 +14,6 @@
 namespace {
 
 const char ServiceName[] = "Orvane_Server";
-
-void inform(QWidget *parent, const QString &text)
-{
-    QMessageBox box(
-        QMessageBox::Information, CWait::tr("Quillmar"), text, QMessageBox::NoButton, parent);
-    box.addButton(CWait::tr("OK"), QMessageBox::AcceptRole);
-    box.exec();
-}
 
 } // namespace
 
@@ -96,11 +89,11 @@ bool CWait::run(int mode)
 void CWait::threadFinished()
 {
     if (m_mode == CSQLOperating::Export) {
-        inform(this,
+        CMessageBox::information(this,
             m_succeeded ? tr("Export Configuration Success!") : tr("Export Configuration Failed!"));
     } else {
         // A failed import left the database as it was; the restart that follows finds it so.
-        inform(this,
+        CMessageBox::information(this,
             m_succeeded ? tr("Import Configuration Success!") : tr("Import Configuration Failed!"));
         setText(tr("Restart service..."));
         show();
@@ -109,3 +102,4 @@ void CWait::threadFinished()
     }
     close();
 }
+#include "moc_cwait.cpp"
