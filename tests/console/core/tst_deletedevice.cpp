@@ -1,0 +1,251 @@
+// Deleting devices from the main window against a real recording server: the simulator runs as
+// the service "Orvane_Server" under the service supervisor, and the window's restart goes through
+// the same supervisor.
+#include "management.h"
+
+#include "clientsdkscope.h"
+#include "csysteminfo.h"
+#include "ctarvexdefaults.h"
+#include "currentuser.h"
+#include "dtshared.h"
+#include "dttextfield.h"
+#include "modalresponder.h"
+#include "obrill.h"
+#include "orvanepaths.h"
+#include "tempdataroot.h"
+#include "testmain.h"
+#include "testrecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const char ServiceName[] = "Orvane_Server";
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TestDeleteDevice : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void deleteDevices_data();
+    void deleteDevices();
+
+private:
+    void startServer(const QString &behaviour);
+    QByteArray servicePid() const;
+    bool deviceStored(const char *key) const;
+
+    std::unique_ptr<ClientSdkScope> m_sdk;
+    std::unique_ptr<TestSupport::TempDataRoot> m_root;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_previousDir;
+    quint16 m_port = 0;
+};
+
+void TestDeleteDevice::initTestCase()
+{
+    m_sdk = std::make_unique<ClientSdkScope>();
+}
+
+void TestDeleteDevice::cleanupTestCase()
+{
+    m_sdk.reset();
+}
+
+void TestDeleteDevice::init()
+{
+    m_root = std::make_unique<TestSupport::TempDataRoot>();
+    m_work = std::make_unique<QTemporaryDir>();
+    m_previousDir = QDir::currentPath();
+    QDir::setCurrent(m_work->path());
+
+    CSystemInfo *data = CSystemInfo::CreateInstence();
+    data->SetEngine("");
+    QCOMPARE(data->ConnectDatabase("", 0, "", "", "velmora"), 0);
+    QVERIFY(data->LoadSystemInfo() >= 0);
+    const QList<DT_DEVICE_PARAM> devices {
+        TestRecords::device("DEV-A", DT_OWNER_SERVER_GUID, QStringLiteral("Lobby")),
+        TestRecords::device("DEV-B", DT_OWNER_SERVER_GUID, QStringLiteral("Yard")),
+    };
+    const QList<DT_CHANNEL_PARAM> channels { TestRecords::channel("CH-A1", "DEV-A", 0),
+                                             TestRecords::channel("CH-A2", "DEV-A", 1),
+                                             TestRecords::channel("CH-B1", "DEV-B", 0) };
+    QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_ADD, devices.data(), int(devices.size()),
+                                 channels.data(), int(channels.size()))
+            >= 0);
+
+    // The console reaches the server on the last server record's local port.
+    m_port = freePort();
+    DT_SERVER_INFO_LIST *servers = data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+    QVERIFY(servers && servers->count == 1);
+    DT_SERVER_INFO server = servers->items[0];
+    data->ReleaseServerParamList(servers);
+    server.localPort = m_port;
+    QVERIFY(data->SetServerParam(DT_REQ_SERVER_MODIFY, &server, 1) >= 0);
+}
+
+void TestDeleteDevice::cleanup()
+{
+    StopSevice(ServiceName);
+    CSystemInfo::DestroyInstence();
+    QDir::setCurrent(m_previousDir);
+    m_work.reset();
+    m_root.reset();
+}
+
+// Installs the simulator as "Orvane_Server" with the console's server account and starts it.
+void TestDeleteDevice::startServer(const QString &behaviour)
+{
+    const CTarvexDefaults defaults;
+    QVERIFY(defaults.isLoaded());
+    QJsonObject server { { "address", "127.0.0.1" },  { "port", m_port },
+                         { "vendor", 13 },            { "type", 902 },
+                         { "name", ServiceName },     { "user", defaults.serverUser() },
+                         { "password", defaults.serverPassword() } };
+    if (!behaviour.isEmpty())
+        server.insert(behaviour, true);
+    const QString description = m_work->filePath(QStringLiteral("server.json"));
+    QFile file(description);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject { { "devices", QJsonArray { server } } }).toJson());
+    file.close();
+
+    QSettings services(Orvane::dataRoot() + QStringLiteral("/services.ini"), QSettings::IniFormat);
+    services.beginGroup(QString::fromLatin1(ServiceName));
+    services.setValue("Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
+    services.setValue("Arguments", QStringList { description });
+    services.setValue("WorkingDirectory", m_work->path());
+    services.setValue("ReadyPort", m_port);
+    services.endGroup();
+    services.sync();
+    QVERIFY(StartSevice(ServiceName));
+    QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
+}
+
+QByteArray TestDeleteDevice::servicePid() const
+{
+    QFile file(Orvane::dataRoot() + QStringLiteral("/run/Orvane_Server.pid"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+bool TestDeleteDevice::deviceStored(const char *key) const
+{
+    DT_DEVICE_PARAM filter {};
+    DtText::setBytes(filter.guid, key);
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_DEVICE_PARAM_LIST *list = data->GetDeviceParam(DT_REQ_DEVICE_GET, &filter, 1, false);
+    const bool stored = list != nullptr;
+    data->ReleaseDeviceParamList(list);
+    return stored;
+}
+
+void TestDeleteDevice::deleteDevices_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("behaviour"); // a devsim switch, or "database" for a refused delete
+    QTest::addColumn<QString>("box");       // empty: none
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("accepted") << false << QString() << QString() << true;
+    QTest::newRow("push refused") << false << "refusePush" << "Server error, restart the server!"
+                                  << true;
+    QTest::newRow("link dropped") << false << "dropOnRequest"
+                                  << "Server error, restart the server!" << true;
+    QTest::newRow("database refuses") << false << "database"
+                                      << "Data Delete failed, restart the server!" << false;
+    QTest::newRow("all, push refused") << true << "refusePush"
+                                       << "Server error, restart the server!" << true;
+}
+
+void TestDeleteDevice::deleteDevices()
+{
+    QFETCH(bool, all);
+    QFETCH(QString, behaviour);
+    QFETCH(QString, box);
+    QFETCH(bool, deleted);
+    startServer(behaviour == QLatin1String("database") ? QString() : behaviour);
+    if (behaviour == QLatin1String("database")) {
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+            raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON devices "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        }
+        QSqlDatabase::removeDatabase("raw");
+    }
+    const QByteArray pidBefore = servicePid();
+    QVERIFY(!pidBefore.isEmpty());
+
+    currentUserType = DT_USER_SUPER;
+    currentUserName = QStringLiteral("admin");
+    Management window;
+    window.show();
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("navigationTree"));
+    tree->expandAll();
+    if (!all) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            if ((*it)->data(0, Management::NodeIdRole).toInt() == Management::DeviceNode
+                && (*it)->data(0, Management::KeyRole).toString() == QLatin1String("DEV-A"))
+                tree->setCurrentItem(*it);
+        }
+        QCOMPARE(tree->currentItem()->data(0, Management::KeyRole).toString(),
+                 QStringLiteral("DEV-A"));
+    }
+
+    TestSupport::ModalResponder responder;
+    responder.pressButton("Yes");
+    if (!box.isEmpty())
+        responder.pressButton("OK");
+    if (all)
+        window.DelAllDev();
+    else
+        window.DelDevice();
+
+    QCOMPARE(responder.unexpected(), 0);
+    QCOMPARE(responder.seen().first().text,
+             all ? QStringLiteral("Delete All Hardware?") : QStringLiteral("Delete Hardware Device?"));
+    QCOMPARE(responder.seen().size(), box.isEmpty() ? 1 : 2);
+    if (!box.isEmpty())
+        QCOMPARE(responder.seen().at(1).text, box);
+    QCOMPARE(!deviceStored("DEV-A"), deleted);
+    QCOMPARE(!deviceStored("DEV-B"), all && deleted);
+    // A reported failure restarts the server through the supervisor: a new process serves.
+    QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
+    if (box.isEmpty())
+        QCOMPARE(servicePid(), pidBefore);
+    else
+        QVERIFY(servicePid() != pidBefore);
+    // The tree shows what the database holds.
+    int deviceNodes = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        deviceNodes += (*it)->data(0, Management::NodeIdRole).toInt() == Management::DeviceNode;
+    QCOMPARE(deviceNodes, int(deviceStored("DEV-A")) + int(deviceStored("DEV-B")));
+}
+
+ORVANE_TEST_MAIN(TestDeleteDevice)
+#include "tst_deletedevice.moc"
