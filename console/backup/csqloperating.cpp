@@ -1,7 +1,6 @@
 #include "csqloperating.h"
 
-#include "cpasswordsettings.h"
-#include "ctarvexdefaults.h"
+#include "cdatabasesettings.h"
 #include "orvanepaths.h"
 
 #include <QDebug>
@@ -23,12 +22,16 @@
 
 namespace {
 
-// Names that go into SQL as identifiers or into file names: plain letters, digits and '_'.
+// Names that go into SQL as identifiers or into file names: the database names the data layer
+// accepts (letters, digits, '_' and '-').
 bool isPlainName(const QString &name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,48}$"));
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
     return plain.match(name).hasMatch();
 }
+
+// MariaDB names are at most 64 characters; the scratch names add up to nine ("_previous").
+constexpr int MaxServerNameLength = 64 - 9;
 
 QString quotedServerName(const QString &name)
 {
@@ -140,26 +143,19 @@ CSQLOperating::~CSQLOperating()
 
 CSQLOperating::Database CSQLOperating::databaseFromSettings()
 {
-    const CTarvexDefaults defaults;
-    const QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
-    auto text = [&settings](const char *key, const QString &fallback) {
-        const QString value = settings.value(QLatin1String(key)).toString();
-        return value.isEmpty() ? fallback : value;
-    };
+    CDatabaseSettings settings;
     Database database;
-    database.engine = text("SQL/ENGINE", defaults.sqlEngine());
-    database.host = text("SQL/HOST", defaults.sqlHost());
-    const QString port = settings.value(QStringLiteral("SQL/PORT")).toString();
-    database.port = port.isEmpty() ? defaults.sqlPort() : CTarvexDefaults::portFromText(port);
-    database.user = text("SQL/USER", defaults.sqlUser());
-    database.password = CPasswordSettings::read(settings, QStringLiteral("SQL/PASS"));
-    if (database.password.isEmpty())
-        database.password = defaults.sqlPassword();
-    database.name = text("SQL/NAME", defaults.sqlName());
+    database.engine = QString::fromUtf8(settings.engine());
+    database.host = QString::fromUtf8(settings.host());
+    database.port = settings.port();
+    database.user = QString::fromUtf8(settings.user());
+    database.password = QString::fromUtf8(settings.password());
+    settings.clearPassword();
+    database.name = QString::fromUtf8(settings.name());
     // The name becomes part of a path: only a plain name may.
     if (isPlainName(database.name))
-        database.sqliteFile = Orvane::dataRoot() + QLatin1Char('/') + database.name
-            + QStringLiteral(".db");
+        database.sqliteFile
+            = Orvane::dataRoot() + QLatin1Char('/') + database.name + QStringLiteral(".db");
     return database;
 }
 
@@ -207,8 +203,10 @@ void CSQLOperating::run()
     else if (!m_database.engine.isEmpty() && !m_database.isServer()
         && m_database.engine.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) != 0)
         failure = QStringLiteral("unknown database engine \"%1\"").arg(m_database.engine);
-    else if (m_database.isServer() && !isPlainName(m_database.name))
-        failure = QStringLiteral("the database name is not a plain name");
+    else if (m_database.isServer()
+        && (!isPlainName(m_database.name) || m_database.name.size() > MaxServerNameLength))
+        failure = QStringLiteral("the database name is not a plain name of at most %1 characters")
+                      .arg(MaxServerNameLength);
     else
         failure = m_mode == Export ? exportDatabase() : importDatabase();
 
