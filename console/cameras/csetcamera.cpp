@@ -1,18 +1,11 @@
 #include "csetcamera.h"
 
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
+#include "wizardshell.h"
 
 CSetCamera::CSetCamera(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(tr("Configure Video and Recording"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addStretch(10);
-    layout->addWidget(buttons);
-    resize(600, 400);
+    Tarvex::buildWizardShell(this, tr("Configure Video and Recording"), QSize(600, 400));
 }
 
 CSetCamera::~CSetCamera() = default;

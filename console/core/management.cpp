@@ -47,6 +47,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const char ServiceName[] = "Orvane_Server";
@@ -610,17 +612,9 @@ void Management::DelAllDev()
 {
     if (!CMessageBox::question(this, tr("Delete All Hardware?")))
         return;
-    int result = DT_OP_OK;
-    CSystemInfo *data = CSystemInfo::GetInstence();
     DT_DEVICE_PARAM filter {};
     DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-    DT_DEVICE_PARAM_LIST *list
-        = data ? data->GetDeviceParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false) : nullptr;
-    if (list) {
-        CDeviceOperation operation;
-        result = operation.deleteDevices(list->items, list->count, nullptr, 0);
-        data->ReleaseDeviceParamList(list);
-    }
+    const int result = deleteDevicesFound(DT_REQ_DEVICE_GET_ALL, filter, 0);
     upDeviceTree();
     m_deviceInfo->showInfo(QString());
     reportDeleteResult(result);
@@ -628,25 +622,28 @@ void Management::DelAllDev()
 
 void Management::DelDevice()
 {
-    if (!CMessageBox::question(this, tr("Delete Hardware Device?")))
-        return;
     const QTreeWidgetItem *node = m_tree->currentItem();
     if (!node || node->data(0, NodeIdRole).toInt() != DeviceNode)
         return;
-    int result = DT_OP_OK;
-    CSystemInfo *data = CSystemInfo::GetInstence();
+    const QString deviceKey = node->data(0, KeyRole).toString();
+    if (!CMessageBox::question(this, tr("Delete Hardware Device?")))
+        return;
     DT_DEVICE_PARAM filter {};
-    DtText::set(filter.guid, node->data(0, KeyRole).toString());
+    DtText::set(filter.guid, deviceKey);
     DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-    DT_DEVICE_PARAM_LIST *list
-        = data ? data->GetDeviceParam(DT_REQ_DEVICE_GET, &filter, 1, false) : nullptr;
-    if (list) {
-        CDeviceOperation operation;
-        result = operation.deleteDevices(list->items, list->count, nullptr, 0);
-        data->ReleaseDeviceParamList(list);
-    }
+    const int result = deleteDevicesFound(DT_REQ_DEVICE_GET, filter, 1);
     upDeviceTree();
     reportDeleteResult(result);
+}
+
+int Management::deleteDevicesFound(int request, const DT_DEVICE_PARAM &filter, int count)
+{
+    const auto found = DataAccess::devices(request, &filter, count);
+    if (found.isEmpty())
+        return DT_OP_OK;
+    std::vector<DT_DEVICE_PARAM> devices(found.begin(), found.end());
+    CDeviceOperation operation;
+    return operation.deleteDevices(devices.data(), int(devices.size()), nullptr, 0);
 }
 
 void Management::reportDeleteResult(int result)

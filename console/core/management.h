@@ -3,6 +3,8 @@
 // camera channel and user account on the left, the page of the selected node on the right.
 // Leaving a node saves what its page holds; entering one loads its page.
 
+#include "dtrecords.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -115,6 +117,9 @@ private:
     QWidget *pageOf(int id) const;
     void showDeviceCount();
     void showStorageCount();
+    // Deletes, through the configuration service, the devices a read with `filter` finds; no
+    // device counts as done.
+    int deleteDevicesFound(int request, const DT_DEVICE_PARAM &filter, int count);
     // Reports a deletion's -1 or -2 and restarts the recording server.
     void reportDeleteResult(int result);
 

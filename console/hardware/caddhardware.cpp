@@ -1,18 +1,11 @@
 #include "caddhardware.h"
 
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
+#include "wizardshell.h"
 
 CAddHardware::CAddHardware(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(tr("Add Hardware"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addStretch(10);
-    layout->addWidget(buttons);
-    resize(600, 400);
+    Tarvex::buildWizardShell(this, tr("Add Hardware"), QSize(600, 400));
 }
 
 CAddHardware::~CAddHardware() = default;

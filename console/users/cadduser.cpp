@@ -1,18 +1,11 @@
 #include "cadduser.h"
 
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
+#include "wizardshell.h"
 
 CAddUser::CAddUser(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(tr("Add New Users"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addStretch(10);
-    layout->addWidget(buttons);
-    resize(600, 400);
+    Tarvex::buildWizardShell(this, tr("Add New Users"), QSize(600, 400));
 }
 
 CAddUser::~CAddUser() = default;

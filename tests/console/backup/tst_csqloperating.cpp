@@ -96,6 +96,29 @@ struct ServerAccess
     QString password;
 };
 
+QSqlDatabase openAdmin(const ServerAccess &access, const QString &connection)
+{
+    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+    admin.setHostName(access.host);
+    admin.setPort(access.port);
+    admin.setUserName(access.user);
+    admin.setPassword(access.password);
+    admin.open();
+    return admin;
+}
+
+CSQLOperating::Database serverTarget(const ServerAccess &access, const QString &name)
+{
+    CSQLOperating::Database target;
+    target.engine = QStringLiteral("mysql");
+    target.host = access.host;
+    target.port = access.port;
+    target.user = access.user;
+    target.password = access.password;
+    target.name = name;
+    return target;
+}
+
 } // namespace
 
 class TestCSQLOperating : public QObject
@@ -495,12 +518,8 @@ void TestCSQLOperating::mariadbRoundTrip()
     }
     const QString name
         = QStringLiteral("backup_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("adm"));
-    admin.setHostName(access.host);
-    admin.setPort(access.port);
-    admin.setUserName(access.user);
-    admin.setPassword(access.password);
-    QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+    QSqlDatabase admin = openAdmin(access, QStringLiteral("adm"));
+    QVERIFY2(admin.isOpen(), qPrintable(admin.lastError().text()));
     QSqlQuery query(admin);
     QVERIFY(query.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name)));
     QVERIFY(query.exec(QStringLiteral("USE %1").arg(name)));
@@ -525,13 +544,7 @@ void TestCSQLOperating::mariadbRoundTrip()
     const QStringList before = snapshot(admin);
     QCOMPARE(before.size(), 4);
 
-    CSQLOperating::Database target;
-    target.engine = QStringLiteral("mysql");
-    target.host = access.host;
-    target.port = access.port;
-    target.user = access.user;
-    target.password = access.password;
-    target.name = name;
+    const CSQLOperating::Database target = serverTarget(access, name);
     const QString backup = m_dir.filePath(name + QStringLiteral(".sql"));
     CSQLOperating exporter(CSQLOperating::findTool(CSQLOperating::Export, target.engine), backup,
         CSQLOperating::Export, target);
@@ -568,13 +581,8 @@ void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
     const QString name
         = QStringLiteral("backup_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
     {
-        QSqlDatabase admin
-            = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("adm2"));
-        admin.setHostName(access.host);
-        admin.setPort(access.port);
-        admin.setUserName(access.user);
-        admin.setPassword(access.password);
-        QVERIFY(admin.open());
+        QSqlDatabase admin = openAdmin(access, QStringLiteral("adm2"));
+        QVERIFY(admin.isOpen());
         QSqlQuery query(admin);
         QVERIFY(query.exec(QStringLiteral("CREATE DATABASE %1").arg(name)));
         QVERIFY(query.exec(QStringLiteral("CREATE TABLE %1.device(k VARBINARY(48))").arg(name)));
@@ -588,13 +596,7 @@ void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
             "\\! touch " + m_dir.filePath(QStringLiteral("shell-ran")).toUtf8()
                 + "\nDROP TABLE IF EXISTS device;\n",
         };
-        CSQLOperating::Database target;
-        target.engine = QStringLiteral("mysql");
-        target.host = access.host;
-        target.port = access.port;
-        target.user = access.user;
-        target.password = access.password;
-        target.name = name;
+        const CSQLOperating::Database target = serverTarget(access, name);
         for (const QByteArray &file : files) {
             const QString backup = m_dir.filePath(QStringLiteral("broken.sql"));
             writeFile(backup, file);

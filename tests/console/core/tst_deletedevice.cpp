@@ -12,6 +12,7 @@
 #include "modalresponder.h"
 #include "obrill.h"
 #include "orvanepaths.h"
+#include "supervisedserver.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 #include "testrecords.h"
@@ -34,13 +35,6 @@ namespace {
 
 const char ServiceName[] = "Orvane_Server";
 
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 class TestDeleteDevice : public QObject
@@ -56,7 +50,6 @@ private slots:
 
 private:
     void startServer(const QString &behaviour);
-    QByteArray servicePid() const;
     bool deviceStored(const char *key) const;
 
     std::unique_ptr<ClientSdkScope> m_sdk;
@@ -83,29 +76,18 @@ void TestDeleteDevice::init()
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_work->path());
 
-    CSystemInfo *data = CSystemInfo::CreateInstence();
-    data->SetEngine("");
-    QCOMPARE(data->ConnectDatabase("", 0, "", "", "velmora"), 0);
-    QVERIFY(data->LoadSystemInfo() >= 0);
+    m_port = SupervisedServer::freePort();
+    QVERIFY(SupervisedServer::openDatabaseWithServerPort(m_port));
+    CSystemInfo *data = CSystemInfo::GetInstence();
     const QList<DT_DEVICE_PARAM> devices {
         TestRecords::device("DEV-A", DT_OWNER_SERVER_GUID, QStringLiteral("Lobby")),
         TestRecords::device("DEV-B", DT_OWNER_SERVER_GUID, QStringLiteral("Yard")),
     };
     const QList<DT_CHANNEL_PARAM> channels { TestRecords::channel("CH-A1", "DEV-A", 0),
-                                             TestRecords::channel("CH-A2", "DEV-A", 1),
-                                             TestRecords::channel("CH-B1", "DEV-B", 0) };
+        TestRecords::channel("CH-A2", "DEV-A", 1), TestRecords::channel("CH-B1", "DEV-B", 0) };
     QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_ADD, devices.data(), int(devices.size()),
-                                 channels.data(), int(channels.size()))
-            >= 0);
-
-    // The console reaches the server on the last server record's local port.
-    m_port = freePort();
-    DT_SERVER_INFO_LIST *servers = data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
-    QVERIFY(servers && servers->count == 1);
-    DT_SERVER_INFO server = servers->items[0];
-    data->ReleaseServerParamList(servers);
-    server.localPort = m_port;
-    QVERIFY(data->SetServerParam(DT_REQ_SERVER_MODIFY, &server, 1) >= 0);
+                channels.data(), int(channels.size()))
+        >= 0);
 }
 
 void TestDeleteDevice::cleanup()
@@ -122,10 +104,9 @@ void TestDeleteDevice::startServer(const QString &behaviour)
 {
     const CTarvexDefaults defaults;
     QVERIFY(defaults.isLoaded());
-    QJsonObject server { { "address", "127.0.0.1" },  { "port", m_port },
-                         { "vendor", 13 },            { "type", 902 },
-                         { "name", ServiceName },     { "user", defaults.serverUser() },
-                         { "password", defaults.serverPassword() } };
+    QJsonObject server { { "address", "127.0.0.1" }, { "port", m_port }, { "vendor", 13 },
+        { "type", 902 }, { "name", ServiceName }, { "user", defaults.serverUser() },
+        { "password", defaults.serverPassword() } };
     if (!behaviour.isEmpty())
         server.insert(behaviour, true);
     const QString description = m_work->filePath(QStringLiteral("server.json"));
@@ -136,7 +117,8 @@ void TestDeleteDevice::startServer(const QString &behaviour)
 
     QSettings services(Orvane::dataRoot() + QStringLiteral("/services.ini"), QSettings::IniFormat);
     services.beginGroup(QString::fromLatin1(ServiceName));
-    services.setValue("Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
+    services.setValue(
+        "Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
     services.setValue("Arguments", QStringList { description });
     services.setValue("WorkingDirectory", m_work->path());
     services.setValue("ReadyPort", m_port);
@@ -144,12 +126,6 @@ void TestDeleteDevice::startServer(const QString &behaviour)
     services.sync();
     QVERIFY(StartSevice(ServiceName));
     QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
-}
-
-QByteArray TestDeleteDevice::servicePid() const
-{
-    QFile file(Orvane::dataRoot() + QStringLiteral("/run/Orvane_Server.pid"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
 bool TestDeleteDevice::deviceStored(const char *key) const
@@ -167,11 +143,11 @@ void TestDeleteDevice::deleteDevices_data()
 {
     QTest::addColumn<bool>("all");
     QTest::addColumn<QString>("behaviour"); // a devsim switch, or "database" for a refused delete
-    QTest::addColumn<QString>("box");       // empty: none
+    QTest::addColumn<QString>("box"); // empty: none
     QTest::addColumn<bool>("deleted");
     QTest::newRow("accepted") << false << QString() << QString() << true;
-    QTest::newRow("push refused") << false << "refusePush" << "Server error, restart the server!"
-                                  << true;
+    QTest::newRow("push refused") << false << "refusePush"
+                                  << "Server error, restart the server!" << true;
     QTest::newRow("link dropped") << false << "dropOnRequest"
                                   << "Server error, restart the server!" << true;
     QTest::newRow("database refuses") << false << "database"
@@ -192,13 +168,13 @@ void TestDeleteDevice::deleteDevices()
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
             raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
             QVERIFY(raw.open());
-            QVERIFY(QSqlQuery(raw).exec(
-                QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON devices "
-                               "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            QVERIFY(
+                QSqlQuery(raw).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON devices "
+                                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
         }
         QSqlDatabase::removeDatabase("raw");
     }
-    const QByteArray pidBefore = servicePid();
+    const QByteArray pidBefore = SupervisedServer::servicePid();
     QVERIFY(!pidBefore.isEmpty());
 
     currentUserType = DT_USER_SUPER;
@@ -213,8 +189,8 @@ void TestDeleteDevice::deleteDevices()
                 && (*it)->data(0, Management::KeyRole).toString() == QLatin1String("DEV-A"))
                 tree->setCurrentItem(*it);
         }
-        QCOMPARE(tree->currentItem()->data(0, Management::KeyRole).toString(),
-                 QStringLiteral("DEV-A"));
+        QCOMPARE(
+            tree->currentItem()->data(0, Management::KeyRole).toString(), QStringLiteral("DEV-A"));
     }
 
     TestSupport::ModalResponder responder;
@@ -228,7 +204,7 @@ void TestDeleteDevice::deleteDevices()
 
     QCOMPARE(responder.unexpected(), 0);
     QCOMPARE(responder.seen().first().text,
-             all ? QStringLiteral("Delete All Hardware?") : QStringLiteral("Delete Hardware Device?"));
+        all ? QStringLiteral("Delete All Hardware?") : QStringLiteral("Delete Hardware Device?"));
     QCOMPARE(responder.seen().size(), box.isEmpty() ? 1 : 2);
     if (!box.isEmpty())
         QCOMPARE(responder.seen().at(1).text, box);
@@ -237,9 +213,9 @@ void TestDeleteDevice::deleteDevices()
     // A reported failure restarts the server through the supervisor: a new process serves.
     QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
     if (box.isEmpty())
-        QCOMPARE(servicePid(), pidBefore);
+        QCOMPARE(SupervisedServer::servicePid(), pidBefore);
     else
-        QVERIFY(servicePid() != pidBefore);
+        QVERIFY(SupervisedServer::servicePid() != pidBefore);
     // The tree shows what the database holds.
     int deviceNodes = 0;
     for (QTreeWidgetItemIterator it(tree); *it; ++it)

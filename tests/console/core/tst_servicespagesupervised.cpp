@@ -7,6 +7,7 @@
 #include "modalresponder.h"
 #include "obrill.h"
 #include "orvanepaths.h"
+#include "supervisedserver.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -24,19 +25,6 @@
 namespace {
 
 const char ServiceName[] = "Orvane_Server";
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-QByteArray servicePid()
-{
-    QFile file(Orvane::dataRoot() + QStringLiteral("/run/Orvane_Server.pid"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-}
 
 } // namespace
 
@@ -65,17 +53,8 @@ void TestServicesPageSupervised::init()
     QDir::setCurrent(m_work->path());
 
     // The database the watchdog reads the server's port from.
-    CSystemInfo *data = CSystemInfo::CreateInstence();
-    data->SetEngine("");
-    QCOMPARE(data->ConnectDatabase("", 0, "", "", "velmora"), 0);
-    QVERIFY(data->LoadSystemInfo() >= 0);
-    m_port = freePort();
-    DT_SERVER_INFO_LIST *servers = data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
-    QVERIFY(servers && servers->count == 1);
-    DT_SERVER_INFO server = servers->items[0];
-    data->ReleaseServerParamList(servers);
-    server.localPort = m_port;
-    QVERIFY(data->SetServerParam(DT_REQ_SERVER_MODIFY, &server, 1) >= 0);
+    m_port = SupervisedServer::freePort();
+    QVERIFY(SupervisedServer::openDatabaseWithServerPort(m_port));
 }
 
 void TestServicesPageSupervised::cleanup()
@@ -115,12 +94,12 @@ void TestServicesPageSupervised::followsTheServiceThroughItsStates()
     row->getServiceStatus();
     QCOMPARE(row->statusLabel()->text(), QStringLiteral("Started"));
 
-    const QByteArray before = servicePid();
+    const QByteArray before = SupervisedServer::servicePid();
     responder.pressButton("OK");
     row->restartButton()->click();
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen().first().text, QStringLiteral("Restart Service successfully"));
-    QVERIFY(servicePid() != before);
+    QVERIFY(SupervisedServer::servicePid() != before);
     row->getServiceStatus();
     QCOMPARE(row->statusLabel()->text(), QStringLiteral("Started"));
     QCOMPARE(responder.unexpected(), 0);
@@ -132,7 +111,8 @@ void TestServicesPageSupervised::portMarkerStopsTheService()
     // the page stops the service, removes the marker and says so, once.
     QTcpServer occupant;
     QVERIFY(occupant.listen(QHostAddress::LocalHost, m_port));
-    const QString watchdog = QCoreApplication::applicationDirPath() + QStringLiteral("/Wexmoor.exe");
+    const QString watchdog
+        = QCoreApplication::applicationDirPath() + QStringLiteral("/Wexmoor.exe");
     QProcess::execute(watchdog, { watchdog });
     const QString marker = CServicesTable::markerPath();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
@@ -143,7 +123,7 @@ void TestServicesPageSupervised::portMarkerStopsTheService()
     page.row()->getServiceStatus();
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen().first().text,
-             QStringLiteral("Service failed to start, modify the service port"));
+        QStringLiteral("Service failed to start, modify the service port"));
     QVERIFY(!QFile::exists(marker));
     QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_STOPPED);
     page.row()->getServiceStatus();
