@@ -169,6 +169,80 @@ bool CClientSdk::RemoveWindow(int handle)
     return static_cast<bool>(removed);
 }
 
+int CClientSdk::AddConnectStatusInform(DtSdkConnectStatusCallback callback, void *user)
+{
+    int result = 0;
+    m_connectionLock.LockRead();
+    if (m_connections) {
+        m_connections->AddInform(callback, user);
+        result = 1;
+    }
+    m_connectionLock.Unlock();
+    return result;
+}
+
+int CClientSdk::RemoveConnectStatusInform(DtSdkConnectStatusCallback callback)
+{
+    int result = 0;
+    m_connectionLock.LockRead();
+    if (m_connections) {
+        m_connections->RemoveInform(callback);
+        result = 1;
+    }
+    m_connectionLock.Unlock();
+    return result;
+}
+
+int CClientSdk::InformConnectStatus(int handle, int status)
+{
+    int result = 0;
+    m_connectionLock.LockRead();
+    if (m_connections) {
+        result = 1;
+        // A report for a connection that is gone (disconnected meanwhile) reaches no listener.
+        if (CReferenceHolder<CConnection> connection = FindConnection(handle))
+            m_connections->Inform(handle, status);
+    }
+    m_connectionLock.Unlock();
+    return result;
+}
+
+CReferenceHolder<CConnection> CClientSdk::FindConnectionByAddress(const DT_DEVICE_PARAM *device)
+{
+    CReferenceHolder<CConnection> found;
+    m_connectionLock.LockRead();
+    if (m_connections)
+        found = CReferenceHolder<CConnection>::adopt(m_connections->FindByAddress(device));
+    m_connectionLock.Unlock();
+    return found;
+}
+
+CReferenceHolder<CTaskObject> CClientSdk::FindTaskByRequestKey(const char *key)
+{
+    CReferenceHolder<CTaskObject> found;
+    m_taskLock.LockRead();
+    if (m_tasks)
+        found = CReferenceHolder<CTaskObject>::adopt(m_tasks->FindByRequestKey(key));
+    m_taskLock.Unlock();
+    return found;
+}
+
+int CClientSdk::ConnectionCount()
+{
+    m_connectionLock.LockRead();
+    const int count = m_connections ? m_connections->Count() : 0;
+    m_connectionLock.Unlock();
+    return count;
+}
+
+int CClientSdk::TaskCount()
+{
+    m_taskLock.LockRead();
+    const int count = m_tasks ? m_tasks->Count() : 0;
+    m_taskLock.Unlock();
+    return count;
+}
+
 template<typename Call>
 int CClientSdk::withRegister(int stopped, Call call)
 {

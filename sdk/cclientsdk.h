@@ -82,6 +82,21 @@ public:
     bool RemoveTask(int handle);
     bool RemoveWindow(int handle);
 
+    // ---- Connections ----
+    // Connection-status listeners: 1, or 0 when not started.
+    int AddConnectStatusInform(DtSdkConnectStatusCallback callback, void *user);
+    int RemoveConnectStatusInform(DtSdkConnectStatusCallback callback);
+    // The status fan-out: holds the connection-registry lock for reading for the whole call and
+    // calls every listener for a live connection. 1, or 0 when the registry is gone.
+    int InformConnectStatus(int handle, int status);
+    // The connection whose context's last record has the address and port of `device`.
+    CReferenceHolder<CConnection> FindConnectionByAddress(const DT_DEVICE_PARAM *device);
+    // The first task whose request begins with the text `key`.
+    CReferenceHolder<CTaskObject> FindTaskByRequestKey(const char *key);
+    // Objects in the registries (0 when not started), for tests and diagnostics.
+    int ConnectionCount();
+    int TaskCount();
+
     // ---- Module register; -1 (or 0 for the look-ups) when not started ----
     int RegisterMariskPlugin(int vendor, int type, const char *file);
     int RegisterPlevanePlugin(int vendor, int type, const char *file);

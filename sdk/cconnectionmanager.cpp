@@ -1,9 +1,71 @@
 #include "cconnectionmanager.h"
 
+#include "cclientsdk.h"
+
+#include <cstring>
+
 namespace ClientSDK {
 
 CConnectionManager::CConnectionManager() = default;
 
 CConnectionManager::~CConnectionManager() = default;
+
+void CConnectionManager::AddInform(DtSdkConnectStatusCallback callback, void *user)
+{
+    // A listener (which holds the lock for reading) cannot change the table.
+    if (!m_informLock.LockWrite())
+        return;
+    m_informs[reinterpret_cast<uintptr_t>(callback)] = { callback, user };
+    m_informLock.Unlock();
+}
+
+void CConnectionManager::RemoveInform(DtSdkConnectStatusCallback callback)
+{
+    if (!m_informLock.LockWrite())
+        return;
+    m_informs.erase(reinterpret_cast<uintptr_t>(callback));
+    m_informLock.Unlock();
+}
+
+void CConnectionManager::Inform(int handle, int status)
+{
+    m_informLock.LockRead();
+    for (const auto &entry : m_informs) {
+        if (entry.second.first)
+            entry.second.first(handle, status, entry.second.second);
+    }
+    m_informLock.Unlock();
+}
+
+CConnection *CConnectionManager::FindByAddress(const DT_DEVICE_PARAM *device)
+{
+    if (!device)
+        return nullptr;
+    const size_t addressLength = strnlen(device->address, sizeof device->address);
+    CConnection *found = nullptr;
+    if (BeginGet()) {
+        while (auto *connection = static_cast<CConnection *>(GetNext())) {
+            const CConnection::Context context = connection->GetContext();
+            if (!context || !context->records || context->recordCount < 1)
+                continue;
+            const DT_DEVICE_PARAM &last = context->records[context->recordCount - 1];
+            const bool sameAddress = strnlen(last.address, sizeof last.address) == addressLength
+                && std::memcmp(last.address, device->address, addressLength) == 0;
+            if (sameAddress && last.port == device->port) {
+                connection->AddReference();
+                found = connection;
+                break;
+            }
+        }
+    }
+    EndGet();
+    return found;
+}
+
+int funConnectStatusCallback(int status, void *user)
+{
+    return CClientSdk::instance().InformConnectStatus(
+        static_cast<int>(reinterpret_cast<intptr_t>(user)), status);
+}
 
 } // namespace ClientSDK

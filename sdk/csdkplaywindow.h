@@ -2,6 +2,7 @@
 
 #include "creferenceobject.h"
 #include "threadmutex.h"
+#include "torvane.h"
 
 namespace ClientSDK {
 
@@ -13,6 +14,7 @@ public:
 
     int m_id; // play-window handle; -1 until the window registry assigns it
     ThreadLib::ThreadMutex m_mutex; // guards the creation and destruction of the window context
+    WINDOW_CONTEXT *m_context = nullptr; // the window context, under m_mutex; null while none
 
 protected:
     ~CSdkPlayWindow() override;

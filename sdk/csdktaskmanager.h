@@ -4,12 +4,18 @@
 
 namespace ClientSDK {
 
+class CTaskObject;
+
 // The task registry: tasks by handle.
 class CSdkTaskManager : public ThreadLib::CReferenceObjectMgr
 {
 public:
     CSdkTaskManager();
     ~CSdkTaskManager() override;
+
+    // The first task whose request (m_request) begins with the NUL-terminated text `key`, with a
+    // reference added; null when none does. The caller holds the task-registry lock for reading.
+    CTaskObject *FindByRequestKey(const char *key);
 };
 
 } // namespace ClientSDK

@@ -1,73 +1,84 @@
-// Connections, LAN search and connection-status listeners (filled in with the connections work).
-// Until then every call answers -1 (the two listener calls 0 while the SDK is not started).
+// Connections, LAN search and connection-status listeners.
 
 #include "brisaro.h"
 
 #include "cclientsdk.h"
+#include "sdktrace.h"
+
+#include "marisk.h"
 
 using ClientSDK::CClientSdk;
+using ClientSDK::CConnection;
 
 extern "C" {
 
-int DtSdkAddConnectStatusInform(DtSdkConnectStatusCallback, void *)
+int DtSdkAddConnectStatusInform(DtSdkConnectStatusCallback callback, void *user)
 {
-    // 0 while the SDK is not started.
-    return CClientSdk::instance().IsStarted() ? -1 : 0;
+    return CClientSdk::instance().AddConnectStatusInform(callback, user);
 }
 
-int DtSdkRemoveConnectStatusInform(DtSdkConnectStatusCallback)
+int DtSdkRemoveConnectStatusInform(DtSdkConnectStatusCallback callback)
 {
-    // 0 while the SDK is not started.
-    return CClientSdk::instance().IsStarted() ? -1 : 0;
+    return CClientSdk::instance().RemoveConnectStatusInform(callback);
 }
 
-int DtSdkSetEventCallback(int, DtSdkEventCallback, void *)
+int DtSdkSetEventCallback(int connection, DtSdkEventCallback callback, void *user)
 {
-    return -1;
+    ClientSDK::sdkTrace(ClientSDK::TraceStream::Error, "DtSdkSetEventCallback\n");
+    ClientSDK::CReferenceHolder<CConnection> found
+        = CClientSdk::instance().FindConnection(connection);
+    if (!found)
+        return -1;
+    // Kept also without a context: the decoding tasks of the connection report through it.
+    found->SetEventCallback(callback, user);
+    const CConnection::Context context = found->GetContext();
+    return context ? DtSetEventCallback(context.get(), callback, user) : -1;
 }
 
-int DtSdkOpenSearchDevice(const DT_DEVICE_PARAM *, int, DtSdkSearchCallback, void *)
+int DtSdkOpenSearchDevice(
+    const DT_DEVICE_PARAM *probe, int flag, DtSdkSearchCallback callback, void *user)
 {
-    return -1;
+    return CConnection::OpenSearch(probe, flag, callback, user);
 }
 
-int DtSdkCloseSearchDevice(int)
+int DtSdkCloseSearchDevice(int search)
 {
-    return -1;
+    return CConnection::CloseSearch(search);
 }
 
-int DtSdkSetWaitTime(const DT_DEVICE_PARAM *, int, int, int)
+int DtSdkSetWaitTime(const DT_DEVICE_PARAM *device, int t1, int t2, int t3)
 {
-    return -1;
+    return CConnection::SetWaitTime(device, t1, t2, t3);
 }
 
-int DtSdkConnectDevice(const DT_DEVICE_PARAM *, int)
+int DtSdkConnectDevice(const DT_DEVICE_PARAM *devices, int count)
 {
-    return -1;
+    return CConnection::Connect(devices, count);
 }
 
-int DtSdkSetAutoConnect(int, int)
+int DtSdkSetAutoConnect(int connection, int flag)
 {
-    return -1;
+    return CConnection::WithContext(
+        connection, [flag](DEVICE_CONTEXT *context) { return DtSetAutoConnect(context, flag); });
 }
 
-int DtSdkDisConnectDevice(int)
+int DtSdkDisConnectDevice(int connection)
 {
-    return -1;
+    return CConnection::Disconnect(connection);
 }
 
-int DtSdkLoginDevice(int)
+int DtSdkLoginDevice(int connection)
 {
-    return -1;
+    return CConnection::WithContext(connection, &DtLoginDevice);
 }
 
-int DtSdkLogoutDevice(int)
+int DtSdkLogoutDevice(int connection)
 {
-    return -1;
+    return CConnection::WithContext(connection, &DtLogoutDevice);
 }
 
-int DtSdkSendHeartbeat(int)
+int DtSdkSendHeartbeat(int connection)
 {
-    return -1;
+    return CConnection::WithContext(connection, &DtSendHeartbeat);
 }
 }

@@ -1,149 +1,262 @@
-// Parameter requests and synchronous requests (filled in with the connections work).
-// Until then every call answers -1.
+// Parameter requests and the two synchronous requests. Each request is a task that lives from
+// its export to its one answer (funParamCallback); a synchronous request's task lives for the
+// call.
 
 #include "brisaro.h"
 
+#include "ctaskobject.h"
+
+#include "marisk.h"
+
+using ClientSDK::CTaskObject;
+using ClientSDK::funParamCallback;
+
+namespace {
+
+using Kind = CTaskObject::RequestKind;
+
+// Results: the task handle (or -1), or the network layer's own result.
+Kind handle(const char *trace = nullptr)
+{
+    return Kind { trace, true, false };
+}
+
+Kind layerResult(const char *trace = nullptr)
+{
+    return Kind { trace, false, false };
+}
+
+// (connection, request type, records, count, answer callback, user) to the network layer's
+// operation of the same shape.
+template<auto Operation, typename Records>
+int recordsRequest(const Kind &kind, int connection, int request, Records *records, int count,
+    DtSdkSearchCallback answer, void *user)
+{
+    return CTaskObject::Request(
+        kind, connection, answer, user, [&](DEVICE_CONTEXT *context, void *task) {
+            return Operation(context, request, records, count, &funParamCallback, task);
+        });
+}
+
+template<auto Operation>
+int deviceRequest(const Kind &kind, int connection, int request, DT_DEVICE_PARAM *devices,
+    int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount, DtSdkSearchCallback answer,
+    void *user)
+{
+    return CTaskObject::Request(
+        kind, connection, answer, user, [&](DEVICE_CONTEXT *context, void *task) {
+            return Operation(context, request, devices, deviceCount, channels, channelCount,
+                &funParamCallback, task);
+        });
+}
+
+template<auto Operation>
+int valuesRequest(const Kind &kind, int connection, intptr_t p1, intptr_t p2,
+    DtSdkSearchCallback answer, void *user)
+{
+    return CTaskObject::Request(
+        kind, connection, answer, user, [&](DEVICE_CONTEXT *context, void *task) {
+            return Operation(context, p1, p2, &funParamCallback, task);
+        });
+}
+
+} // namespace
+
 extern "C" {
 
-int DtSdkSetStorageParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetStorageParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetStorageParam>(
+        handle(), connection, request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetStorageParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetStorageParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetStorageParam>(handle("DtSdkGetStorageParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetChannelScheduleParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetChannelScheduleParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetChannelScheduleParam>(
+        handle(), connection, request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetChannelScheduleParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetChannelScheduleParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetChannelScheduleParam>(
+        handle(), connection, request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetUserParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetUserParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetUserParam>(layerResult("DtSdkSetUserParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetUserParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetUserParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetUserParam>(Kind { "DtSdkGetUserParam\n", false, true }, connection,
+        request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetChannelRightsParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetChannelRightsParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetChannelRightsParam>(handle("DtSdkSetChannelRightsParam\n"),
+        connection, request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetChannelRightsParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetChannelRightsParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetChannelRightsParam>(handle("DtSdkGetChannelRightsParam\n"),
+        connection, request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetDeviceParam(
-    int, int, DT_DEVICE_PARAM *, int, DT_CHANNEL_PARAM *, int, DtSdkSearchCallback, void *)
+int DtSdkSetSchedules(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetSchedulesParam>(handle("DtSdkSetSchedulesParam\n"), connection,
+        request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetDeviceParam(
-    int, int, DT_DEVICE_PARAM *, int, DT_CHANNEL_PARAM *, int, DtSdkSearchCallback, void *)
+int DtSdkGetSchedules(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetSchedulesParam>(handle("DtSdkGetSchedulesParam\n"), connection,
+        request, static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetSchedules(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetServerParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetServerParam>(handle("DtSdkSetServerParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetSchedules(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetServerInfo2(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetServerParam>(handle("DtSdkSetServerParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetServerParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetServerParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetServerParam>(handle("DtSdkGetServerParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetServerInfo2(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetServerInfo2(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetServerParam>(handle("DtSdkGetServerParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetServerParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetArchiveParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetArchiveParam>(handle("DtSdkSetArchiveParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetServerInfo2(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetArchiveParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetArchiveParam>(handle("DtSdkGetArchiveParam\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetViewGroupInfo(int, intptr_t, intptr_t, DtSdkSearchCallback, void *)
+int DtSdkSetEventInfo(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetEventInfo>(handle("DtSdkSetEventInfo\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkSetViewGroupData(int, intptr_t, intptr_t, DtSdkSearchCallback, void *)
+int DtSdkGetEventInfo(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetEventInfo>(handle("DtSdkGetEventInfo\n"), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetViewGroupData(int, intptr_t, intptr_t, DtSdkSearchCallback, void *)
+int DtSdkSetNetParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtSetNetParam>(layerResult(), connection, request,
+        static_cast<const void *>(records), count, answer, user);
 }
 
-int DtSdkGetUserRightsInfo(int, intptr_t, DtSdkSearchCallback, void *)
+// The record is filled when the call returns.
+int DtSdkGetNetParam(
+    int connection, int request, void *records, int count, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return recordsRequest<&DtGetNetParam>(
+        layerResult(), connection, request, records, count, answer, user);
 }
 
-int DtSdkSetArchiveParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetDeviceParam(int connection, int request, DT_DEVICE_PARAM *devices, int deviceCount,
+    DT_CHANNEL_PARAM *channels, int channelCount, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return deviceRequest<&DtSetDeviceParam>(layerResult("DtSdkSetDeviceParam\n"), connection,
+        request, devices, deviceCount, channels, channelCount, answer, user);
 }
 
-int DtSdkGetArchiveParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetDeviceParam(int connection, int request, DT_DEVICE_PARAM *devices, int deviceCount,
+    DT_CHANNEL_PARAM *channels, int channelCount, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return deviceRequest<&DtGetDeviceParam>(layerResult("DtSdkGetDeviceParam\n"), connection,
+        request, devices, deviceCount, channels, channelCount, answer, user);
 }
 
-int DtSdkSetEventInfo(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetViewGroupInfo(
+    int connection, intptr_t p1, intptr_t p2, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return valuesRequest<&DtGetViewGroupInfo>(
+        handle("DtSdkGetViewGroupInfo\n"), connection, p1, p2, answer, user);
 }
 
-int DtSdkGetEventInfo(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkSetViewGroupData(
+    int connection, intptr_t p1, intptr_t p2, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return valuesRequest<&DtSetViewGroupData>(handle(), connection, p1, p2, answer, user);
 }
 
-int DtSdkSetNetParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetViewGroupData(
+    int connection, intptr_t p1, intptr_t p2, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return valuesRequest<&DtGetViewGroupData>(
+        handle("DtSdkGetViewGroupData\n"), connection, p1, p2, answer, user);
 }
 
-int DtSdkGetNetParam(int, int, void *, int, DtSdkSearchCallback, void *)
+int DtSdkGetUserRightsInfo(int connection, intptr_t p1, DtSdkSearchCallback answer, void *user)
 {
-    return -1;
+    return CTaskObject::Request(handle("DtSdkGetUserRightsInfo\n"), connection, answer, user,
+        [&](DEVICE_CONTEXT *context, void *task) {
+            return DtGetUserRightsInfo(context, p1, &funParamCallback, task);
+        });
 }
 
-int DtSdkUpgrade(int, intptr_t)
+int DtSdkUpgrade(int connection, intptr_t p)
 {
-    return -1;
+    return CTaskObject::SyncRequest(
+        connection, [p](DEVICE_CONTEXT *context) { return DtUpgrade(context, p); });
 }
 
-int DtSdkGetVersion(int, char *)
+// The console passes 64 bytes; the network layer writes at most 63 and the terminator.
+int DtSdkGetVersion(int connection, char *version)
 {
-    return -1;
+    return CTaskObject::SyncRequest(
+        connection, [version](DEVICE_CONTEXT *context) { return DtGetVersion(context, version); });
 }
 }

@@ -1,2 +1,187 @@
 #pragma once
-// Connections, LAN search and parameter requests (filled in with the connections work).
+// Connections, LAN search and parameter requests of the network-access layer.
+//
+// A device is named by a DEVICE_CONTEXT: its module id picks the access module, its last device
+// record gives address, connect port, user and password. The layer copies what it needs from a
+// context, and from any record array, inside the call that receives it and never keeps the
+// pointer; a connection is known by the context's device word, which is unique per allocation.
+//
+// Threads: each connection has a reader thread and a callback thread of its own; each search runs
+// on a thread of its own. Every callback of this header runs on one of those threads.
+//
+// Answers: a parameter request that returns 0 or more was sent before the call returned and gets
+// exactly one answer, (result, request type, nullptr, user): the device's result, or a failure
+// value below when the answer does not come within the answer time-out, the link is lost, or the
+// connection is closed. The request type of an answer is never 7 or 8 (the answer types of the
+// search), so one function can serve as search and answer callback.
+//
+// Closing (DtDisConnectDevice, DtStopSearchDevice, ReleaseMarisk) delivers every outstanding
+// answer and the end of a search before it returns, and waits for callbacks in flight, except
+// when it is called on one of this layer's callback threads: then what is outstanding follows
+// right after the running callback returns.
+//
+// Every call after ReleaseMarisk, and before InitializeMarisk, returns -1 and does nothing.
+
+#include "dtrecords.h"
+#include "mariskmodules.h" // the layer's life, and MARISK_EXPORT
+#include "torvane.h"
+
+#include <cstdint>
+
+extern "C" {
+
+// Results. 0 or more is success; the device's own refusal is passed on as it answered (-2).
+enum MariskResult {
+    MARISK_OK = 0,
+    MARISK_ERROR = -1, // bad argument, unknown connection or module, layer not started
+    MARISK_REFUSED = -2, // the device refused: credentials, not logged in, push refused
+    MARISK_TIMEOUT = -3, // no answer within the answer (or connect) time-out
+    MARISK_LINK_LOST = -4, // the link broke or was closed before the answer came
+    MARISK_UNREACHABLE = -5, // no TCP connection could be made
+    MARISK_NOT_SUPPORTED = -6, // the operation has no counterpart in the device protocol
+};
+
+// Connection status values of DtSetConnectStatusInform.
+enum MariskStatus {
+    MARISK_STATUS_DISCONNECTED = 0, // the link broke (never reported for DtDisConnectDevice)
+    MARISK_STATUS_CONNECTED = 1, // the link was made again by auto-connect
+    MARISK_STATUS_RECONNECTING = 2, // auto-connect is trying to make the link again
+};
+
+// Search answer types.
+enum MariskSearchAnswer {
+    MARISK_SEARCH_FOUND = 7, // *data points to one DT_DEVICE_NET_PARAM, every text terminated
+    MARISK_SEARCH_END = 8, // once per search; *data points to a record named "search_device_end"
+};
+
+// (value, type, data, user). Search: (0, 7, &record) per device, then (devices found, 8, &end).
+// Parameter answers: (result, request type, nullptr). The result is not used.
+typedef int (*MariskAnswerCallback)(int value, int type, void **data, void *user);
+typedef MariskAnswerCallback MariskSearchCallback;
+typedef int (*MariskStatusCallback)(int status, void *user);
+typedef void (*MariskEventCallback)(const void *event, int a, int b, void *user);
+
+// ---- Connections ----
+
+// Opens the link to the last record's address and connect port and greets the device; a link to
+// the recording server (device type 902) authenticates here with the record's user and password.
+// Blocks at most the connect time-out. 0, or a negative result.
+MARISK_EXPORT int DtConnectDevice(DEVICE_CONTEXT *context);
+// Closes the link (see Closing above), or ends the search the context started. 0, or -1 when
+// the context names neither.
+MARISK_EXPORT int DtDisConnectDevice(DEVICE_CONTEXT *context);
+// Status changes of the link go to `callback` (status, user) on the connection's callback thread.
+MARISK_EXPORT int DtSetConnectStatusInform(
+    DEVICE_CONTEXT *context, MariskStatusCallback callback, void *user);
+// Logs in with the user and password of the context's last record. The device's result.
+MARISK_EXPORT int DtLoginDevice(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtLogoutDevice(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtSendHeartbeat(DEVICE_CONTEXT *context);
+// Nonzero: a broken link is made again (status 2, then 1, or 0 when that fails).
+MARISK_EXPORT int DtSetAutoConnect(DEVICE_CONTEXT *context, int flag);
+// Device events go to `callback` (event bytes, a, b, user); the bytes live for the call.
+MARISK_EXPORT int DtSetEventCallback(
+    DEVICE_CONTEXT *context, MariskEventCallback callback, void *user);
+// Time-outs in milliseconds for the context's access module: connect (link, greeting and
+// log-in), answer (every other answer) and search window. A value of 0 or less keeps the current
+// one; values are kept within 10 ms and 60 s. They apply to connections and searches started
+// afterwards. Defaults 3000, 5000 and 1000, or MARISK_WAIT_TIMES="connect,answer,search" at start.
+MARISK_EXPORT int DtSetWaitTime(DEVICE_CONTEXT *context, int connectMs, int answerMs, int searchMs);
+
+// ---- LAN search ----
+
+// Probes every target address (PROTOCOL.md) and reports each device that answers within the
+// search window (twice as long when `flag` asks for several network segments), then the end.
+// The search is named by the context's device word until DtStopSearchDevice.
+MARISK_EXPORT int DtStartSearchDevice(
+    DEVICE_CONTEXT *context, int flag, MariskSearchCallback callback, void *user);
+// Ends the search; its end marker has been delivered when this returns. 0, or -1.
+MARISK_EXPORT int DtStopSearchDevice(DEVICE_CONTEXT *context);
+
+// ---- Parameter requests ----
+// (context, request type, records, count, answer callback, user): the records are copied inside
+// the call, count times the request type's record size (PROTOCOL.md). -1 for a null context,
+// records null with a count above 0, a negative count, records for a request type without a
+// record layout, and the request types 7 and 8.
+
+MARISK_EXPORT int DtSetStorageParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetStorageParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetChannelScheduleParam(DEVICE_CONTEXT *context, int requestType,
+    const void *records, int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetChannelScheduleParam(DEVICE_CONTEXT *context, int requestType,
+    const void *records, int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetUserParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetUserParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetChannelRightsParam(DEVICE_CONTEXT *context, int requestType,
+    const void *records, int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetChannelRightsParam(DEVICE_CONTEXT *context, int requestType,
+    const void *records, int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetSchedulesParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetSchedulesParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetServerParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetServerParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetArchiveParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetArchiveParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetEventInfo(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetEventInfo(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+// Network records (1,392 bytes each).
+MARISK_EXPORT int DtSetNetParam(DEVICE_CONTEXT *context, int requestType, const void *records,
+    int count, MariskAnswerCallback callback, void *user);
+// Waits for the device's record and writes it into records[0] before it returns (count must be
+// at least 1); the answer callback follows on the callback thread as for every request. A
+// negative result leaves the record untouched and is not answered.
+MARISK_EXPORT int DtGetNetParam(DEVICE_CONTEXT *context, int requestType, void *records, int count,
+    MariskAnswerCallback callback, void *user);
+
+// Devices with their channels.
+MARISK_EXPORT int DtSetDeviceParam(DEVICE_CONTEXT *context, int requestType,
+    const DT_DEVICE_PARAM *devices, int deviceCount, const DT_CHANNEL_PARAM *channels,
+    int channelCount, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetDeviceParam(DEVICE_CONTEXT *context, int requestType,
+    const DT_DEVICE_PARAM *devices, int deviceCount, const DT_CHANNEL_PARAM *channels,
+    int channelCount, MariskAnswerCallback callback, void *user);
+
+// View groups and user rights: the values travel as numbers; their answers carry request type 0.
+MARISK_EXPORT int DtGetViewGroupInfo(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtSetViewGroupData(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetViewGroupData(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, MariskAnswerCallback callback, void *user);
+MARISK_EXPORT int DtGetUserRightsInfo(
+    DEVICE_CONTEXT *context, intptr_t p1, MariskAnswerCallback callback, void *user);
+
+// ---- Synchronous requests ----
+
+// Firmware upgrade has no counterpart in the device protocol: MARISK_NOT_SUPPORTED on an open
+// link, -1 otherwise.
+MARISK_EXPORT int DtUpgrade(DEVICE_CONTEXT *context, intptr_t parameter);
+// Writes the device's version text into `version`, which must hold 64 bytes: at most 63 bytes
+// of text (cut at a character boundary) and the terminator. On failure `version` holds "".
+MARISK_EXPORT int DtGetVersion(DEVICE_CONTEXT *context, char *version);
+
+// ---- Streams ----
+
+// Closes the live view of `channel`. Safe for a channel, connection or context that never had
+// one open (then -1 and nothing happens).
+MARISK_EXPORT int DtCloseRealplay(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel);
+
+// ---- For tests ----
+
+// Threads of the layer started and not yet joined.
+MARISK_EXPORT int Marisk_LiveThreads(void);
+// Connections and searches the layer holds open.
+MARISK_EXPORT int Marisk_OpenLinks(void);
+}

@@ -92,9 +92,10 @@ void logOutsideCall(const char *call, int moduleId, int, void *user)
         static_cast<EventLog *>(user)->add(name);
 }
 
+// The clean-up line; the objects' own destruction traces are checked with their families.
 void logOutputTrace(const TraceLine &line, void *user)
 {
-    if (line.stream == TraceStream::Output)
+    if (line.stream == TraceStream::Output && line.text.rfind("ClientSDK::", 0) != 0)
         static_cast<EventLog *>(user)->add(QString::fromStdString(line.text));
 }
 

@@ -1,0 +1,513 @@
+#include "marisklink.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+using namespace MariskProtocol;
+
+namespace {
+
+constexpr int ReconnectAttempts = 3;
+constexpr int ReconnectPauseMs = 200;
+// How long a close waits for a callback that is running; a callback that blocks longer is left
+// to finish on its own and its thread is joined later.
+constexpr int CallbackWaitMs = 30000;
+
+int msUntil(MariskLink::Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - MariskLink::Clock::now());
+    return int(std::max<long long>(0, left.count()));
+}
+
+// Reads one ANSWER for `seq` from a socket that has no reader thread yet.
+int readAnswer(
+    MariskSocket &socket, FrameReader &frames, quint32 seq, MariskLink::Clock::time_point deadline)
+{
+    char buffer[4096];
+    for (;;) {
+        Frame frame;
+        bool broken = false;
+        while (frames.next(frame, broken)) {
+            if (frame.op == OpAnswer && frame.seq == seq) {
+                Reader in(frame.payload);
+                const qint32 result = in.i32();
+                return in.ok() ? result : MARISK_ERROR;
+            }
+        }
+        if (broken)
+            return MARISK_LINK_LOST;
+        pollfd p { socket.fd(), POLLIN, 0 };
+        const int ready = ::poll(&p, 1, msUntil(deadline));
+        if (ready == 0)
+            return MARISK_TIMEOUT;
+        if (ready < 0 && errno != EINTR)
+            return MARISK_LINK_LOST;
+        const long got = socket.readSome(buffer, sizeof buffer);
+        if (got == 0 || got == -2)
+            return MARISK_LINK_LOST;
+        if (got > 0)
+            frames.append(buffer, got);
+    }
+}
+
+QByteArray credentials(const QByteArray &user, const QByteArray &password)
+{
+    Writer out;
+    out.text(user, TextWidth).text(password, TextWidth);
+    return out.data();
+}
+
+} // namespace
+
+MariskLink::MariskLink(
+    const MariskEndpoint &endpoint, const MariskWaitTimes &times, MariskSocket socket)
+    : m_endpoint(endpoint)
+    , m_times(times)
+    , m_socket(std::move(socket))
+{
+}
+
+MariskLink::~MariskLink()
+{
+    // Normally closed and joined by the layer before the last reference goes; the members'
+    // destructors join whatever is left.
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_state != State::Dead)
+            m_state = State::Closing;
+        m_drainDeadline = Clock::now();
+    }
+    m_wakeup.signal();
+    m_reader.join();
+    m_delivery.finish();
+}
+
+int MariskLink::handshake(MariskSocket &socket, const MariskEndpoint &endpoint,
+    const QByteArray *loginUser, const QByteArray *loginPassword, FrameReader &frames,
+    Clock::time_point deadline)
+{
+    // The recording server learns who connects before it takes any push.
+    const bool authenticate = endpoint.deviceType == 902;
+    Writer hello;
+    hello.i32(endpoint.vendor).i32(endpoint.deviceType).i32(authenticate ? HelloAuthenticate : 0);
+    hello.raw(credentials(authenticate ? endpoint.user : QByteArray(),
+        authenticate ? endpoint.password : QByteArray()));
+    if (!socket.sendAll(encodeFrame(OpHello, 1, hello.data()), deadline))
+        return MARISK_TIMEOUT;
+    int result = readAnswer(socket, frames, 1, deadline);
+    if (result < 0 || !loginUser)
+        return result;
+    if (!socket.sendAll(encodeFrame(OpLogin, 2, credentials(*loginUser, *loginPassword)), deadline))
+        return MARISK_TIMEOUT;
+    return readAnswer(socket, frames, 2, deadline);
+}
+
+int MariskLink::open(
+    const MariskEndpoint &endpoint, const MariskWaitTimes &times, std::shared_ptr<MariskLink> &link)
+{
+    MariskSocket socket;
+    int result = MariskSocket::connectTcp(endpoint.address, endpoint.port, times.connectMs, socket);
+    if (result != MARISK_OK)
+        return result;
+    FrameReader frames;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(times.connectMs);
+    result = handshake(socket, endpoint, nullptr, nullptr, frames, deadline);
+    if (result < 0)
+        return result;
+
+    std::shared_ptr<MariskLink> created(new MariskLink(endpoint, times, std::move(socket)));
+    if (!created->m_wakeup.valid())
+        return MARISK_ERROR;
+    created->m_frames = std::move(frames);
+    // Each thread holds the link until it leaves, so the link outlives every thread body.
+    created->m_delivery.start(created);
+    created->m_reader.start([created] { created->readLoop(); }, false);
+    link = std::move(created);
+    return MARISK_OK;
+}
+
+// ---- Requests ----
+
+int MariskLink::submit(quint16 op, const QByteArray &payload, const Pending &pending, quint32 &seq)
+{
+    std::lock_guard<std::mutex> writing(m_writeMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_state == State::Closing)
+            return MARISK_ERROR;
+        if (m_state != State::Open)
+            return MARISK_LINK_LOST;
+        seq = m_nextSeq++;
+        if (m_nextSeq < 16)
+            m_nextSeq = 16;
+        // Registered before the frame goes out: the answer may come before send() returns.
+        m_pending[seq] = pending;
+    }
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
+    if (m_socket.sendAll(encodeFrame(op, seq, payload), deadline))
+        return MARISK_OK;
+    // A frame cut short leaves the stream unreadable for the device: end the link, which the
+    // reader then reports.
+    ::shutdown(m_socket.fd(), SHUT_RDWR);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pending.erase(seq))
+        return MARISK_LINK_LOST;
+    // The reader has already answered it (with the link's failure): the request counts as sent.
+    return MARISK_OK;
+}
+
+int MariskLink::wait(
+    quint32 seq, const std::shared_ptr<SyncWait> &waiting, int timeoutMs, QByteArray *answer)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_answered.wait_for(
+            lock, std::chrono::milliseconds(timeoutMs), [&] { return waiting->done; })) {
+        // Taken out here, the request gets no answer anymore; a late one is dropped.
+        if (m_pending.erase(seq))
+            return MARISK_TIMEOUT;
+    }
+    if (answer)
+        *answer = waiting->payload;
+    return waiting->result;
+}
+
+int MariskLink::call(quint16 op, const QByteArray &payload, QByteArray *answer)
+{
+    Pending pending;
+    pending.wait = std::make_shared<SyncWait>();
+    quint32 seq = 0;
+    const int sent = submit(op, payload, pending, seq);
+    if (sent < 0)
+        return sent;
+    const int timeoutMs = op == OpLogin ? m_times.connectMs : m_times.answerMs;
+    return wait(seq, pending.wait, timeoutMs, answer);
+}
+
+int MariskLink::callAnswered(const QByteArray &payload, int requestType, int expectedPayload,
+    MariskAnswerCallback callback, void *user, QByteArray *answer)
+{
+    Pending pending;
+    pending.wait = std::make_shared<SyncWait>();
+    pending.requestType = requestType;
+    pending.callback = callback;
+    pending.user = user;
+    pending.expectedPayload = expectedPayload;
+    quint32 seq = 0;
+    const int sent = submit(OpParam, payload, pending, seq);
+    if (sent < 0)
+        return sent;
+    return wait(seq, pending.wait, m_times.answerMs, answer);
+}
+
+int MariskLink::send(
+    const QByteArray &payload, int requestType, MariskAnswerCallback callback, void *user)
+{
+    Pending pending;
+    pending.requestType = requestType;
+    pending.callback = callback;
+    pending.user = user;
+    pending.deadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
+    quint32 seq = 0;
+    const int sent = submit(OpParam, payload, pending, seq);
+    if (sent == MARISK_OK)
+        m_wakeup.signal(); // the reader's next time-out may now be sooner
+    return sent;
+}
+
+int MariskLink::login(const QByteArray &user, const QByteArray &password)
+{
+    const int result = call(OpLogin, credentials(user, password), nullptr);
+    if (result >= 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loggedIn = true;
+        m_loginUser = user;
+        m_loginPassword = password;
+    }
+    return result;
+}
+
+int MariskLink::logout()
+{
+    const int result = call(OpLogout, QByteArray(), nullptr);
+    if (result >= 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loggedIn = false;
+    }
+    return result;
+}
+
+void MariskLink::setStatusCallback(MariskStatusCallback callback, void *user)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_statusCallback = callback;
+    m_statusUser = user;
+}
+
+void MariskLink::setEventCallback(MariskEventCallback callback, void *user)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_eventCallback = callback;
+    m_eventUser = user;
+}
+
+void MariskLink::setAutoConnect(bool on)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_autoConnect = on;
+}
+
+// ---- Closing ----
+
+bool MariskLink::close()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_closeStarted)
+            return threadsLeft();
+        m_closeStarted = true;
+        if (m_state != State::Dead)
+            m_state = State::Closing;
+        // Requests already sent still get the device's answer while the link drains.
+        m_drainDeadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
+    }
+    {
+        std::lock_guard<std::mutex> writing(m_writeMutex);
+        const Clock::time_point deadline
+            = Clock::now() + std::chrono::milliseconds(std::min(m_times.answerMs, 1000));
+        // The device answers what came before BYE and then closes; the link stays open for
+        // reading until it has (no half-close: not every peer keeps a half-closed link).
+        m_socket.sendAll(encodeFrame(OpBye, 0, QByteArray()), deadline);
+    }
+    m_wakeup.signal();
+    // The reader runs no user code, so it can be waited for from any thread; it answers every
+    // request that is left with a failure before it leaves.
+    m_reader.join();
+    m_delivery.finish();
+    if (MariskThread::onCallbackThread())
+        return false;
+    return m_delivery.waitAndJoin(CallbackWaitMs);
+}
+
+bool MariskLink::threadsLeft() const
+{
+    return m_delivery.hasLeft();
+}
+
+void MariskLink::joinThreads()
+{
+    m_reader.join();
+    m_delivery.finish();
+    m_delivery.join();
+}
+
+// ---- Reader thread ----
+
+int MariskLink::nextTimeoutMs()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Clock::time_point next = Clock::now() + std::chrono::seconds(1);
+    for (const auto &entry : m_pending) {
+        if (!entry.second.wait)
+            next = std::min(next, entry.second.deadline);
+    }
+    if (m_state == State::Closing)
+        next = std::min(next, m_drainDeadline);
+    return msUntil(next);
+}
+
+void MariskLink::readLoop()
+{
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        pollfd fds[2] = { { m_socket.fd(), POLLIN, 0 }, { m_wakeup.fd(), POLLIN, 0 } };
+        const int ready = ::poll(fds, 2, nextTimeoutMs());
+        if (ready > 0 && fds[1].revents)
+            m_wakeup.drain();
+
+        bool ended = false;
+        if (ready > 0 && fds[0].revents) {
+            for (;;) {
+                const long got = m_socket.readSome(buffer.data(), buffer.size());
+                if (got > 0) {
+                    m_frames.append(buffer.data(), got);
+                    continue;
+                }
+                ended = got != -1;
+                break;
+            }
+            Frame frame;
+            bool broken = false;
+            while (m_frames.next(frame, broken))
+                dispatch(frame);
+            ended = ended || broken;
+        }
+
+        const Clock::time_point now = Clock::now();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        expireAnswersLocked(now);
+        if (m_state == State::Closing && (ended || now >= m_drainDeadline)) {
+            failPendingLocked(MARISK_LINK_LOST);
+            return;
+        }
+        if (!ended)
+            continue;
+        // The device or the network ended the link.
+        failPendingLocked(MARISK_LINK_LOST);
+        if (!m_autoConnect) {
+            m_state = State::Dead;
+            postStatusLocked(MARISK_STATUS_DISCONNECTED);
+            return;
+        }
+        m_state = State::Reconnecting;
+        postStatusLocked(MARISK_STATUS_RECONNECTING);
+        lock.unlock();
+        if (!reconnect()) {
+            lock.lock();
+            failPendingLocked(MARISK_LINK_LOST);
+            if (m_state == State::Closing)
+                return;
+            m_state = State::Dead;
+            postStatusLocked(MARISK_STATUS_DISCONNECTED);
+            return;
+        }
+    }
+}
+
+bool MariskLink::reconnect()
+{
+    for (int attempt = 0; attempt < ReconnectAttempts; ++attempt) {
+        QByteArray user;
+        QByteArray password;
+        bool relogin = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_state == State::Closing)
+                return false;
+            relogin = m_loggedIn;
+            user = m_loginUser;
+            password = m_loginPassword;
+        }
+        MariskSocket fresh;
+        FrameReader frames;
+        int result = MariskSocket::connectTcp(
+            m_endpoint.address, m_endpoint.port, m_times.connectMs, fresh);
+        if (result == MARISK_OK) {
+            const Clock::time_point deadline
+                = Clock::now() + std::chrono::milliseconds(m_times.connectMs);
+            result = handshake(fresh, m_endpoint, relogin ? &user : nullptr,
+                relogin ? &password : nullptr, frames, deadline);
+        }
+        if (result >= 0) {
+            std::lock_guard<std::mutex> writing(m_writeMutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_state == State::Closing)
+                return false;
+            m_socket = std::move(fresh);
+            m_frames = std::move(frames);
+            m_state = State::Open;
+            postStatusLocked(MARISK_STATUS_CONNECTED);
+            return true;
+        }
+        // Pause between attempts, cut short by a close.
+        pollfd p { m_wakeup.fd(), POLLIN, 0 };
+        if (::poll(&p, 1, ReconnectPauseMs) > 0)
+            m_wakeup.drain();
+    }
+    return false;
+}
+
+void MariskLink::dispatch(const Frame &frame)
+{
+    if (frame.op == OpEvent) {
+        Reader in(frame.payload);
+        const qint32 a = in.i32();
+        const qint32 b = in.i32();
+        const QByteArray data = in.blob();
+        if (!in.ok())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (MariskEventCallback callback = m_eventCallback) {
+            void *user = m_eventUser;
+            m_delivery.post(
+                [callback, data, a, b, user] { callback(data.constData(), a, b, user); });
+        }
+        return;
+    }
+    if (frame.op != OpAnswer)
+        return;
+    Reader in(frame.payload);
+    qint32 result = in.i32();
+    const QByteArray payload = in.rest();
+    if (!in.ok())
+        result = MARISK_ERROR;
+
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_pending.find(frame.seq);
+    if (found == m_pending.end())
+        return; // timed out or given up by its caller: answered already
+    const Pending pending = found->second;
+    m_pending.erase(found);
+    if (result >= 0 && pending.expectedPayload >= 0 && payload.size() != pending.expectedPayload)
+        result = MARISK_ERROR;
+    if (pending.wait) {
+        pending.wait->done = true;
+        pending.wait->result = result;
+        pending.wait->payload = payload;
+        m_answered.notify_all();
+        if (result >= 0)
+            answerLocked(pending, result);
+        return;
+    }
+    answerLocked(pending, result);
+}
+
+void MariskLink::answerLocked(const Pending &pending, int result)
+{
+    if (!pending.callback)
+        return;
+    const MariskAnswerCallback callback = pending.callback;
+    void *user = pending.user;
+    const int requestType = pending.requestType;
+    m_delivery.post(
+        [callback, result, requestType, user] { callback(result, requestType, nullptr, user); });
+}
+
+void MariskLink::expireAnswersLocked(Clock::time_point now)
+{
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        if (!it->second.wait && it->second.deadline <= now) {
+            answerLocked(it->second, MARISK_TIMEOUT);
+            it = m_pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void MariskLink::failPendingLocked(int result)
+{
+    for (const auto &entry : m_pending) {
+        const Pending &pending = entry.second;
+        if (pending.wait) {
+            pending.wait->done = true;
+            pending.wait->result = result;
+        } else {
+            answerLocked(pending, result);
+        }
+    }
+    m_pending.clear();
+    m_answered.notify_all();
+}
+
+void MariskLink::postStatusLocked(int status)
+{
+    if (MariskStatusCallback callback = m_statusCallback) {
+        void *user = m_statusUser;
+        m_delivery.post([callback, status, user] { callback(status, user); });
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// One device connection: the TCP link, its reader thread (reads frames, matches answers to
+// requests, notices a broken link and times out unanswered requests) and its callback thread
+// (runs every callback of the connection, so that a slow callback never stalls reading).
+//
+// Locks: m_writeMutex (frames go out whole, in order) is taken before m_mutex (state, pending
+// requests, callbacks). No user callback runs under either.
+
+#include "mariskdelivery.h"
+#include "mariskdevice.h"
+#include "mariskprotocol.h"
+#include "marisksocket.h"
+#include "mariskthread.h"
+#include "mariskwakeup.h"
+
+#include <QByteArray>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct MariskWaitTimes
+{
+    int connectMs = 3000;
+    int answerMs = 5000;
+    int searchMs = 1000;
+};
+
+// What the layer takes from a device context when it connects.
+struct MariskEndpoint
+{
+    std::string address;
+    int port = 0;
+    int vendor = 0;
+    int deviceType = 0;
+    QByteArray user;
+    QByteArray password;
+};
+
+class MariskLink : public std::enable_shared_from_this<MariskLink>
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Connects and greets (a recording-server link authenticates here), then starts the link's
+    // threads. MARISK_OK, or the negative result of the attempt.
+    static int open(const MariskEndpoint &endpoint, const MariskWaitTimes &times,
+        std::shared_ptr<MariskLink> &link);
+    ~MariskLink();
+    MariskLink(const MariskLink &) = delete;
+    MariskLink &operator=(const MariskLink &) = delete;
+
+    // A request answered within the call: the device's result, its answer payload in `answer`.
+    int call(quint16 op, const QByteArray &payload, QByteArray *answer);
+    // A parameter request answered within the call whose answer payload must be
+    // `expectedPayload` bytes; on success the answer callback follows on the callback thread.
+    int callAnswered(const QByteArray &payload, int requestType, int expectedPayload,
+        MariskAnswerCallback callback, void *user, QByteArray *answer);
+    // A parameter request answered through the callback. MARISK_OK once it is sent.
+    int send(const QByteArray &payload, int requestType, MariskAnswerCallback callback, void *user);
+
+    int login(const QByteArray &user, const QByteArray &password);
+    int logout();
+    void setStatusCallback(MariskStatusCallback callback, void *user);
+    void setEventCallback(MariskEventCallback callback, void *user);
+    void setAutoConnect(bool on);
+
+    // Ends the link (mariskdevice.h, "Closing"). True when its threads are joined; false when
+    // called on a callback thread of the layer or when a callback outlived the wait: the rest
+    // follows through joinThreads().
+    bool close();
+    bool threadsLeft() const;
+    void joinThreads();
+
+private:
+    enum class State { Open, Reconnecting, Closing, Dead };
+    struct SyncWait
+    {
+        bool done = false;
+        int result = 0;
+        QByteArray payload;
+    };
+    struct Pending
+    {
+        int requestType = 0;
+        MariskAnswerCallback callback = nullptr;
+        void *user = nullptr;
+        Clock::time_point deadline; // asynchronous requests only
+        std::shared_ptr<SyncWait> wait; // set for requests answered within the call
+        int expectedPayload = -1; // answer payload size a success must carry, -1 any
+    };
+
+    MariskLink(const MariskEndpoint &endpoint, const MariskWaitTimes &times, MariskSocket socket);
+
+    static int handshake(MariskSocket &socket, const MariskEndpoint &endpoint,
+        const QByteArray *loginUser, const QByteArray *loginPassword,
+        MariskProtocol::FrameReader &frames, Clock::time_point deadline);
+    int submit(quint16 op, const QByteArray &payload, const Pending &pending, quint32 &seq);
+    int wait(quint32 seq, const std::shared_ptr<SyncWait> &wait, int timeoutMs, QByteArray *answer);
+
+    void readLoop();
+    void dispatch(const MariskProtocol::Frame &frame);
+    bool reconnect();
+    void expireAnswersLocked(Clock::time_point now);
+    void failPendingLocked(int result);
+    void answerLocked(const Pending &pending, int result);
+    void postStatusLocked(int status);
+    int nextTimeoutMs();
+
+    const MariskEndpoint m_endpoint;
+    const MariskWaitTimes m_times;
+
+    std::mutex m_writeMutex;
+    MariskSocket m_socket; // replaced only by the reader, under both locks
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
+    State m_state = State::Open;
+    quint32 m_nextSeq = 16; // the greeting uses the numbers below
+    std::map<quint32, Pending> m_pending;
+    MariskStatusCallback m_statusCallback = nullptr;
+    void *m_statusUser = nullptr;
+    MariskEventCallback m_eventCallback = nullptr;
+    void *m_eventUser = nullptr;
+    bool m_autoConnect = false;
+    bool m_loggedIn = false;
+    QByteArray m_loginUser;
+    QByteArray m_loginPassword;
+    Clock::time_point m_drainDeadline;
+    bool m_closeStarted = false;
+
+    MariskProtocol::FrameReader m_frames; // reader thread only (the greeting before it starts)
+    MariskWakeup m_wakeup;
+    MariskDelivery m_delivery;
+    MariskThread m_reader;
+};

@@ -1,0 +1,370 @@
+#pragma once
+// Wire format of the device protocol (PROTOCOL.md beside this file), shared by the network-access
+// layer and the device simulator so that both sides frame and parse the same bytes.
+
+#include "dtrecords.h"
+#include "dttextfield.h"
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <cstdint>
+#include <cstring>
+
+namespace MariskProtocol {
+
+constexpr int HeaderSize = 12; // u32 length, u16 op, u16 reserved, u32 seq
+constexpr quint32 MaxBody = 64u * 1024u * 1024u; // length field limit, header rest included
+constexpr int TextWidth = 64; // user and password fields of HELLO and LOGIN
+
+enum Op : quint16 {
+    OpHello = 1,
+    OpLogin = 2,
+    OpLogout = 3,
+    OpHeartbeat = 4,
+    OpVersion = 5,
+    OpParam = 6,
+    OpBye = 7,
+    OpAnswer = 0x101,
+    OpEvent = 0x102,
+};
+
+constexpr qint32 HelloAuthenticate = 1;
+
+// Requests carried by OpParam.
+enum Operation : qint32 {
+    SetStorage = 1,
+    GetStorage = 2,
+    SetChannelSchedule = 3,
+    GetChannelSchedule = 4,
+    SetUser = 5,
+    GetUser = 6,
+    SetChannelRights = 7,
+    GetChannelRights = 8,
+    SetDevice = 9,
+    GetDevice = 10,
+    SetSchedules = 11,
+    GetSchedules = 12,
+    SetServer = 13,
+    GetServer = 14,
+    GetViewGroupInfo = 15,
+    SetViewGroupData = 16,
+    GetViewGroupData = 17,
+    GetUserRightsInfo = 18,
+    SetArchive = 19,
+    GetArchive = 20,
+    SetEventInfo = 21,
+    GetEventInfo = 22,
+    SetNet = 23,
+    GetNet = 24,
+};
+
+inline bool isPush(qint32 operation)
+{
+    switch (operation) {
+    case SetStorage:
+    case SetChannelSchedule:
+    case SetUser:
+    case SetChannelRights:
+    case SetDevice:
+    case SetSchedules:
+    case SetServer:
+    case SetViewGroupData:
+    case SetArchive:
+    case SetEventInfo:
+    case SetNet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Results the server puts into an answer.
+constexpr qint32 ResultOk = 0;
+constexpr qint32 ResultMalformed = -1;
+constexpr qint32 ResultRefused = -2;
+
+// Bytes per record for a request type, 0 when the type carries no records.
+inline int recordSize(int requestType)
+{
+    switch (requestType) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+        return int(sizeof(DT_DEVICE_PARAM));
+    case 101:
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+        return int(sizeof(DT_STORAGE_INFO));
+    case 301:
+    case 302:
+    case 303:
+    case 385:
+        return int(sizeof(DT_SCHEDULES_INFO));
+    case 401:
+    case 402:
+    case 403:
+    case 404:
+    case 405:
+        return int(sizeof(DT_USER_INFO));
+    case 501:
+    case 502:
+    case 503:
+    case 504:
+    case 505:
+        return int(sizeof(DT_USER_CHANNEL_RIGHTS));
+    case 802:
+    case 805:
+        return int(sizeof(DT_SERVER_INFO));
+    case 901:
+    case 902:
+        return int(sizeof(DT_DEVICE_NET_PARAM));
+    case 1001:
+    case 1003:
+    case 1005:
+        return int(sizeof(DT_ARCHIVE_INFO));
+    default:
+        return 0;
+    }
+}
+
+// The answer types of the LAN search; a parameter answer repeats its request type, so requests
+// of these types would be read as search results by a caller sharing one callback.
+inline bool isSearchAnswerType(int requestType)
+{
+    return requestType == 7 || requestType == 8;
+}
+
+// ---- Frames ----
+
+struct Frame
+{
+    quint16 op = 0;
+    quint32 seq = 0;
+    QByteArray payload;
+};
+
+inline QByteArray encodeFrame(quint16 op, quint32 seq, const QByteArray &payload)
+{
+    QByteArray frame(HeaderSize, Qt::Uninitialized);
+    char *p = frame.data();
+    qToLittleEndian<quint32>(quint32(8 + payload.size()), p);
+    qToLittleEndian<quint16>(op, p + 4);
+    qToLittleEndian<quint16>(0, p + 6);
+    qToLittleEndian<quint32>(seq, p + 8);
+    frame.append(payload);
+    return frame;
+}
+
+// Collects bytes from a stream and cuts them into frames.
+class FrameReader
+{
+public:
+    void append(const char *data, qsizetype size) { m_buffer.append(data, size); }
+
+    // Next complete frame into `frame`: true when one was taken. `broken` turns true when the
+    // stream holds an impossible length; the link must then be closed.
+    bool next(Frame &frame, bool &broken)
+    {
+        broken = false;
+        if (m_buffer.size() < 4)
+            return false;
+        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
+        if (length < 8 || length > MaxBody) {
+            broken = true;
+            return false;
+        }
+        if (quint64(m_buffer.size()) < quint64(length) + 4)
+            return false;
+        const char *p = m_buffer.constData();
+        frame.op = qFromLittleEndian<quint16>(p + 4);
+        frame.seq = qFromLittleEndian<quint32>(p + 8);
+        frame.payload = m_buffer.mid(HeaderSize, qsizetype(length) - 8);
+        m_buffer.remove(0, qsizetype(length) + 4);
+        return true;
+    }
+
+private:
+    QByteArray m_buffer;
+};
+
+// ---- Payload fields ----
+
+class Writer
+{
+public:
+    Writer &i32(qint32 value) { return number(value); }
+    Writer &i64(qint64 value) { return number(value); }
+    Writer &raw(const void *data, qsizetype size)
+    {
+        if (size > 0)
+            m_data.append(static_cast<const char *>(data), size);
+        return *this;
+    }
+    Writer &raw(const QByteArray &data) { return raw(data.constData(), data.size()); }
+    // A fixed-width text field: at most width-1 bytes and zero padding.
+    Writer &text(const QByteArray &value, int width)
+    {
+        QByteArray field(width, '\0');
+        DtText::setBytes(field.data(), size_t(width), value);
+        m_data.append(field);
+        return *this;
+    }
+    Writer &blob(const QByteArray &value)
+    {
+        i32(qint32(value.size()));
+        return raw(value);
+    }
+    const QByteArray &data() const { return m_data; }
+    void reserve(qsizetype size) { m_data.reserve(size); }
+
+private:
+    template<typename T>
+    Writer &number(T value)
+    {
+        char bytes[sizeof(T)];
+        qToLittleEndian<T>(value, bytes);
+        m_data.append(bytes, qsizetype(sizeof(T)));
+        return *this;
+    }
+
+    QByteArray m_data;
+};
+
+// Reads fields in order; a read past the end leaves ok() false and yields zeroes.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &data)
+        : m_data(data)
+    {
+    }
+    qint32 i32() { return number<qint32>(); }
+    qint64 i64() { return number<qint64>(); }
+    QByteArray raw(qsizetype size)
+    {
+        if (size < 0 || !need(size))
+            return {};
+        const QByteArray v = m_data.mid(m_pos, size);
+        m_pos += size;
+        return v;
+    }
+    // A fixed-width text field up to its first NUL.
+    QByteArray text(int width)
+    {
+        const QByteArray field = raw(width);
+        const qsizetype end = field.indexOf('\0');
+        return end < 0 ? field : field.left(end);
+    }
+    QByteArray blob()
+    {
+        const qint32 size = i32();
+        return raw(size);
+    }
+    QByteArray rest()
+    {
+        const QByteArray v = m_data.mid(m_pos);
+        m_pos = m_data.size();
+        return v;
+    }
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_pos == m_data.size(); }
+
+private:
+    template<typename T>
+    T number()
+    {
+        if (!need(qsizetype(sizeof(T))))
+            return 0;
+        const T value = qFromLittleEndian<T>(m_data.constData() + m_pos);
+        m_pos += qsizetype(sizeof(T));
+        return value;
+    }
+    bool need(qsizetype size)
+    {
+        if (!m_ok || m_data.size() - m_pos < size) {
+            m_ok = false;
+            return false;
+        }
+        return true;
+    }
+    const QByteArray &m_data;
+    qsizetype m_pos = 0;
+    bool m_ok = true;
+};
+
+// ---- PARAM payload ----
+
+struct ParamRequest
+{
+    qint32 operation = 0;
+    qint32 requestType = 0;
+    qint64 p1 = 0;
+    qint64 p2 = 0;
+    qint32 count = 0;
+    qint32 recordSize = 0;
+    qint32 count2 = 0;
+    qint32 recordSize2 = 0;
+    QByteArray records;
+    QByteArray records2;
+};
+
+inline bool decodeParam(const QByteArray &payload, ParamRequest &request)
+{
+    Reader in(payload);
+    request.operation = in.i32();
+    request.requestType = in.i32();
+    request.p1 = in.i64();
+    request.p2 = in.i64();
+    request.count = in.i32();
+    request.recordSize = in.i32();
+    request.count2 = in.i32();
+    request.recordSize2 = in.i32();
+    if (!in.ok() || request.count < 0 || request.count2 < 0 || request.recordSize < 0
+        || request.recordSize2 < 0)
+        return false;
+    const qint64 size1 = qint64(request.count) * request.recordSize;
+    const qint64 size2 = qint64(request.count2) * request.recordSize2;
+    if (size1 > MaxBody || size2 > MaxBody)
+        return false;
+    request.records = in.raw(qsizetype(size1));
+    request.records2 = in.raw(qsizetype(size2));
+    return in.ok() && in.atEnd();
+}
+
+// ---- LAN search datagrams ----
+
+constexpr char ProbeMagic[9] = "ORVPROBE";
+constexpr char ReplyMagic[9] = "ORVFOUND";
+constexpr int ProbeSize = 16;
+constexpr int ReplySize = 12 + int(sizeof(DT_DEVICE_NET_PARAM));
+constexpr quint16 DefaultSearchPort = 34569;
+
+inline QByteArray encodeProbe(quint32 searchId, qint32 vendor)
+{
+    Writer out;
+    out.raw(ProbeMagic, 8).i32(qint32(searchId)).i32(vendor);
+    return out.data();
+}
+
+inline bool decodeProbe(const QByteArray &datagram, quint32 &searchId, qint32 &vendor)
+{
+    if (datagram.size() != ProbeSize || std::memcmp(datagram.constData(), ProbeMagic, 8) != 0)
+        return false;
+    searchId = qFromLittleEndian<quint32>(datagram.constData() + 8);
+    vendor = qFromLittleEndian<qint32>(datagram.constData() + 12);
+    return true;
+}
+
+inline QByteArray encodeReply(quint32 searchId, const DT_DEVICE_NET_PARAM &record)
+{
+    Writer out;
+    out.raw(ReplyMagic, 8).i32(qint32(searchId)).raw(&record, sizeof record);
+    return out.data();
+}
+
+} // namespace MariskProtocol

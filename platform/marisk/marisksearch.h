@@ -1,0 +1,55 @@
+#pragma once
+// One LAN search: probes every target address once (PROTOCOL.md), reports each device that
+// answers within the window on the search's own thread, then the end of the search, once, also
+// when the search is stopped early.
+
+#include "mariskdevice.h"
+#include "marisksocket.h"
+#include "mariskthread.h"
+#include "mariskwakeup.h"
+
+#include <QByteArray>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <vector>
+
+class MariskSearch : public std::enable_shared_from_this<MariskSearch>
+{
+public:
+    // MARISK_OK once the probes are out, or MARISK_ERROR (no target, no socket).
+    static int start(int vendor, int windowMs, MariskSearchCallback callback, void *user,
+        std::shared_ptr<MariskSearch> &search);
+    ~MariskSearch();
+    MariskSearch(const MariskSearch &) = delete;
+    MariskSearch &operator=(const MariskSearch &) = delete;
+
+    // Ends the search. True when its thread is joined, the end delivered and no callback left;
+    // false on a callback thread of the layer (the end follows right after the running callback).
+    bool stop();
+    bool threadLeft() const;
+    void join();
+
+    // The target list and port of MARISK_SEARCH_TARGETS and MARISK_SEARCH_PORT.
+    static std::vector<sockaddr_in> targets();
+
+private:
+    MariskSearch(MariskSearchCallback callback, void *user);
+    void run(int windowMs);
+    bool stopRequested() const;
+    void deliver(int value, int type, void *record);
+
+    const MariskSearchCallback m_callback;
+    void *const m_user;
+    quint32 m_id = 0;
+    MariskSocket m_socket; // search thread only once it runs
+    MariskWakeup m_wakeup;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_leftSignal;
+    bool m_stopRequested = false;
+    bool m_left = false;
+    MariskThread m_thread;
+};

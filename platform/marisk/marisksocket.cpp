@@ -1,0 +1,184 @@
+#include "marisksocket.h"
+
+#include "mariskdevice.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+int remainingMs(MariskSocket::Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - MariskSocket::Clock::now());
+    return int(std::max<long long>(0, left.count()));
+}
+
+bool waitFor(int fd, short events, MariskSocket::Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd p { fd, events, 0 };
+        const int ready = ::poll(&p, 1, remainingMs(deadline));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+MariskSocket::~MariskSocket()
+{
+    close();
+}
+
+MariskSocket::MariskSocket(MariskSocket &&other) noexcept
+    : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+MariskSocket &MariskSocket::operator=(MariskSocket &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void MariskSocket::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+int MariskSocket::connectTcp(
+    const std::string &address, int port, int timeoutMs, MariskSocket &socket)
+{
+    if (address.empty() || port <= 0 || port > 65535)
+        return MARISK_UNREACHABLE;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo *found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(address.c_str(), service.c_str(), &hints, &found) != 0 || !found)
+        return MARISK_UNREACHABLE;
+
+    int result = MARISK_UNREACHABLE;
+    for (addrinfo *candidate = found; candidate; candidate = candidate->ai_next) {
+        MariskSocket attempt(::socket(candidate->ai_family,
+            candidate->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, candidate->ai_protocol));
+        if (!attempt.valid())
+            continue;
+        if (::connect(attempt.m_fd, candidate->ai_addr, candidate->ai_addrlen) != 0) {
+            if (errno != EINPROGRESS)
+                continue;
+            if (!waitFor(attempt.m_fd, POLLOUT, deadline)) {
+                result = MARISK_TIMEOUT;
+                break;
+            }
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (::getsockopt(attempt.m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error)
+                continue;
+        }
+        // Requests and answers are small and answered one by one: no coalescing delay.
+        const int on = 1;
+        ::setsockopt(attempt.m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        socket = std::move(attempt);
+        result = MARISK_OK;
+        break;
+    }
+    ::freeaddrinfo(found);
+    return result;
+}
+
+bool MariskSocket::sendAll(const QByteArray &data, Clock::time_point deadline)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t sent = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
+        if (sent > 0) {
+            p += sent;
+            left -= sent;
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!waitFor(m_fd, POLLOUT, deadline))
+                return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+long MariskSocket::readSome(char *buffer, unsigned long size)
+{
+    for (;;) {
+        const ssize_t got = ::recv(m_fd, buffer, size, 0);
+        if (got >= 0)
+            return long(got);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return -1;
+        return -2;
+    }
+}
+
+bool MariskSocket::openUdp(uint32_t address, MariskSocket &socket)
+{
+    MariskSocket udp(::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!udp.valid())
+        return false;
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = address;
+    local.sin_port = 0;
+    if (::bind(udp.m_fd, reinterpret_cast<const sockaddr *>(&local), sizeof local) != 0)
+        return false;
+    socket = std::move(udp);
+    return true;
+}
+
+bool MariskSocket::sendTo(const QByteArray &datagram, const sockaddr_in &target)
+{
+    const ssize_t sent = ::sendto(m_fd, datagram.constData(), size_t(datagram.size()), MSG_NOSIGNAL,
+        reinterpret_cast<const sockaddr *>(&target), sizeof target);
+    return sent == datagram.size();
+}
+
+long MariskSocket::receiveFrom(char *buffer, unsigned long size, sockaddr_in &sender)
+{
+    for (;;) {
+        socklen_t length = sizeof sender;
+        const ssize_t got = ::recvfrom(
+            m_fd, buffer, size, MSG_TRUNC, reinterpret_cast<sockaddr *>(&sender), &length);
+        if (got >= 0)
+            return long(got);
+        if (errno == EINTR)
+            continue;
+        return -1;
+    }
+}

@@ -1,0 +1,238 @@
+// The simulator on the wire: its description file, the recording server's greeting rule, pushes
+// kept byte for byte, and search probes.
+
+#include "devsim.h"
+#include "mariskprotocol.h"
+#include "simdevices.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkProxy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+using namespace MariskProtocol;
+
+namespace {
+
+// A blocking client of the device protocol, for driving the simulator frame by frame.
+class WireClient
+{
+public:
+    bool connectTo(const DevSim &sim, int device)
+    {
+        m_socket.setProxy(QNetworkProxy::NoProxy);
+        m_socket.connectToHost(sim.address(device), sim.port(device));
+        return m_socket.waitForConnected(3000);
+    }
+    void send(quint16 op, quint32 seq, const QByteArray &payload)
+    {
+        m_socket.write(encodeFrame(op, seq, payload));
+        m_socket.flush();
+    }
+    // The next frame, or an empty one (op 0) when none comes or the link is closed.
+    Frame next()
+    {
+        Frame frame;
+        bool broken = false;
+        for (int i = 0; i < 30 && !m_frames.next(frame, broken); ++i) {
+            if (broken || !m_socket.waitForReadyRead(100)) {
+                if (m_socket.state() != QAbstractSocket::ConnectedState)
+                    break;
+                continue;
+            }
+            const QByteArray bytes = m_socket.readAll();
+            m_frames.append(bytes.constData(), bytes.size());
+        }
+        return frame;
+    }
+    int answer(quint16 op, quint32 seq, const QByteArray &payload)
+    {
+        send(op, seq, payload);
+        const Frame frame = next();
+        if (frame.op != OpAnswer || frame.seq != seq)
+            return 1000;
+        Reader in(frame.payload);
+        return in.i32();
+    }
+    bool closedByPeer()
+    {
+        for (int i = 0; i < 30 && m_socket.state() == QAbstractSocket::ConnectedState; ++i)
+            m_socket.waitForDisconnected(100);
+        return m_socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+private:
+    QTcpSocket m_socket;
+    FrameReader m_frames;
+};
+
+QByteArray hello(int type, qint32 flags, const QByteArray &user, const QByteArray &password)
+{
+    Writer out;
+    out.i32(13).i32(type).i32(flags).text(user, TextWidth).text(password, TextWidth);
+    return out.data();
+}
+
+QList<DevSimDevice> serverConfig()
+{
+    return { TestSupport::simulatedRecordingServer("127.0.0.3") };
+}
+
+} // namespace
+
+class TestDevSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void description_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two devices")
+            << QByteArray(R"({"searchPort":0,"devices":[{"address":"127.0.0.2","type":201},)"
+                          R"({"address":"127.0.0.3","vendor":13,"type":902,"user":"su"}]})")
+            << true;
+        QTest::newRow("not loopback")
+            << QByteArray(R"({"devices":[{"address":"10.1.2.3"}]})") << false;
+        QTest::newRow("host name")
+            << QByteArray(R"({"devices":[{"address":"localhost"}]})") << false;
+        QTest::newRow("no devices") << QByteArray(R"({"devices":[]})") << false;
+        QTest::newRow("bad port") << QByteArray(R"({"devices":[{"port":70000}]})") << false;
+        QTest::newRow("not JSON") << QByteArray("devices=1") << false;
+    }
+
+    void description()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valid);
+        DevSimConfig config;
+        QString error;
+        QCOMPARE(DevSimConfig::fromJson(json, config, &error), valid);
+        QCOMPARE(error.isEmpty(), valid);
+        if (valid) {
+            QCOMPARE(config.devices.size(), 2);
+            QVERIFY(config.devices.at(1).isRecordingServer());
+            QCOMPARE(config.devices.at(1).user, QByteArray("su"));
+        }
+    }
+
+    void recordingServerGreeting_data()
+    {
+        QTest::addColumn<qint32>("flags");
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("authenticated") << HelloAuthenticate << QByteArray("server-pass") << 0;
+        QTest::newRow("wrong password") << HelloAuthenticate << QByteArray("x") << -2;
+        QTest::newRow("no authentication") << qint32(0) << QByteArray("server-pass") << -2;
+    }
+
+    // The recording server answers a greeting that does not name a known user with -2 and closes.
+    void recordingServerGreeting()
+    {
+        QFETCH(qint32, flags);
+        QFETCH(QByteArray, password);
+        QFETCH(int, expected);
+        DevSim sim(serverConfig());
+        QVERIFY(sim.start());
+        WireClient client;
+        QVERIFY(client.connectTo(sim, 0));
+        QCOMPARE(client.answer(OpHello, 1, hello(902, flags, "supervisor", password)), expected);
+        if (expected < 0)
+            QVERIFY(client.closedByPeer());
+    }
+
+    void pushesAreKeptByteForByte()
+    {
+        DevSim sim(serverConfig());
+        QVERIFY(sim.start());
+        WireClient client;
+        QVERIFY(client.connectTo(sim, 0));
+        QCOMPARE(
+            client.answer(OpHello, 1, hello(902, HelloAuthenticate, "supervisor", "server-pass")),
+            0);
+        QByteArray records(2 * int(sizeof(DT_ARCHIVE_INFO)), '\0');
+        for (int i = 0; i < records.size(); ++i)
+            records[i] = char(i * 7);
+        Writer push;
+        push.i32(SetArchive).i32(DT_REQ_ARCHIVE_ADD).i64(0).i64(0);
+        push.i32(2).i32(int(sizeof(DT_ARCHIVE_INFO))).i32(0).i32(0).raw(records);
+        QCOMPARE(client.answer(OpParam, 20, push.data()), 0);
+        // A request whose sizes do not add up is refused and not kept.
+        Writer bad;
+        bad.i32(SetArchive).i32(DT_REQ_ARCHIVE_ADD).i64(0).i64(0);
+        bad.i32(3).i32(int(sizeof(DT_ARCHIVE_INFO))).i32(0).i32(0).raw(records);
+        QCOMPARE(client.answer(OpParam, 21, bad.data()), -1);
+
+        const QList<DevSimPush> pushes = sim.pushes(0, DT_REQ_ARCHIVE_ADD);
+        QCOMPARE(pushes.size(), 1);
+        QCOMPARE(pushes.first().count, 2);
+        QCOMPARE(pushes.first().records, records);
+        sim.setRefusePush(0, true);
+        QCOMPARE(client.answer(OpParam, 22, push.data()), -2);
+        QCOMPARE(sim.pushes(0, DT_REQ_ARCHIVE_ADD).size(), 1);
+    }
+
+    // A device wants a log-in before anything else; the answer delay holds every answer back.
+    void deviceWantsLogin()
+    {
+        DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
+        device.password = "pw";
+        DevSim sim({ device });
+        QVERIFY(sim.start());
+        WireClient client;
+        QVERIFY(client.connectTo(sim, 0));
+        QCOMPARE(client.answer(OpVersion, 1, QByteArray()), -1); // no greeting yet
+        QCOMPARE(client.answer(OpHello, 2, hello(201, 0, QByteArray(), QByteArray())), 0);
+        QCOMPARE(client.answer(OpVersion, 3, QByteArray()), -2);
+        Writer login;
+        login.text("admin", TextWidth).text("pw", TextWidth);
+        sim.setAnswerDelay(0, 200);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(client.answer(OpLogin, 4, login.data()), 0);
+        QVERIFY(timer.elapsed() >= 150);
+        QCOMPARE(client.answer(OpVersion, 5, QByteArray()), 0);
+        QCOMPARE(sim.loginAttempts(0), 1);
+    }
+
+    void probesAreAnsweredByProtocol_data()
+    {
+        QTest::addColumn<qint32>("vendor");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("own protocol") << qint32(13) << true;
+        QTest::newRow("any") << qint32(0) << true;
+        QTest::newRow("ONVIF") << qint32(14) << false;
+    }
+
+    void probesAreAnsweredByProtocol()
+    {
+        QFETCH(qint32, vendor);
+        QFETCH(bool, answered);
+        DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
+        device.name = "Lobby";
+        DevSim sim({ device });
+        QVERIFY(sim.start());
+        QUdpSocket probe;
+        probe.setProxy(QNetworkProxy::NoProxy);
+        QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+        probe.writeDatagram(
+            encodeProbe(4711, vendor), QHostAddress(sim.address(0)), sim.searchPort());
+        const bool got = probe.waitForReadyRead(answered ? 3000 : 300);
+        QCOMPARE(got, answered);
+        if (!answered)
+            return;
+        const QNetworkDatagram reply = probe.receiveDatagram();
+        QCOMPARE(reply.data().size(), ReplySize);
+        QCOMPARE(reply.data().left(8), QByteArray(ReplyMagic, 8));
+        DT_DEVICE_NET_PARAM record;
+        std::memcpy(&record, reply.data().constData() + 12, sizeof record);
+        QCOMPARE(QByteArray(record.name), QByteArray("Lobby"));
+        QCOMPARE(QByteArray(record.ip), QByteArray("127.0.0.2"));
+        QCOMPARE(record.httpPort, int(sim.port(0)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevSim)
+#include "tst_devsim.moc"

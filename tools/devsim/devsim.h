@@ -1,0 +1,67 @@
+#pragma once
+// Device and recording-server simulator for tests and manual runs: the simulated devices listen
+// on their loopback addresses on a thread of their own and speak the device protocol of the
+// network-access layer (platform/marisk/PROTOCOL.md). Every call here is safe from any thread.
+//
+// In a test:
+//     DevSimDevice server;                       // vendor 13, type 902: the recording server
+//     server.vendor = 13; server.type = 902; server.user = "admin"; server.password = "pw";
+//     DevSim sim({server});
+//     QVERIFY(sim.start());
+//     DT_DEVICE_PARAM record = sim.deviceRecord(0);   // address, port, codes, credentials
+//     ... connect and push through the SDK ...
+//     QCOMPARE(sim.pushes(0, DT_REQ_STORAGE_ADD).first().records, expectedBytes);
+
+#include "devsimconfig.h"
+#include "devsimstate.h"
+#include "dtrecords.h"
+
+#include <memory>
+
+class DevSimThread;
+
+class DevSim
+{
+public:
+    explicit DevSim(const DevSimConfig &config);
+    // Devices on a free search port.
+    explicit DevSim(const QList<DevSimDevice> &devices);
+    ~DevSim(); // stops
+    DevSim(const DevSim &) = delete;
+    DevSim &operator=(const DevSim &) = delete;
+
+    // Binds every device and returns once they listen (false with a reason otherwise).
+    bool start(QString *error = nullptr);
+    void stop();
+
+    int deviceCount() const;
+    QString address(int device) const;
+    quint16 port(int device) const;
+    quint16 searchPort() const;
+    // The addresses of all devices, comma-separated, as MARISK_SEARCH_TARGETS takes them.
+    QByteArray searchTargets() const;
+    // A zeroed device record that reaches the device: codes, serial, name, address, port, web and
+    // RTSP ports, user, password, channels.
+    DT_DEVICE_PARAM deviceRecord(int device) const;
+
+    // The device's network record as it is now (a network write changes it).
+    DT_DEVICE_NET_PARAM netParam(int device) const;
+    // Every record set pushed with `requestType`, in arrival order, byte for byte.
+    QList<DevSimPush> pushes(int device, int requestType) const;
+    int pushCount(int device) const;
+    int openLinks(int device) const;
+    int loginAttempts(int device) const;
+
+    void setRefuseLogin(int device, bool on);
+    void setRefusePush(int device, bool on);
+    void setAnswerDelay(int device, int ms);
+    void setDropOnRequest(int device, bool on);
+    // Breaks every link of the device now, without answering.
+    void dropLinks(int device);
+    void sendEvent(int device, int a, int b, const QByteArray &data);
+
+private:
+    const DevSimConfig m_config;
+    const std::unique_ptr<DevSimState> m_state;
+    std::unique_ptr<DevSimThread> m_thread;
+};

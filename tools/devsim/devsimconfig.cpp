@@ -1,0 +1,105 @@
+#include "devsimconfig.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+QByteArray text(const QJsonObject &object, const char *key, const QByteArray &fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString().toUtf8() : fallback;
+}
+
+int number(const QJsonObject &object, const char *key, int fallback)
+{
+    return object.value(QLatin1String(key)).toInt(fallback);
+}
+
+bool flag(const QJsonObject &object, const char *key, bool fallback)
+{
+    return object.value(QLatin1String(key)).toBool(fallback);
+}
+
+} // namespace
+
+bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject())
+        return fail(error, QStringLiteral("not a JSON object: %1").arg(parseError.errorString()));
+    const QJsonObject root = document.object();
+    DevSimConfig parsed;
+    const int searchPort = number(root, "searchPort", 0);
+    if (searchPort < 0 || searchPort > 65535)
+        return fail(error, QStringLiteral("searchPort out of range"));
+    parsed.searchPort = quint16(searchPort);
+    for (const QJsonValue &value : root.value(QLatin1String("devices")).toArray()) {
+        const QJsonObject object = value.toObject();
+        DevSimDevice device;
+        device.address = QString::fromUtf8(text(object, "address", device.address.toUtf8()));
+        const int port = number(object, "port", 0);
+        if (port < 0 || port > 65535)
+            return fail(error, QStringLiteral("port out of range"));
+        device.port = quint16(port);
+        device.vendor = number(object, "vendor", device.vendor);
+        device.type = number(object, "type", device.type);
+        device.serial = text(object, "serial", device.serial);
+        device.name = text(object, "name", device.name);
+        device.user = text(object, "user", device.user);
+        device.password = text(object, "password", device.password);
+        device.channels = number(object, "channels", device.channels);
+        device.version = text(object, "version", device.version);
+        device.mask = text(object, "mask", device.mask);
+        device.gateway = text(object, "gateway", device.gateway);
+        device.dns = text(object, "dns", device.dns);
+        device.httpPort = number(object, "httpPort", device.httpPort);
+        device.rtspPort = number(object, "rtspPort", device.rtspPort);
+        device.dhcp = flag(object, "dhcp", device.dhcp);
+        device.deviceValue = number(object, "deviceValue", device.deviceValue);
+        device.refuseLogin = flag(object, "refuseLogin", device.refuseLogin);
+        device.refusePush = flag(object, "refusePush", device.refusePush);
+        device.answerDelayMs = number(object, "answerDelayMs", device.answerDelayMs);
+        device.dropOnRequest = flag(object, "dropOnRequest", device.dropOnRequest);
+        device.keepPushes = flag(object, "keepPushes", device.keepPushes);
+        parsed.devices.append(device);
+    }
+    if (!parsed.isValid(error))
+        return false;
+    config = parsed;
+    return true;
+}
+
+bool DevSimConfig::fromFile(const QString &path, DevSimConfig &config, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("cannot read %1").arg(path));
+    return fromJson(file.readAll(), config, error);
+}
+
+bool DevSimConfig::isValid(QString *error) const
+{
+    if (devices.isEmpty())
+        return fail(error, QStringLiteral("no devices"));
+    for (const DevSimDevice &device : devices) {
+        // The simulator is a test tool: it never listens beyond this machine.
+        const QHostAddress address(device.address);
+        if (address.protocol() != QAbstractSocket::IPv4Protocol || !address.isLoopback())
+            return fail(error, QStringLiteral("not a loopback address: %1").arg(device.address));
+        if (device.answerDelayMs < 0 || device.answerDelayMs > 60000)
+            return fail(error, QStringLiteral("answerDelayMs out of range"));
+    }
+    return true;
+}

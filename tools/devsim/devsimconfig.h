@@ -1,0 +1,69 @@
+#pragma once
+// Description of the simulated devices, in code or as a JSON file:
+//
+// {
+//   "searchPort": 0,                  UDP port of the LAN search on every device address;
+//                                     0 = a free port, the same on all of them
+//   "devices": [ {
+//     "address": "127.0.0.2",         loopback only; one address per device for the search
+//     "port": 0,                      TCP port of the device protocol; 0 = a free port
+//     "vendor": 13, "type": 201,      manufacturer code and device type (13/902: recording server)
+//     "serial": "SN0001", "name": "Lobby", "channels": 4, "version": "V2.1.0 build 220301",
+//     "user": "admin", "password": "...",
+//     "mask": "255.0.0.0", "gateway": "127.0.0.1", "dns": "127.0.0.1",
+//     "httpPort": 0,                  0 = the TCP port (a found device is connected through it)
+//     "rtspPort": 554, "dhcp": false, "deviceValue": 0,
+//     "refuseLogin": false,           refuse every log-in, right password or not
+//     "refusePush": false,            refuse every parameter push with -2
+//     "answerDelayMs": 0,             delay every answer
+//     "dropOnRequest": false,         drop the link instead of answering any request after the
+//                                     greeting and the log-in
+//     "keepPushes": true              keep every pushed record set (false: count them only, for
+//                                     long runs)
+//   } ]
+// }
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct DevSimDevice
+{
+    QString address = QStringLiteral("127.0.0.1");
+    quint16 port = 0;
+    int vendor = 13;
+    int type = 201;
+    QByteArray serial;
+    QByteArray name;
+    QByteArray user;
+    QByteArray password;
+    int channels = 1;
+    QByteArray version;
+    QByteArray mask = QByteArrayLiteral("255.0.0.0");
+    QByteArray gateway = QByteArrayLiteral("127.0.0.1");
+    QByteArray dns = QByteArrayLiteral("127.0.0.1");
+    int httpPort = 0;
+    int rtspPort = 554;
+    bool dhcp = false;
+    int deviceValue = 0;
+
+    bool refuseLogin = false;
+    bool refusePush = false;
+    int answerDelayMs = 0;
+    bool dropOnRequest = false;
+    bool keepPushes = true;
+
+    bool isRecordingServer() const { return vendor == 13 && type == 902; }
+};
+
+class DevSimConfig
+{
+public:
+    quint16 searchPort = 0;
+    QList<DevSimDevice> devices;
+
+    // False with a reason for a malformed description or an address outside 127.0.0.0/8.
+    static bool fromJson(const QByteArray &json, DevSimConfig &config, QString *error);
+    static bool fromFile(const QString &path, DevSimConfig &config, QString *error);
+    bool isValid(QString *error) const;
+};

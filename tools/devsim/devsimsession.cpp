@@ -1,0 +1,208 @@
+#include "devsimsession.h"
+
+#include "devsimstate.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cstring>
+
+using namespace MariskProtocol;
+
+DevSimSession::DevSimSession(int device, QTcpSocket *socket, DevSimState &state, QObject *parent)
+    : QObject(parent)
+    , m_device(device)
+    , m_state(state)
+    , m_socket(socket)
+{
+    m_socket->setParent(this);
+    m_state.linkOpened(m_device);
+    connect(m_socket, &QTcpSocket::readyRead, this, &DevSimSession::readFrames);
+    connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &QObject::deleteLater);
+}
+
+DevSimSession::~DevSimSession()
+{
+    m_state.linkClosed(m_device);
+}
+
+void DevSimSession::drop()
+{
+    m_closing = true;
+    m_socket->abort();
+    deleteLater();
+}
+
+void DevSimSession::sendEvent(int a, int b, const QByteArray &data)
+{
+    if (m_closing)
+        return;
+    Writer event;
+    event.i32(a).i32(b).blob(data);
+    m_socket->write(encodeFrame(OpEvent, 0, event.data()));
+}
+
+void DevSimSession::later(const std::function<void()> &work)
+{
+    const int delay = m_state.device(m_device).answerDelayMs;
+    if (delay > 0)
+        QTimer::singleShot(delay, this, work);
+    else
+        work();
+}
+
+void DevSimSession::answer(quint32 seq, qint32 result, const QByteArray &payload)
+{
+    Writer out;
+    out.i32(result).raw(payload);
+    const QByteArray frame = encodeFrame(OpAnswer, seq, out.data());
+    later([this, frame] {
+        if (m_socket->state() == QAbstractSocket::ConnectedState)
+            m_socket->write(frame);
+    });
+}
+
+void DevSimSession::readFrames()
+{
+    const QByteArray bytes = m_socket->readAll();
+    m_frames.append(bytes.constData(), bytes.size());
+    Frame frame;
+    bool broken = false;
+    while (!m_closing && m_frames.next(frame, broken))
+        handle(frame);
+    if (broken)
+        drop();
+}
+
+void DevSimSession::handle(const Frame &frame)
+{
+    if (frame.op == OpHello) {
+        handleHello(frame);
+        return;
+    }
+    if (!m_greeted) {
+        answer(frame.seq, ResultMalformed);
+        return;
+    }
+    const DevSimDevice device = m_state.device(m_device);
+    const bool mayDrop = frame.op != OpLogin && frame.op != OpBye;
+    if (device.dropOnRequest && mayDrop && authorized()) {
+        drop();
+        return;
+    }
+    switch (frame.op) {
+    case OpLogin:
+        handleLogin(frame);
+        break;
+    case OpLogout:
+        m_loggedIn = false;
+        answer(frame.seq, ResultOk);
+        break;
+    case OpHeartbeat:
+        answer(frame.seq, ResultOk);
+        break;
+    case OpVersion:
+        answer(frame.seq, authorized() ? ResultOk : ResultRefused,
+            authorized() ? device.version : QByteArray());
+        break;
+    case OpParam:
+        handleParam(frame);
+        break;
+    case OpBye:
+        // The client reads until we close: close once the answers before it are out.
+        m_closing = true;
+        later([this] { m_socket->disconnectFromHost(); });
+        break;
+    default:
+        answer(frame.seq, ResultMalformed);
+        break;
+    }
+}
+
+void DevSimSession::handleHello(const Frame &frame)
+{
+    Reader in(frame.payload);
+    in.i32(); // manufacturer code
+    in.i32(); // device type
+    const qint32 flags = in.i32();
+    const QByteArray user = in.text(TextWidth);
+    const QByteArray password = in.text(TextWidth);
+    const DevSimDevice device = m_state.device(m_device);
+    if (!in.ok() || m_greeted) {
+        answer(frame.seq, ResultMalformed);
+        return;
+    }
+    if (device.isRecordingServer()) {
+        // The recording server takes nothing from a client it does not know.
+        const bool known
+            = (flags & HelloAuthenticate) && user == device.user && password == device.password;
+        if (!known) {
+            answer(frame.seq, ResultRefused);
+            m_closing = true;
+            later([this] { m_socket->disconnectFromHost(); });
+            return;
+        }
+        m_authenticated = true;
+    }
+    m_greeted = true;
+    answer(frame.seq, ResultOk);
+}
+
+void DevSimSession::handleLogin(const Frame &frame)
+{
+    Reader in(frame.payload);
+    const QByteArray user = in.text(TextWidth);
+    const QByteArray password = in.text(TextWidth);
+    const DevSimDevice device = m_state.device(m_device);
+    m_state.loginTried(m_device);
+    const bool accepted
+        = in.ok() && !device.refuseLogin && user == device.user && password == device.password;
+    m_loggedIn = accepted;
+    answer(frame.seq, accepted ? ResultOk : ResultRefused);
+}
+
+void DevSimSession::handleParam(const Frame &frame)
+{
+    ParamRequest request;
+    if (!decodeParam(frame.payload, request)) {
+        answer(frame.seq, ResultMalformed);
+        return;
+    }
+    if (!authorized()) {
+        answer(frame.seq, ResultRefused);
+        return;
+    }
+    const DevSimDevice device = m_state.device(m_device);
+    if (request.operation == GetNet) {
+        const DT_DEVICE_NET_PARAM net = m_state.netParam(m_device);
+        answer(frame.seq, ResultOk,
+            QByteArray(reinterpret_cast<const char *>(&net), qsizetype(sizeof net)));
+        return;
+    }
+    if (!isPush(request.operation)) {
+        answer(frame.seq, ResultOk);
+        return;
+    }
+    if (device.refusePush) {
+        answer(frame.seq, ResultRefused);
+        return;
+    }
+    DevSimPush push;
+    push.operation = request.operation;
+    push.requestType = request.requestType;
+    push.p1 = request.p1;
+    push.p2 = request.p2;
+    push.count = request.count;
+    push.records = request.records;
+    push.count2 = request.count2;
+    push.records2 = request.records2;
+    if (request.operation == SetNet && request.count >= 1
+        && request.recordSize == int(sizeof(DT_DEVICE_NET_PARAM))) {
+        DT_DEVICE_NET_PARAM net;
+        std::memcpy(&net, request.records.constData(), sizeof net);
+        m_state.setNetParam(m_device, net);
+    }
+    m_state.addPush(m_device, push);
+    answer(frame.seq, ResultOk);
+}

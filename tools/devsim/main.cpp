@@ -1,0 +1,70 @@
+// devsim: runs simulated devices described by a JSON file until interrupted.
+//   devsim CONFIG.json [--seconds N]
+// Prints the address and ports of each device, and the search port, once they listen.
+
+#include "devsim.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+std::atomic<bool> interrupted { false };
+
+void onSignal(int)
+{
+    interrupted = true;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        err << "usage: devsim CONFIG.json [--seconds N]\n";
+        return 2;
+    }
+    int seconds = 0;
+    const int secondsAt = args.indexOf(QStringLiteral("--seconds"));
+    if (secondsAt > 0 && secondsAt + 1 < args.size())
+        seconds = args.at(secondsAt + 1).toInt();
+
+    DevSimConfig config;
+    QString error;
+    if (!DevSimConfig::fromFile(args.at(1), config, &error)) {
+        err << "devsim: " << error << "\n";
+        return 1;
+    }
+    DevSim sim(config);
+    if (!sim.start(&error)) {
+        err << "devsim: " << error << "\n";
+        return 1;
+    }
+    for (int i = 0; i < sim.deviceCount(); ++i) {
+        const DevSimDevice device = config.devices.at(i);
+        out << "device " << i << " " << sim.address(i) << " port " << sim.port(i) << " vendor "
+            << device.vendor << " type " << device.type << "\n";
+    }
+    out << "search port " << sim.searchPort() << " targets " << sim.searchTargets() << "\n";
+    out.flush();
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (interrupted)
+            app.quit();
+    });
+    poll.start(100);
+    if (seconds > 0)
+        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    const int result = app.exec();
+    sim.stop();
+    return result;
+}
