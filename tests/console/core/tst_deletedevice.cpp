@@ -107,7 +107,9 @@ void TestDeleteDevice::startServer(const QString &behaviour)
     QJsonObject server { { "address", "127.0.0.1" }, { "port", m_port }, { "vendor", 13 },
         { "type", 902 }, { "name", ServiceName }, { "user", defaults.serverUser() },
         { "password", defaults.serverPassword() } };
-    if (!behaviour.isEmpty())
+    if (behaviour == QLatin1String("otherPassword"))
+        server.insert("password", QStringLiteral("not the console's password"));
+    else if (!behaviour.isEmpty())
         server.insert(behaviour, true);
     const QString description = m_work->filePath(QStringLiteral("server.json"));
     QFile file(description);
@@ -142,18 +144,23 @@ bool TestDeleteDevice::deviceStored(const char *key) const
 void TestDeleteDevice::deleteDevices_data()
 {
     QTest::addColumn<bool>("all");
-    QTest::addColumn<QString>("behaviour"); // a devsim switch, or "database" for a refused delete
+    // A devsim switch; "otherPassword" for a server that does not know the console's account,
+    // "database" for a refused delete, "stopped" for a server that is down.
+    QTest::addColumn<QString>("behaviour");
     QTest::addColumn<QString>("box"); // empty: none
     QTest::addColumn<bool>("deleted");
+    const QString serverError = QStringLiteral("Server error, restart the server!");
     QTest::newRow("accepted") << false << QString() << QString() << true;
-    QTest::newRow("push refused") << false << "refusePush"
-                                  << "Server error, restart the server!" << true;
-    QTest::newRow("link dropped") << false << "dropOnRequest"
-                                  << "Server error, restart the server!" << true;
+    QTest::newRow("console's account refused") << false << "otherPassword" << serverError << true;
+    QTest::newRow("server down") << false << "stopped" << serverError << true;
     QTest::newRow("database refuses") << false << "database"
                                       << "Data Delete failed, restart the server!" << false;
-    QTest::newRow("all, push refused") << true << "refusePush"
-                                       << "Server error, restart the server!" << true;
+    QTest::newRow("all, console's account refused")
+        << true << "otherPassword" << serverError << true;
+    // The push goes out; the server's refusal, or the link it drops on it, comes back as an
+    // answer that the configuration service does not wait for: no report, no restart.
+    QTest::newRow("push refused") << false << "refusePush" << QString() << true;
+    QTest::newRow("link dropped on the push") << false << "dropOnRequest" << QString() << true;
 }
 
 void TestDeleteDevice::deleteDevices()
@@ -162,7 +169,9 @@ void TestDeleteDevice::deleteDevices()
     QFETCH(QString, behaviour);
     QFETCH(QString, box);
     QFETCH(bool, deleted);
-    startServer(behaviour == QLatin1String("database") ? QString() : behaviour);
+    const bool special
+        = behaviour == QLatin1String("database") || behaviour == QLatin1String("stopped");
+    startServer(special ? QString() : behaviour);
     if (behaviour == QLatin1String("database")) {
         {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
@@ -176,6 +185,8 @@ void TestDeleteDevice::deleteDevices()
     }
     const QByteArray pidBefore = SupervisedServer::servicePid();
     QVERIFY(!pidBefore.isEmpty());
+    if (behaviour == QLatin1String("stopped"))
+        QVERIFY(StopSevice(ServiceName));
 
     currentUserType = DT_USER_SUPER;
     currentUserName = QStringLiteral("admin");
