@@ -28,7 +28,7 @@ CWait::CWait(QWidget *parent)
     m_label = new QLabel(this);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_label->setStyleSheet(
-        QStringLiteral("QLabel{background-color:rgb(153,197,251,150);border:2;border-radius:5;}"));
+        QStringLiteral("QLabel{background-color:rgba(153,197,251,150);border:2;border-radius:5;}"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

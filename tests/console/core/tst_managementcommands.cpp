@@ -1,4 +1,10 @@
 #include "management.h"
+
+#include "cinfoset.h"
+#include "clogs.h"
+#include "cservices.h"
+#include "cservicestable.h"
+#include "cwait.h"
 #include "scriptedservicecontrol.h"
 
 #include "csysteminfo.h"
@@ -21,6 +27,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -132,6 +139,7 @@ private slots:
     void importStopsEarly_data();
     void importStopsEarly();
     void failedImportIsReportedBeforeTheRestart();
+    void screenshots();
 
 private:
     void openDatabase(const QString &engine);
@@ -646,6 +654,60 @@ void TestManagementCommands::failedImportIsReportedBeforeTheRestart()
     QCOMPARE(snapshot(), before);
     QCOMPARE(m_control->controlCalls(),
         QList<QByteArray>({ "stop Orvane_Server", "start Orvane_Server" }));
+}
+
+void TestManagementCommands::screenshots()
+{
+    // Every page of the console core as a user sees it, with the application style sheet; kept in
+    // $ORVANE_SCREENSHOT_DIR when it is set.
+    openDatabase(QString());
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    const QList<DT_DEVICE_PARAM> devices { device("DEV-A", DT_OWNER_SERVER_GUID, "Lobby NVR"),
+        device("DEV-B", DT_OWNER_SERVER_GUID, "Yard camera") };
+    const QList<DT_CHANNEL_PARAM> channels { channel("CH-A1", "DEV-A", 0),
+        channel("CH-A2", "DEV-A", 1), channel("CH-B1", "DEV-B", 0) };
+    QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_ADD, devices.data(), 2, channels.data(), 3) >= 0);
+    const QList<DT_USER_INFO> users { user("USER-S", "admin", "pw", DT_USER_SUPER),
+        user("USER-B", "guard", "pw", DT_USER_BASIC) };
+    QVERIFY(data->SetUserInfo(DT_REQ_USER_ADD, users.data(), 2) >= 0);
+    QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+    QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    QTemporaryDir temporary;
+    if (folder.isEmpty())
+        folder = temporary.path();
+    QVERIFY(QDir().mkpath(folder));
+    auto save = [&folder](QWidget *widget, const QString &name) {
+        QTest::qWait(50);
+        const QImage image = widget->grab().toImage();
+        QVERIFY(!image.isNull());
+        QVERIFY(image.save(QDir(folder).filePath(name)));
+    };
+
+    createWindow(DT_USER_SUPER, "admin");
+    m_window->findChild<CServices *>()->row()->getServiceStatus();
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("navigationTree"));
+    const QList<QPair<int, QString>> pages { { Management::GettingStartedNode, "welcome.png" },
+        { Management::ServicesNode, "services.png" },
+        { Management::ServerAccessNode, "server-access.png" } };
+    for (const auto &page : pages) {
+        tree->setCurrentItem(findNode(page.first));
+        save(m_window.get(), page.second);
+    }
+    // The logs page has no node; show it in the stack directly.
+    auto *stack = m_window->findChild<QStackedWidget *>();
+    stack->setCurrentWidget(m_window->findChild<CLogs *>());
+    save(m_window.get(), QStringLiteral("logs.png"));
+
+    CInfoSet language;
+    language.show();
+    save(&language, QStringLiteral("language.png"));
+    CWait wait(m_window.get());
+    wait.setText(QStringLiteral("Export Configuration..."));
+    wait.show();
+    save(&wait, QStringLiteral("wait.png"));
+    qApp->setStyleSheet(QString());
 }
 
 ORVANE_TEST_MAIN(TestManagementCommands)
