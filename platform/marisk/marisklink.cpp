@@ -225,8 +225,10 @@ int MariskLink::login(const QByteArray &user, const QByteArray &password)
     if (result >= 0) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_loggedIn = true;
-        m_loginUser = user;
-        m_loginPassword = password;
+        // Copies of their own: the link's copies never share data with a caller's, whose thread
+        // may let go of it at any time.
+        m_loginUser = QByteArray(user.constData(), user.size());
+        m_loginPassword = QByteArray(password.constData(), password.size());
     }
     return result;
 }

@@ -363,6 +363,59 @@ private slots:
         QVERIFY(startSdk());
     }
 
+    // Threads connect, log in and disconnect over one shared set of handles (so that handles are
+    // closed under each other's calls) while links drop and listeners come and go.
+    void connectionStorm()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const DT_DEVICE_PARAM record = sim.deviceRecord(0);
+        std::vector<std::atomic<int>> handles(8);
+        for (std::atomic<int> &handle : handles)
+            handle = -1;
+        std::atomic<bool> running { true };
+        CallbackRecorder heard;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 6; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 15; ++round) {
+                    const size_t slot = size_t(t * 7 + round) % handles.size();
+                    const int handle = DtSdkConnectDevice(&record, 1);
+                    const int previous = handles[slot].exchange(handle);
+                    DtSdkLoginDevice(handles[(slot + 1) % handles.size()]);
+                    DtSdkSendHeartbeat(handle);
+                    if (previous >= 0)
+                        DtSdkDisConnectDevice(previous);
+                    DtSdkDisConnectDevice(handles[(slot + 3) % handles.size()]);
+                }
+            });
+        }
+        threads.emplace_back([&] {
+            while (running) {
+                DtSdkAddConnectStatusInform(&CallbackRecorder::listenerA, &heard);
+                DtSdkAddConnectStatusInform(&CallbackRecorder::listenerB, &heard);
+                DtSdkRemoveConnectStatusInform(&CallbackRecorder::listenerA);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        threads.emplace_back([&] {
+            while (running) {
+                sim.dropLinks(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        for (size_t i = 0; i < 6; ++i)
+            threads[i].join();
+        running = false;
+        for (size_t i = 6; i < threads.size(); ++i)
+            threads[i].join();
+        for (std::atomic<int> &handle : handles)
+            DtSdkDisConnectDevice(handle);
+        QCOMPARE(sdk().ConnectionCount(), 0);
+        QCOMPARE(Torvane_LiveContexts(), 0);
+        DtSdkRemoveConnectStatusInform(&CallbackRecorder::listenerB);
+    }
+
     void twoThreadsCloseOneHandle_data()
     {
         QTest::addColumn<bool>("search");
