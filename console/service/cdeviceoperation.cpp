@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 QStringList pendingAddresses;
@@ -28,9 +29,11 @@ constexpr int DefaultServerPort = 8685;
 constexpr int AnswerSearchResult = 7;
 constexpr int AnswerSearchEnd = 8;
 
-void trace(const char *label, int result)
+// Every database write and SDK call leaves one line: the callee's label and its result.
+int traced(const char *label, int result)
 {
     qDebug() << label << result;
+    return result;
 }
 
 void newGuid(char (&field)[48])
@@ -165,16 +168,12 @@ int CDeviceOperation::connectServer()
 
     qDebug().noquote() << " LINK SERVER " << DtText::get(server.address)
                        << DtText::get(server.user);
-    const int handle = DtSdkConnectDevice(&server, 1);
-    qDebug() << "DtSdkConnectServer:" << handle;
-    return handle;
+    return traced("DtSdkConnectServer:", DtSdkConnectDevice(&server, 1));
 }
 
 int CDeviceOperation::disconnectDevice(int handle)
 {
-    const int result = DtSdkDisConnectDevice(handle);
-    trace("DtSdkDisConnectDevice: ", result);
-    return result;
+    return traced("DtSdkDisConnectDevice: ", DtSdkDisConnectDevice(handle));
 }
 
 // ---- devices and storage ----
@@ -208,55 +207,50 @@ int CDeviceOperation::addDevice(
     const int rightsCount = static_cast<int>(rights.size());
 
     const auto removeRights = [&] {
-        trace("SetChannelRightsParam",
+        traced("SetChannelRightsParam",
             database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, rights.data(), rightsCount));
     };
     const auto removeStorage = [&] {
-        trace("SetStorageInfo",
+        traced("SetStorageInfo",
             database->SetStorageInfo(DT_REQ_STORAGE_DELETE, storage.data(), channelTotal));
     };
 
-    int result = database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount);
-    trace("SetChannelRightsParam", result);
-    if (result < 0) {
+    if (traced("SetChannelRightsParam",
+            database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount))
+        < 0) {
         removeRights();
         return DT_OP_DATABASE_FAILED;
     }
-    result = database->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), channelTotal);
-    trace("SetStorageInfo", result);
-    if (result < 0) {
+    if (traced("SetStorageInfo",
+            database->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), channelTotal))
+        < 0) {
         removeRights();
         removeStorage();
         return DT_OP_DATABASE_FAILED;
     }
-    result
-        = database->SetDeviceParam(DT_REQ_DEVICE_ADD, devices, deviceCount, channels, channelCount);
-    trace("SetDeviceParam: ", result);
-    if (result < 0) {
+    if (traced("SetDeviceParam: ",
+            database->SetDeviceParam(
+                DT_REQ_DEVICE_ADD, devices, deviceCount, channels, channelCount))
+        < 0) {
         removeRights();
         removeStorage();
-        trace("SetDeviceParam: ",
+        traced("SetDeviceParam: ",
             database->SetDeviceParam(
                 DT_REQ_DEVICE_DELETE, devices, deviceCount, channels, channelCount));
         return DT_OP_DATABASE_FAILED;
     }
 
     // The rights stay in the database; the recording server is told of devices and storage only.
-    const int handle = connectServer();
-    if (handle < 0)
-        return DT_OP_SERVER_FAILED;
-    result = DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_ADD, devices, deviceCount, channels,
-        channelCount, &CDeviceOperation::sdkCallback, this);
-    trace("DtSdkSetDeviceParam: ", result);
-    if (result < 0) {
-        disconnectDevice(handle);
-        return DT_OP_SERVER_FAILED;
-    }
-    result = DtSdkSetStorageParam(handle, DT_REQ_STORAGE_ADD, storage.data(), channelTotal,
-        &CDeviceOperation::sdkCallback, this);
-    trace("DtSdkSetStorageParam: ", result);
-    disconnectDevice(handle);
-    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+    return pushToServer([&](int handle) {
+        const int pushed = traced("DtSdkSetDeviceParam: ",
+            DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_ADD, devices, deviceCount, channels,
+                channelCount, &CDeviceOperation::sdkCallback, this));
+        if (pushed < 0)
+            return pushed;
+        return traced("DtSdkSetStorageParam: ",
+            DtSdkSetStorageParam(handle, DT_REQ_STORAGE_ADD, storage.data(), channelTotal,
+                &CDeviceOperation::sdkCallback, this));
+    });
 }
 
 int CDeviceOperation::modifyDevice(
@@ -265,20 +259,17 @@ int CDeviceOperation::modifyDevice(
     CSystemInfo *database = CSystemInfo::GetInstence();
     if (!database)
         return DT_OP_DATABASE_FAILED;
-    int result = database->SetDeviceParam(
-        DT_REQ_DEVICE_MODIFY, devices, deviceCount, channels, channelCount);
-    trace("SetDeviceParam: ", result);
-    if (result < 0)
+    if (traced("SetDeviceParam: ",
+            database->SetDeviceParam(
+                DT_REQ_DEVICE_MODIFY, devices, deviceCount, channels, channelCount))
+        < 0)
         return DT_OP_DATABASE_FAILED;
 
-    const int handle = connectServer();
-    if (handle < 0)
-        return DT_OP_SERVER_FAILED;
-    result = DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_MODIFY, devices, deviceCount, channels,
-        channelCount, &CDeviceOperation::sdkCallback, this);
-    trace("DtSdkSetDeviceParam: ", result);
-    disconnectDevice(handle);
-    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+    return pushToServer([&](int handle) {
+        return traced("DtSdkSetDeviceParam: ",
+            DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_MODIFY, devices, deviceCount, channels,
+                channelCount, &CDeviceOperation::sdkCallback, this));
+    });
 }
 
 int CDeviceOperation::deleteDevices(
@@ -315,27 +306,24 @@ int CDeviceOperation::deleteDevices(
             rights.push_back(rightsOfChannel[i]);
     }
 
-    int result = database->SetDeviceParam(
-        DT_REQ_DEVICE_DELETE, devices, deviceCount, channels, channelCount);
-    trace("SetDeviceParam: ", result);
-    if (result < 0)
+    if (traced("SetDeviceParam: ",
+            database->SetDeviceParam(
+                DT_REQ_DEVICE_DELETE, devices, deviceCount, channels, channelCount))
+        < 0)
         return DT_OP_DATABASE_FAILED;
     // Leftover storage or rights rows are only logged: the devices are gone either way.
-    trace("SetStorageInfo: ",
+    traced("SetStorageInfo: ",
         database->SetStorageInfo(
             DT_REQ_STORAGE_DELETE, storage.data(), static_cast<int>(storage.size())));
-    trace("SetChannelRightsParam: ",
+    traced("SetChannelRightsParam: ",
         database->SetChannelRightsParam(
             DT_REQ_RIGHTS_DELETE, rights.data(), static_cast<int>(rights.size())));
 
-    const int handle = connectServer();
-    if (handle < 0)
-        return DT_OP_SERVER_FAILED;
-    result = DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_DELETE, devices, deviceCount, stored.items(),
-        stored.count(), &CDeviceOperation::sdkCallback, this);
-    trace("DtSdkSetDeviceParam: ", result);
-    disconnectDevice(handle);
-    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+    return pushToServer([&](int handle) {
+        return traced("DtSdkSetDeviceParam: ",
+            DtSdkSetDeviceParam(handle, DT_REQ_DEVICE_DELETE, devices, deviceCount, stored.items(),
+                stored.count(), &CDeviceOperation::sdkCallback, this));
+    });
 }
 
 int CDeviceOperation::modifyStorage(DT_STORAGE_INFO *records, int count)
@@ -343,28 +331,22 @@ int CDeviceOperation::modifyStorage(DT_STORAGE_INFO *records, int count)
     CSystemInfo *database = CSystemInfo::GetInstence();
     if (!database)
         return DT_OP_DATABASE_FAILED;
-    int result = database->SetStorageInfo(DT_REQ_STORAGE_MODIFY, records, count);
-    trace("SetStorageInfo: ", result);
-    if (result < 0)
+    if (traced("SetStorageInfo: ", database->SetStorageInfo(DT_REQ_STORAGE_MODIFY, records, count))
+        < 0)
         return DT_OP_DATABASE_FAILED;
 
-    const int handle = connectServer();
-    if (handle < 0)
-        return DT_OP_SERVER_FAILED;
-    result = DtSdkSetStorageParam(
-        handle, DT_REQ_STORAGE_MODIFY, records, count, &CDeviceOperation::sdkCallback, this);
-    trace("DtSdkSetStorageParam: ", result);
-    disconnectDevice(handle);
-    return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
+    return pushToServer([&](int handle) {
+        return traced("DtSdkSetStorageParam: ",
+            DtSdkSetStorageParam(handle, DT_REQ_STORAGE_MODIFY, records, count,
+                &CDeviceOperation::sdkCallback, this));
+    });
 }
 
 // ---- device probes and LAN search ----
 
 int CDeviceOperation::connectDevice(DT_DEVICE_PARAM device)
 {
-    const int handle = DtSdkConnectDevice(&device, 1);
-    trace("DtSdkConnectDevice:", handle);
-    return handle;
+    return traced("DtSdkConnectDevice:", DtSdkConnectDevice(&device, 1));
 }
 
 int CDeviceOperation::testLogin(DT_DEVICE_PARAM device)
@@ -372,9 +354,8 @@ int CDeviceOperation::testLogin(DT_DEVICE_PARAM device)
     const int handle = connectDevice(device);
     if (handle < 0)
         return handle;
-    const int login = DtSdkLoginDevice(handle);
-    trace("DtSdkLoginDevice: ", login);
-    trace("DtSdkLogoutDevice: ", DtSdkLogoutDevice(handle));
+    const int login = traced("DtSdkLoginDevice: ", DtSdkLoginDevice(handle));
+    traced("DtSdkLogoutDevice: ", DtSdkLogoutDevice(handle));
     disconnectDevice(handle);
     return login;
 }
@@ -382,21 +363,18 @@ int CDeviceOperation::testLogin(DT_DEVICE_PARAM device)
 DT_DEVICE_NET_PARAM CDeviceOperation::probeNetParam(DT_DEVICE_PARAM device)
 {
     DT_DEVICE_NET_PARAM net {};
-    const int handle = DtSdkConnectDevice(&device, 1);
-    trace("DtSdkConnectDevice: ", handle);
+    const int handle = traced("DtSdkConnectDevice: ", DtSdkConnectDevice(&device, 1));
     if (handle < 0)
         return net;
-    const int login = DtSdkLoginDevice(handle);
-    trace("DtSdkLoginDevice: ", login);
-    if (login < 0) {
+    if (traced("DtSdkLoginDevice: ", DtSdkLoginDevice(handle)) < 0) {
         disconnectDevice(handle);
         return net;
     }
     // The request fills the record before it returns; the record is taken as it is then.
-    trace("DtSdkGetNetParam: ",
+    traced("DtSdkGetNetParam: ",
         DtSdkGetNetParam(
             handle, DT_REQ_NET_PARAM_GET, &net, 1, &CDeviceOperation::sdkCallback, this));
-    trace("DtSdkLogoutDevice: ", DtSdkLogoutDevice(handle));
+    traced("DtSdkLogoutDevice: ", DtSdkLogoutDevice(handle));
     disconnectDevice(handle);
     return net;
 }
@@ -406,9 +384,8 @@ int CDeviceOperation::startSearch(int deviceType, int protocol, int flag)
     DT_DEVICE_PARAM probe {};
     probe.vendor = protocol;
     probe.deviceType = deviceType;
-    const int handle = DtSdkOpenSearchDevice(&probe, flag, &CDeviceOperation::sdkCallback, this);
-    trace("DtSdkOpenSearchDevice: ", handle);
-    return handle;
+    return traced("DtSdkOpenSearchDevice: ",
+        DtSdkOpenSearchDevice(&probe, flag, &CDeviceOperation::sdkCallback, this));
 }
 
 int CDeviceOperation::sdkCallback(int handle, int type, void **data, void *user)
@@ -551,24 +528,19 @@ int CDeviceOperation::addUser(DT_USER_INFO *user)
         copyKey(cell.item.parentGuid, cell.guid);
     }
 
-    int result = database->SetViewGroupData(&group);
-    trace("SetViewGroupData", result);
-    if (result < 0)
+    if (traced("SetViewGroupData", database->SetViewGroupData(&group)) < 0)
         return DT_OP_DATABASE_FAILED;
     // From here on a failure leaves the view group in place: it names a user that does not exist
     // and is removed with that user's key by a later deleteUser.
-    if (channels) {
-        result = database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount);
-        trace("SetChannelRightsParam", result);
-        if (result < 0)
-            return DT_OP_DATABASE_FAILED;
-    }
-    result = database->SetUserInfo(DT_REQ_USER_ADD, user, 1);
-    trace("SetUserInfo: ", result);
-    if (result >= 0)
+    if (channels
+        && traced("SetChannelRightsParam",
+               database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount))
+            < 0)
+        return DT_OP_DATABASE_FAILED;
+    if (traced("SetUserInfo: ", database->SetUserInfo(DT_REQ_USER_ADD, user, 1)) >= 0)
         return DT_OP_OK;
     if (channels)
-        trace("SetChannelRightsParam",
+        traced("SetChannelRightsParam",
             database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, rights.data(), rightsCount));
     return DT_OP_DATABASE_FAILED;
 }
@@ -578,9 +550,9 @@ int CDeviceOperation::modifyUser(DT_USER_INFO *users, int count)
     CSystemInfo *database = CSystemInfo::GetInstence();
     if (!database)
         return DT_OP_DATABASE_FAILED;
-    const int result = database->SetUserInfo(DT_REQ_USER_MODIFY, users, count);
-    trace("SetUserInfo: ", result);
-    return result < 0 ? DT_OP_DATABASE_FAILED : DT_OP_OK;
+    return traced("SetUserInfo: ", database->SetUserInfo(DT_REQ_USER_MODIFY, users, count)) < 0
+        ? DT_OP_DATABASE_FAILED
+        : DT_OP_OK;
 }
 
 int CDeviceOperation::deleteUser(const QString &userGuid)
@@ -591,19 +563,17 @@ int CDeviceOperation::deleteUser(const QString &userGuid)
     DT_USER_INFO user {};
     DtText::set(user.guid, userGuid);
     DtText::set(user.accessGuid, userGuid);
-    const int result = database->SetUserInfo(DT_REQ_USER_DELETE, &user, 1);
-    trace("SetUserInfo: ", result);
-    if (result < 0)
+    if (traced("SetUserInfo: ", database->SetUserInfo(DT_REQ_USER_DELETE, &user, 1)) < 0)
         return DT_OP_DATABASE_FAILED;
 
     // A rights record holding only the user key stands for all of that user's rights.
     DT_USER_CHANNEL_RIGHTS rights {};
     DtText::set(rights.userGuid, userGuid);
-    trace("SetChannelRightsParam: ",
+    traced("SetChannelRightsParam: ",
         database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, &rights, 1));
     DT_VIEW_GROUP groups {};
     DtText::set(groups.ownerGuid, userGuid);
-    trace("SetViewGroupData: ", database->DeleteViewGroupData(&groups));
+    traced("SetViewGroupData: ", database->DeleteViewGroupData(&groups));
     // The account is gone; leftover rights or view groups are only logged.
     return DT_OP_OK;
 }
@@ -613,9 +583,11 @@ int CDeviceOperation::modifyChannelRights(DT_USER_CHANNEL_RIGHTS *rights, int co
     CSystemInfo *database = CSystemInfo::GetInstence();
     if (!database)
         return DT_OP_DATABASE_FAILED;
-    const int result = database->SetChannelRightsParam(DT_REQ_RIGHTS_MODIFY, rights, count);
-    trace("SetChannelRightsParam", result);
-    return result < 0 ? DT_OP_DATABASE_FAILED : DT_OP_OK;
+    return traced("SetChannelRightsParam",
+               database->SetChannelRightsParam(DT_REQ_RIGHTS_MODIFY, rights, count))
+            < 0
+        ? DT_OP_DATABASE_FAILED
+        : DT_OP_OK;
 }
 
 int CDeviceOperation::addArchive(DT_ARCHIVE_INFO *records, int count)
@@ -636,17 +608,22 @@ int CDeviceOperation::pushArchive(int request, DT_ARCHIVE_INFO *records, int cou
     CSystemInfo *database = CSystemInfo::GetInstence();
     if (!database)
         return DT_OP_DATABASE_FAILED;
-    int result = database->SetArchiveParam(request, records, count);
-    trace(databaseLabel, result);
-    if (result < 0)
+    if (traced(databaseLabel, database->SetArchiveParam(request, records, count)) < 0)
         return DT_OP_DATABASE_FAILED;
 
+    return pushToServer([&](int handle) {
+        return traced(pushLabel,
+            DtSdkSetArchiveParam(
+                handle, request, records, count, &CDeviceOperation::sdkCallback, this));
+    });
+}
+
+int CDeviceOperation::pushToServer(const std::function<int(int)> &pushes)
+{
     const int handle = connectServer();
     if (handle < 0)
         return DT_OP_SERVER_FAILED;
-    result = DtSdkSetArchiveParam(
-        handle, request, records, count, &CDeviceOperation::sdkCallback, this);
-    trace(pushLabel, result);
+    const int result = pushes(handle);
     disconnectDevice(handle);
     return result >= 0 ? DT_OP_OK : DT_OP_SERVER_FAILED;
 }

@@ -27,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CDeviceOperation : public QObject
 {
     Q_OBJECT
@@ -89,6 +91,10 @@ signals:
     void deviceInfo(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net);
 
 private:
+    // One connection to the recording server for the pushes of one operation, closed again in
+    // every case: 0 when `pushes` (given the connection) returns 0 or more, -2 when the
+    // connection or a push failed.
+    int pushToServer(const std::function<int(int connection)> &pushes);
     int pushArchive(int request, DT_ARCHIVE_INFO *records, int count, const char *databaseLabel,
         const char *pushLabel);
 

@@ -3,6 +3,7 @@
 #include "brisaro.h"
 #include "corvath.h"
 #include "ctarvexdefaults.h"
+#include "dtmetatypes.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 
@@ -13,6 +14,7 @@
 #include <QReadWriteLock>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QTest>
 #include <QThread>
 #include <QUuid>
 
@@ -203,15 +205,21 @@ bool ServiceFixture::open(QString *error, const QList<DevSimDevice> &moreDevices
     return true;
 }
 
-bool ServiceFixture::setServerPort(int port)
+bool ServiceFixture::firstServerRecord(DT_SERVER_INFO &record)
 {
     DT_SERVER_INFO_LIST *list = db()->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
-    if (!list || list->count < 1) {
-        db()->ReleaseServerParamList(list);
-        return false;
-    }
-    DT_SERVER_INFO record = list->items[0];
+    const bool found = list && list->count > 0;
+    if (found)
+        record = list->items[0];
     db()->ReleaseServerParamList(list);
+    return found;
+}
+
+bool ServiceFixture::setServerPort(int port)
+{
+    DT_SERVER_INFO record {};
+    if (!firstServerRecord(record))
+        return false;
     record.localPort = port;
     return db()->SetServerParam(DT_REQ_SERVER_MODIFY, &record, 1) >= 0;
 }
@@ -220,13 +228,9 @@ bool ServiceFixture::addServerRecord(int port)
 {
     // The data layer only modifies server records; a second one is put in beside the first the
     // way an older installation may have it.
-    DT_SERVER_INFO_LIST *list = db()->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
-    if (!list || list->count < 1) {
-        db()->ReleaseServerParamList(list);
+    DT_SERVER_INFO record {};
+    if (!firstServerRecord(record))
         return false;
-    }
-    DT_SERVER_INFO record = list->items[0];
-    db()->ReleaseServerParamList(list);
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     DtText::set(record.key, key);
     record.localPort = port;
@@ -258,6 +262,17 @@ QSqlDatabase ServiceFixture::sql()
     return db;
 }
 
+bool ServiceFixture::cutServer(const QString &how)
+{
+    if (how == QLatin1String("no server"))
+        m_sim->stop();
+    else if (how == QLatin1String("password"))
+        setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
+    else
+        return false;
+    return true;
+}
+
 bool ServiceFixture::failWrites(const QString &table, const QString &operation)
 {
     // Table and operation come from the test's own tables of cases.
@@ -274,6 +289,24 @@ int ServiceFixture::rowCount(const QString &table)
     if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next())
         return -1;
     return count.value(0).toInt();
+}
+
+QList<DevSimDevice> ServiceFixture::twoCameras()
+{
+    DevSimDevice camera;
+    camera.address = QStringLiteral("127.0.0.2");
+    camera.vendor = DT_VENDOR_OWN;
+    camera.type = DT_DEVTYPE_IPC;
+    camera.serial = "SN-CAM-2";
+    camera.name = "Lobby";
+    camera.user = "admin";
+    camera.password = "cam-secret-9";
+    camera.channels = 4;
+    DevSimDevice second = camera;
+    second.address = QStringLiteral("127.0.0.3");
+    second.serial = "SN-CAM-3";
+    second.name = "Yard";
+    return { camera, second };
 }
 
 QList<DT_USER_INFO> ServiceFixture::addUsers(int count)
@@ -374,6 +407,44 @@ QString ServiceFixture::leakedSecret(const QStringList &secrets) const
             return secret;
     }
     return QString();
+}
+
+// ---- ServiceTestCase ----
+
+ServiceTestCase::ServiceTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets)
+    : m_devices(devices)
+    , m_secrets(secrets)
+{
+}
+
+void ServiceTestCase::initTestCase()
+{
+    dtRegisterMetaTypes();
+    m_sdk = std::make_unique<SdkSession>();
+    QVERIFY(m_sdk->isStarted());
+}
+
+void ServiceTestCase::cleanupTestCase()
+{
+    m_sdk.reset();
+}
+
+void ServiceTestCase::init()
+{
+    m_fx = std::make_unique<ServiceFixture>();
+    QString error;
+    QVERIFY2(m_fx->open(&error, m_devices), qPrintable(error));
+}
+
+void ServiceTestCase::cleanup()
+{
+    m_fx->log().setOnMessage(nullptr);
+    const bool released = m_fx->closeDatabase();
+    const QString leaked = m_fx->leakedSecret(
+        m_secrets + QStringList { QString::fromUtf8(ServiceFixture::serverPassword()) });
+    m_fx.reset();
+    QVERIFY2(released, "a list read from the database was not released");
+    QVERIFY2(leaked.isEmpty(), "a log line holds a password");
 }
 
 // ---- records ----

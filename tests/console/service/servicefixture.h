@@ -9,6 +9,7 @@
 #include "tempdataroot.h"
 
 #include <QMutex>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -105,10 +106,16 @@ public:
     void setConfig(const QString &key, const QString &value);
     QString configPath() const;
 
+    // Keeps the console from the recording server: "no server" stops it, "password" puts a wrong
+    // /SERVER/PASS into TarvexConfig.ini. False for anything else.
+    bool cutServer(const QString &how);
     // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on.
     bool failWrites(const QString &table, const QString &operation);
     // Rows of a table, straight from the database.
     int rowCount(const QString &table);
+
+    // Two cameras (13, 201) on 127.0.0.2 and 127.0.0.3, user "admin", password "cam-secret-9".
+    static QList<DevSimDevice> twoCameras();
 
     // Users to work with, written straight through the data layer.
     QList<DT_USER_INFO> addUsers(int count);
@@ -130,6 +137,7 @@ public:
 
 private:
     QSqlDatabase sql();
+    bool firstServerRecord(DT_SERVER_INFO &record);
 
     std::unique_ptr<TestSupport::TempDataRoot> m_root;
     QTemporaryDir m_workDir;
@@ -137,6 +145,29 @@ private:
     std::unique_ptr<LogCapture> m_log;
     std::unique_ptr<DevSim> m_sim;
     QString m_sqlConnection;
+};
+
+// The common frame of the service tests: the SDK for the whole program, a fresh fixture per
+// case, and at the end of every case the checks that hold for every operation: each list read
+// from the database was handed back, and no log line holds one of the passwords in play.
+class ServiceTestCase : public QObject
+{
+    Q_OBJECT
+protected:
+    ServiceTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets);
+    ServiceFixture &fx() { return *m_fx; }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+private:
+    const QList<DevSimDevice> m_devices;
+    const QStringList m_secrets;
+    std::unique_ptr<SdkSession> m_sdk;
+    std::unique_ptr<ServiceFixture> m_fx;
 };
 
 // Records as the tests build them.

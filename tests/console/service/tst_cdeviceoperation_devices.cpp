@@ -99,40 +99,18 @@ QByteArray keyOf(const char (&field)[48])
 
 } // namespace
 
-class TestDeviceOperationDevices : public QObject
+class TestDeviceOperationDevices : public ServiceTestCase
 {
     Q_OBJECT
+public:
+    TestDeviceOperationDevices()
+        : ServiceTestCase({},
+            { QStringLiteral("device-secret-1"), QStringLiteral("wrong-server-pw"),
+                QStringLiteral("config-server-pw") })
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        dtRegisterMetaTypes();
-        m_sdk = std::make_unique<SdkSession>();
-        QVERIFY(m_sdk->isStarted());
-    }
-    void cleanupTestCase() { m_sdk.reset(); }
-
-    void init()
-    {
-        m_fx = std::make_unique<ServiceFixture>();
-        QString error;
-        QVERIFY2(m_fx->open(&error), qPrintable(error));
-    }
-
-    // Every case ends with the database closed: reads handed back on every path, and no
-    // password in any log line.
-    void cleanup()
-    {
-        m_fx->log().setOnMessage(nullptr);
-        const bool released = m_fx->closeDatabase();
-        const QString leaked
-            = m_fx->leakedSecret({ QString::fromUtf8(ServiceFixture::serverPassword()),
-                QStringLiteral("device-secret-1"), QStringLiteral("wrong-server-pw"),
-                QStringLiteral("config-server-pw") });
-        m_fx.reset();
-        QVERIFY2(released, "a list read from the database was not released");
-        QVERIFY2(leaked.isEmpty(), qPrintable(QStringLiteral("log holds a password")));
-    }
-
     // ---- the server connection ----
 
     // The ports come from the server records, the last record winning.
@@ -147,10 +125,10 @@ private slots:
     {
         QFETCH(bool, simulatorLast);
         QFETCH(bool, connects);
-        const int simulator = m_fx->sim().port(0);
+        const int simulator = fx().sim().port(0);
         const int nobody = deadPort();
-        QVERIFY(m_fx->setServerPort(simulatorLast ? nobody : simulator));
-        QVERIFY(m_fx->addServerRecord(simulatorLast ? simulator : nobody));
+        QVERIFY(fx().setServerPort(simulatorLast ? nobody : simulator));
+        QVERIFY(fx().addServerRecord(simulatorLast ? simulator : nobody));
 
         CDeviceOperation operation;
         const int handle = operation.connectServer();
@@ -203,7 +181,7 @@ private slots:
         QFETCH(bool, connects);
         QFETCH(QString, loggedUser);
 
-        m_fx->sim().stop();
+        fx().sim().stop();
         DevSimDevice server;
         server.vendor = DT_VENDOR_OWN;
         server.type = DT_DEVTYPE_RECORDING_SERVER;
@@ -213,11 +191,11 @@ private slots:
         config.devices = { server };
         DevSim sim(config);
         QVERIFY(sim.start());
-        QVERIFY(m_fx->setServerPort(sim.port(0)));
+        QVERIFY(fx().setServerPort(sim.port(0)));
 
-        m_fx->setConfig(QStringLiteral("/SERVER/HOST"), host);
-        m_fx->setConfig(QStringLiteral("/SERVER/USER"), user);
-        m_fx->setConfig(QStringLiteral("/SERVER/PASS"),
+        fx().setConfig(QStringLiteral("/SERVER/HOST"), host);
+        fx().setConfig(QStringLiteral("/SERVER/USER"), user);
+        fx().setConfig(QStringLiteral("/SERVER/PASS"),
             protectPassword ? CPasswordSettings::protect(password) : password);
 
         CDeviceOperation operation;
@@ -227,28 +205,28 @@ private slots:
             operation.disconnectDevice(handle);
         const QString expectedHost = host.isEmpty() ? QStringLiteral("127.0.0.1") : host;
         QCOMPARE(
-            m_fx->log().count(QStringLiteral(" LINK SERVER  %1 %2").arg(expectedHost, loggedUser)),
+            fx().log().count(QStringLiteral(" LINK SERVER  %1 %2").arg(expectedHost, loggedUser)),
             1);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectServer:")), 1);
     }
 
     // An address longer than the record's field is cut to 1,023 bytes; nothing reads past it.
     void overlongHostIsCut()
     {
-        m_fx->setConfig(QStringLiteral("/SERVER/HOST"), QString(2000, QLatin1Char('h')));
+        fx().setConfig(QStringLiteral("/SERVER/HOST"), QString(2000, QLatin1Char('h')));
         CDeviceOperation operation;
         QVERIFY(operation.connectServer() < 0);
-        QCOMPARE(m_fx->log().count(
+        QCOMPARE(fx().log().count(
                      QStringLiteral(" LINK SERVER  %1 ").arg(QString(1023, QLatin1Char('h')))),
             1);
-        QCOMPARE(m_fx->log().count(QString(1024, QLatin1Char('h'))), 0);
+        QCOMPARE(fx().log().count(QString(1024, QLatin1Char('h'))), 0);
     }
 
     // ---- addDevice ----
 
     void addDeviceWritesAndPushes()
     {
-        const QList<DT_USER_INFO> users = m_fx->addUsers(3);
+        const QList<DT_USER_INFO> users = fx().addUsers(3);
         QCOMPARE(users.size(), 3);
         NewDevices made = makeDevices(2, 2);
 
@@ -256,7 +234,7 @@ private slots:
         QCOMPARE(operation.addDevice(made.devices.data(), 2, made.channels.data(), 4), 0);
 
         // Rights: one per (channel, user), channels outer, users inner; all flags; new keys.
-        const QList<DT_USER_CHANNEL_RIGHTS> rights = m_fx->rights();
+        const QList<DT_USER_CHANNEL_RIGHTS> rights = fx().rights();
         QCOMPARE(rights.size(), 12);
         QSet<QByteArray> keys;
         for (int i = 0; i < rights.size(); ++i) {
@@ -272,29 +250,29 @@ private slots:
         QList<DT_STORAGE_INFO> expected;
         for (const DT_CHANNEL_PARAM &channel : made.channels)
             expected.append(expectedStorage(channel));
-        const QList<DT_STORAGE_INFO> stored = m_fx->storage();
+        const QList<DT_STORAGE_INFO> stored = fx().storage();
         QCOMPARE(stored.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(bytesOf(&stored[i], 1), bytesOf(&expected[i], 1));
-        QCOMPARE(m_fx->devices().size(), 2);
-        const QList<DT_CHANNEL_PARAM> channels = m_fx->channels();
+        QCOMPARE(fx().devices().size(), 2);
+        const QList<DT_CHANNEL_PARAM> channels = fx().channels();
         QCOMPARE(channels.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(bytesOf(&channels[i], 1), bytesOf(&made.channels[i], 1));
 
         // The server got devices with channels and the storage records as they are, over one
         // connection, and no rights.
-        const QList<DevSimPush> devicePushes = m_fx->sim().pushes(0, DT_REQ_DEVICE_ADD);
+        const QList<DevSimPush> devicePushes = fx().sim().pushes(0, DT_REQ_DEVICE_ADD);
         QCOMPARE(devicePushes.size(), 1);
         QCOMPARE(devicePushes[0].records, bytesOf(made.devices.constData(), 2));
         QCOMPARE(devicePushes[0].records2, bytesOf(made.channels.constData(), 4));
-        const QList<DevSimPush> storagePushes = m_fx->sim().pushes(0, DT_REQ_STORAGE_ADD);
+        const QList<DevSimPush> storagePushes = fx().sim().pushes(0, DT_REQ_STORAGE_ADD);
         QCOMPARE(storagePushes.size(), 1);
         QCOMPARE(storagePushes[0].records, bytesOf(expected.constData(), 4));
-        QCOMPARE(m_fx->sim().pushCount(0), 2);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), 1);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkDisConnectDevice: ")), 1);
-        QTRY_COMPARE(m_fx->sim().openLinks(0), 0);
+        QCOMPARE(fx().sim().pushCount(0), 2);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectServer:")), 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkDisConnectDevice: ")), 1);
+        QTRY_COMPARE(fx().sim().openLinks(0), 0);
     }
 
     // Without users there is nobody to give rights to: devices and storage still go in.
@@ -303,10 +281,10 @@ private slots:
         NewDevices made = makeDevices(1, 2);
         CDeviceOperation operation;
         QCOMPARE(operation.addDevice(made.devices.data(), 1, made.channels.data(), 2), 0);
-        QCOMPARE(m_fx->rights().size(), 0);
-        QCOMPARE(m_fx->storage().size(), 2);
-        QCOMPARE(m_fx->channels().size(), 2);
-        QCOMPARE(m_fx->sim().pushes(0, DT_REQ_STORAGE_ADD).size(), 1);
+        QCOMPARE(fx().rights().size(), 0);
+        QCOMPARE(fx().storage().size(), 2);
+        QCOMPARE(fx().channels().size(), 2);
+        QCOMPARE(fx().sim().pushes(0, DT_REQ_STORAGE_ADD).size(), 1);
     }
 
     // Each step failing: -1 leaves nothing of the new devices, -2 keeps all of it; a failed
@@ -331,60 +309,56 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, storagePushTried);
 
-        m_fx->addUsers(2);
+        fx().addUsers(2);
         // Something stored before, which no failure may touch.
         NewDevices before = makeDevices(1, 1, QStringLiteral("Old"));
         {
             CDeviceOperation operation;
             QCOMPARE(operation.addDevice(before.devices.data(), 1, before.channels.data(), 1), 0);
         }
-        const int pushesBefore = m_fx->sim().pushCount(0);
-        m_fx->log().clear();
+        const int pushesBefore = fx().sim().pushCount(0);
+        fx().log().clear();
 
         LinkWatch links;
-        if (failure == QLatin1String("no server")) {
-            m_fx->sim().stop();
-        } else if (failure == QLatin1String("password")) {
-            m_fx->setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
-        } else if (failure == QLatin1String("device push")) {
+        if (failure == QLatin1String("device push")) {
             // The link breaks right after the connection was made: the device push cannot go out.
-            m_fx->log().setOnMessage([this, &links](const QString &line) {
+            fx().log().setOnMessage([this, &links](const QString &line) {
                 if (line.startsWith(QLatin1String("DtSdkConnectServer:"))) {
-                    m_fx->sim().dropLinks(0);
+                    fx().sim().dropLinks(0);
                     links.waitForDrops(1, 5000);
                 }
             });
         } else if (failure == QLatin1String("storage push")) {
             // The server drops the link on the device push; the storage push finds it gone.
-            m_fx->sim().setDropOnRequest(0, true);
-            m_fx->log().setOnMessage([&links](const QString &line) {
+            fx().sim().setDropOnRequest(0, true);
+            fx().log().setOnMessage([&links](const QString &line) {
                 if (line.startsWith(QLatin1String("DtSdkSetDeviceParam: ")))
                     links.waitForDrops(1, 5000);
             });
-        } else {
-            QVERIFY(m_fx->failWrites(failure, QStringLiteral("INSERT")));
+        } else if (!fx().cutServer(failure)) {
+            QVERIFY(fx().failWrites(failure, QStringLiteral("INSERT")));
         }
 
         NewDevices made = makeDevices(2, 2);
         CDeviceOperation operation;
         QCOMPARE(operation.addDevice(made.devices.data(), 2, made.channels.data(), 4), result);
-        m_fx->log().setOnMessage(nullptr);
+        fx().log().setOnMessage(nullptr);
 
         const int kept = result == -2 ? 1 : 0;
-        QCOMPARE(m_fx->devices().size(), 1 + 2 * kept);
-        QCOMPARE(m_fx->channels().size(), 1 + 4 * kept);
-        QCOMPARE(m_fx->storage().size(), 1 + 4 * kept);
-        QCOMPARE(m_fx->rights().size(), 2 + 8 * kept);
-        QCOMPARE(bytesOf(&m_fx->devices().first(), 1), bytesOf(&before.devices[0], 1));
+        QCOMPARE(fx().devices().size(), 1 + 2 * kept);
+        QCOMPARE(fx().channels().size(), 1 + 4 * kept);
+        QCOMPARE(fx().storage().size(), 1 + 4 * kept);
+        QCOMPARE(fx().rights().size(), 2 + 8 * kept);
+        QCOMPARE(bytesOf(&fx().devices().first(), 1), bytesOf(&before.devices[0], 1));
 
         // Nothing of the new devices reached the server in any of these cases.
-        QCOMPARE(m_fx->sim().pushCount(0), pushesBefore);
+        QCOMPARE(fx().sim().pushCount(0), pushesBefore);
         const bool connected = failure.endsWith(QLatin1String("push"));
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), result == -1 ? 0 : 1);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkSetDeviceParam: ")), connected ? 1 : 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectServer:")), result == -1 ? 0 : 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkSetDeviceParam: ")), connected ? 1 : 0);
         QCOMPARE(
-            m_fx->log().count(QStringLiteral("DtSdkSetStorageParam: ")), storagePushTried ? 1 : 0);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkDisConnectDevice: ")), connected ? 1 : 0);
+            fx().log().count(QStringLiteral("DtSdkSetStorageParam: ")), storagePushTried ? 1 : 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkDisConnectDevice: ")), connected ? 1 : 0);
     }
 
     // ---- modifyDevice, modifyStorage ----
@@ -415,21 +389,18 @@ private slots:
             CDeviceOperation operation;
             QCOMPARE(operation.addDevice(made.devices.data(), 1, made.channels.data(), 2), 0);
         }
-        QList<DT_STORAGE_INFO> records = m_fx->storage();
+        QList<DT_STORAGE_INFO> records = fx().storage();
         records[0].retentionMinutes = 60;
         records[1].recordMode = DT_RECORD_MODE_ALWAYS;
         DtText::set(made.devices[0].name, QStringLiteral("Renamed"));
         made.channels[1].state.disabled = 1;
 
         if (failure == QLatin1String("database"))
-            QVERIFY(
-                m_fx->failWrites(storage ? QStringLiteral("storage") : QStringLiteral("devices"),
-                    QStringLiteral("UPDATE")));
-        else if (failure == QLatin1String("no server"))
-            m_fx->sim().stop();
-        else if (failure == QLatin1String("password"))
-            m_fx->setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
-        m_fx->log().clear();
+            QVERIFY(fx().failWrites(storage ? QStringLiteral("storage") : QStringLiteral("devices"),
+                QStringLiteral("UPDATE")));
+        else if (!failure.isEmpty())
+            QVERIFY(fx().cutServer(failure));
+        fx().log().clear();
 
         CDeviceOperation operation;
         const int got = storage
@@ -439,20 +410,20 @@ private slots:
 
         const bool written = result != -1;
         if (storage) {
-            QCOMPARE(m_fx->storage().at(0).retentionMinutes, written ? 60 : 7200);
+            QCOMPARE(fx().storage().at(0).retentionMinutes, written ? 60 : 7200);
         } else {
-            QCOMPARE(DtText::get(m_fx->devices().at(0).name),
+            QCOMPARE(DtText::get(fx().devices().at(0).name),
                 written ? QStringLiteral("Renamed") : QStringLiteral("Cam-0"));
         }
         // A refused database write goes no further.
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), written ? 1 : 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectServer:")), written ? 1 : 0);
         if (result == 0) {
             if (storage) {
-                const QList<DevSimPush> pushes = m_fx->sim().pushes(0, DT_REQ_STORAGE_MODIFY);
+                const QList<DevSimPush> pushes = fx().sim().pushes(0, DT_REQ_STORAGE_MODIFY);
                 QCOMPARE(pushes.size(), 1);
                 QCOMPARE(pushes[0].records, bytesOf(records.constData(), 2));
             } else {
-                const QList<DevSimPush> pushes = m_fx->sim().pushes(0, DT_REQ_DEVICE_MODIFY);
+                const QList<DevSimPush> pushes = fx().sim().pushes(0, DT_REQ_DEVICE_MODIFY);
                 QCOMPARE(pushes.size(), 1);
                 QCOMPARE(pushes[0].records, bytesOf(made.devices.constData(), 1));
                 QCOMPARE(pushes[0].records2, bytesOf(made.channels.constData(), 2));
@@ -477,7 +448,7 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(int, result);
 
-        m_fx->addUsers(2);
+        fx().addUsers(2);
         NewDevices keep = makeDevices(1, 1, QStringLiteral("Keep"));
         NewDevices gone = makeDevices(2, 2, QStringLiteral("Gone"));
         {
@@ -486,32 +457,32 @@ private slots:
             QCOMPARE(operation.addDevice(gone.devices.data(), 2, gone.channels.data(), 4), 0);
         }
         QList<DT_CHANNEL_PARAM> storedChannels;
-        for (const DT_CHANNEL_PARAM &channel : m_fx->channels()) {
+        for (const DT_CHANNEL_PARAM &channel : fx().channels()) {
             if (DtText::get(channel.name).startsWith(QLatin1String("Gone")))
                 storedChannels.append(channel);
         }
         QCOMPARE(storedChannels.size(), 4);
 
         if (failure == QLatin1String("database"))
-            QVERIFY(m_fx->failWrites(QStringLiteral("devices"), QStringLiteral("DELETE")));
-        else if (failure == QLatin1String("no server"))
-            m_fx->sim().stop();
+            QVERIFY(fx().failWrites(QStringLiteral("devices"), QStringLiteral("DELETE")));
+        else if (!failure.isEmpty())
+            QVERIFY(fx().cutServer(failure));
 
         CDeviceOperation operation;
         QCOMPARE(operation.deleteDevices(gone.devices.data(), 2, nullptr, 0), result);
 
         const bool deleted = result != -1;
-        QCOMPARE(m_fx->devices().size(), deleted ? 1 : 3);
-        QCOMPARE(m_fx->channels().size(), deleted ? 1 : 5);
-        QCOMPARE(m_fx->storage().size(), deleted ? 1 : 5);
-        QCOMPARE(m_fx->rights().size(), deleted ? 2 : 10);
+        QCOMPARE(fx().devices().size(), deleted ? 1 : 3);
+        QCOMPARE(fx().channels().size(), deleted ? 1 : 5);
+        QCOMPARE(fx().storage().size(), deleted ? 1 : 5);
+        QCOMPARE(fx().rights().size(), deleted ? 2 : 10);
         if (deleted) {
-            QCOMPARE(keyOf(m_fx->storage().at(0).channelGuid), keyOf(keep.channels[0].key));
-            for (const DT_USER_CHANNEL_RIGHTS &rights : m_fx->rights())
+            QCOMPARE(keyOf(fx().storage().at(0).channelGuid), keyOf(keep.channels[0].key));
+            for (const DT_USER_CHANNEL_RIGHTS &rights : fx().rights())
                 QCOMPARE(keyOf(rights.channelGuid), keyOf(keep.channels[0].key));
         }
         if (result == 0) {
-            const QList<DevSimPush> pushes = m_fx->sim().pushes(0, DT_REQ_DEVICE_DELETE);
+            const QList<DevSimPush> pushes = fx().sim().pushes(0, DT_REQ_DEVICE_DELETE);
             QCOMPARE(pushes.size(), 1);
             QCOMPARE(pushes[0].records, bytesOf(gone.devices.constData(), 2));
             QCOMPARE(pushes[0].count2, 4);
@@ -544,8 +515,8 @@ private slots:
             CDeviceOperation operation;
             QCOMPARE(operation.addDevice(made.devices.data(), 1, made.channels.data(), 2), 0);
         }
-        QList<DT_STORAGE_INFO> storage = m_fx->storage();
-        m_fx->sim().setAnswerDelay(0, delayMs);
+        QList<DT_STORAGE_INFO> storage = fx().storage();
+        fx().sim().setAnswerDelay(0, delayMs);
 
         alignas(CDeviceOperation) static unsigned char place[sizeof(CDeviceOperation)];
         auto *operation = new (place) CDeviceOperation;
@@ -569,12 +540,8 @@ private slots:
         QVERIFY2(elapsed >= 2 * delayMs - 20, qPrintable(QString::number(elapsed)));
         QTest::qWait(2 * delayMs);
         UNPOISON_MEMORY(place, sizeof place);
-        QTRY_COMPARE(m_fx->sim().openLinks(0), 0);
+        QTRY_COMPARE(fx().sim().openLinks(0), 0);
     }
-
-private:
-    std::unique_ptr<SdkSession> m_sdk;
-    std::unique_ptr<ServiceFixture> m_fx;
 };
 
 ORVANE_TEST_MAIN(TestDeviceOperationDevices)

@@ -24,111 +24,53 @@ int deadPort()
 
 } // namespace
 
-class TestDeviceOperationProbes : public QObject
+class TestDeviceOperationProbes : public ServiceTestCase
 {
     Q_OBJECT
+public:
+    TestDeviceOperationProbes()
+        : ServiceTestCase(ServiceFixture::twoCameras(),
+            { QStringLiteral("cam-secret-9"), QStringLiteral("wrong-cam-pw") })
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        m_sdk = std::make_unique<SdkSession>();
-        QVERIFY(m_sdk->isStarted());
-    }
-    void cleanupTestCase() { m_sdk.reset(); }
-
-    void init()
-    {
-        pendingAddresses.clear();
-        pendingPorts.clear();
-        m_fx = std::make_unique<ServiceFixture>();
-        DevSimDevice camera;
-        camera.address = QStringLiteral("127.0.0.2");
-        camera.vendor = DT_VENDOR_OWN;
-        camera.type = DT_DEVTYPE_IPC;
-        camera.serial = "SN-CAM-2";
-        camera.name = "Lobby";
-        camera.user = "admin";
-        camera.password = "cam-secret-9";
-        camera.channels = 4;
-        DevSimDevice second = camera;
-        second.address = QStringLiteral("127.0.0.3");
-        second.serial = "SN-CAM-3";
-        second.name = "Yard";
-        QString error;
-        QVERIFY2(m_fx->open(&error, { camera, second }), qPrintable(error));
-    }
-
-    void cleanup()
-    {
-        const bool released = m_fx->closeDatabase();
-        const QString leaked
-            = m_fx->leakedSecret({ QString::fromUtf8(ServiceFixture::serverPassword()),
-                QStringLiteral("cam-secret-9"), QStringLiteral("wrong-cam-pw") });
-        m_fx.reset();
-        QVERIFY2(released, "a list read from the database was not released");
-        QVERIFY2(leaked.isEmpty(), "log holds a password");
-    }
-
     // ---- device probes against devsim ----
 
-    void testLogin_data()
-    {
-        QTest::addColumn<QString>("situation");
-        QTest::addColumn<bool>("succeeds");
-        QTest::addColumn<int>("loginAttempts");
-        QTest::newRow("unreachable") << QStringLiteral("unreachable") << false << 0;
-        QTest::newRow("wrong password") << QStringLiteral("wrong password") << false << 1;
-        QTest::newRow("right password") << QStringLiteral("right") << true << 1;
-    }
+    // Each probe against an unreachable device, a wrong password and the right one.
+    void testLogin_data() { situations(); }
     void testLogin()
     {
         QFETCH(QString, situation);
-        QFETCH(bool, succeeds);
-        QFETCH(int, loginAttempts);
-        DT_DEVICE_PARAM device = m_fx->sim().deviceRecord(1);
-        if (situation == QLatin1String("unreachable"))
-            device.port = deadPort();
-        else if (situation == QLatin1String("wrong password"))
-            DtText::set(device.password, QStringLiteral("wrong-cam-pw"));
+        const DT_DEVICE_PARAM device = deviceIn(situation, 1);
+        const bool reachable = situation != QLatin1String("unreachable");
 
         CDeviceOperation operation;
         const int result = operation.testLogin(device);
-        QCOMPARE(result >= 0, succeeds);
-        QCOMPARE(m_fx->sim().loginAttempts(1), loginAttempts);
+        QCOMPARE(result >= 0, situation == QLatin1String("right"));
+        QCOMPARE(fx().sim().loginAttempts(1), reachable ? 1 : 0);
         // Connect failed: no log-in, log-out or disconnect; otherwise all three, whatever the
         // log-in gave.
-        const int made = situation == QLatin1String("unreachable") ? 0 : 1;
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectDevice:")), 1);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkLoginDevice: ")), made);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkLogoutDevice: ")), made);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkDisConnectDevice: ")), made);
-        QTRY_COMPARE(m_fx->sim().openLinks(1), 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectDevice:")), 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkLoginDevice: ")), reachable ? 1 : 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkLogoutDevice: ")), reachable ? 1 : 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkDisConnectDevice: ")), reachable ? 1 : 0);
+        QTRY_COMPARE(fx().sim().openLinks(1), 0);
     }
 
-    void probeNetParam_data()
-    {
-        QTest::addColumn<QString>("situation");
-        QTest::addColumn<bool>("filled");
-        QTest::newRow("unreachable") << QStringLiteral("unreachable") << false;
-        QTest::newRow("wrong password") << QStringLiteral("wrong password") << false;
-        QTest::newRow("right password") << QStringLiteral("right") << true;
-    }
+    void probeNetParam_data() { situations(); }
     void probeNetParam()
     {
         QFETCH(QString, situation);
-        QFETCH(bool, filled);
-        DT_DEVICE_PARAM device = m_fx->sim().deviceRecord(2);
-        if (situation == QLatin1String("unreachable"))
-            device.port = deadPort();
-        else if (situation == QLatin1String("wrong password"))
-            DtText::set(device.password, QStringLiteral("wrong-cam-pw"));
+        const bool filled = situation == QLatin1String("right");
 
         CDeviceOperation operation;
-        const DT_DEVICE_NET_PARAM net = operation.probeNetParam(device);
+        const DT_DEVICE_NET_PARAM net = operation.probeNetParam(deviceIn(situation, 2));
         const DT_DEVICE_NET_PARAM zero {};
-        const DT_DEVICE_NET_PARAM reported = m_fx->sim().netParam(2);
+        const DT_DEVICE_NET_PARAM reported = fx().sim().netParam(2);
         QCOMPARE(bytesOf(&net, 1), filled ? bytesOf(&reported, 1) : bytesOf(&zero, 1));
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkGetNetParam: ")), filled ? 1 : 0);
-        QTRY_COMPARE(m_fx->sim().openLinks(2), 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkGetNetParam: ")), filled ? 1 : 0);
+        QTRY_COMPARE(fx().sim().openLinks(2), 0);
     }
 
     // ---- names and duplicates ----
@@ -160,8 +102,7 @@ private slots:
             = deviceRecord(QStringLiteral("Foreign"), QStringLiteral("10.1.1.2"), 80, 1);
         DtText::set(foreign.ownerGuid, QStringLiteral("11111111-2222-3333-4444-555555555555"));
         DT_CHANNEL_PARAM foreignChannel = channelRecord(foreign, 0, QStringLiteral("Foreign 1"));
-        QVERIFY(
-            m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &foreign, 1, &foreignChannel, 1) >= 0);
+        QVERIFY(fx().db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &foreign, 1, &foreignChannel, 1) >= 0);
         QCOMPARE(CDeviceOperation::isNameUnused(channels, name), unused);
     }
 
@@ -218,7 +159,7 @@ private slots:
         DT_DEVICE_PARAM foreign
             = deviceRecord(QStringLiteral("Foreign"), QStringLiteral("10.1.1.2"), 80, 0);
         DtText::set(foreign.ownerGuid, QStringLiteral("11111111-2222-3333-4444-555555555555"));
-        QVERIFY(m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &foreign, 1, nullptr, 0) >= 0);
+        QVERIFY(fx().db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &foreign, 1, nullptr, 0) >= 0);
         pendingAddresses = addresses;
         pendingPorts = ports;
         QCOMPARE(::findExistingDevice(address, port), result);
@@ -245,7 +186,7 @@ private slots:
             = deviceRecord(QStringLiteral("P2P"), QStringLiteral("relay.example"), 80, 0);
         device.deviceType = storedType;
         DtText::set(device.serial, QStringLiteral("P2P-ID-1"));
-        QVERIFY(m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, nullptr, 0) >= 0);
+        QVERIFY(fx().db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, nullptr, 0) >= 0);
         pendingAddresses = pending;
         QCOMPARE(::findExistingP2PDevice(QStringLiteral("P2P-ID-1")), result);
         // Ids compare exactly.
@@ -254,17 +195,33 @@ private slots:
     }
 
 private:
+    static void situations()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("unreachable") << QStringLiteral("unreachable");
+        QTest::newRow("wrong password") << QStringLiteral("wrong password");
+        QTest::newRow("right password") << QStringLiteral("right");
+    }
+
+    // The simulated device's record, made unreachable or given a wrong password.
+    DT_DEVICE_PARAM deviceIn(const QString &situation, int device)
+    {
+        DT_DEVICE_PARAM record = fx().sim().deviceRecord(device);
+        if (situation == QLatin1String("unreachable"))
+            record.port = deadPort();
+        else if (situation == QLatin1String("wrong password"))
+            DtText::set(record.password, QStringLiteral("wrong-cam-pw"));
+        return record;
+    }
+
     void storeDevice(
         const QString &name, const QString &address, int port, int type, const QString &channelName)
     {
         DT_DEVICE_PARAM device = deviceRecord(name, address, port, 1);
         device.deviceType = type;
         DT_CHANNEL_PARAM channel = channelRecord(device, 0, channelName);
-        QVERIFY(m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, &channel, 1) >= 0);
+        QVERIFY(fx().db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, &channel, 1) >= 0);
     }
-
-    std::unique_ptr<SdkSession> m_sdk;
-    std::unique_ptr<ServiceFixture> m_fx;
 };
 
 ORVANE_TEST_MAIN(TestDeviceOperationProbes)

@@ -79,45 +79,16 @@ int deliverEnd(CDeviceOperation *operation, int found)
 
 } // namespace
 
-class TestDeviceOperationSearch : public QObject
+class TestDeviceOperationSearch : public ServiceTestCase
 {
     Q_OBJECT
+public:
+    TestDeviceOperationSearch()
+        : ServiceTestCase(ServiceFixture::twoCameras(), { QStringLiteral("cam-secret-9") })
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        dtRegisterMetaTypes();
-        m_sdk = std::make_unique<SdkSession>();
-        QVERIFY(m_sdk->isStarted());
-    }
-    void cleanupTestCase() { m_sdk.reset(); }
-
-    void init()
-    {
-        m_fx = std::make_unique<ServiceFixture>();
-        DevSimDevice camera;
-        camera.address = QStringLiteral("127.0.0.2");
-        camera.vendor = DT_VENDOR_OWN;
-        camera.type = DT_DEVTYPE_IPC;
-        camera.serial = "SN-CAM-2";
-        camera.name = "Lobby";
-        camera.user = "admin";
-        camera.password = "cam-secret-9";
-        camera.channels = 4;
-        DevSimDevice second = camera;
-        second.address = QStringLiteral("127.0.0.3");
-        second.serial = "SN-CAM-3";
-        second.name = "Yard";
-        QString error;
-        QVERIFY2(m_fx->open(&error, { camera, second }), qPrintable(error));
-    }
-
-    void cleanup()
-    {
-        const bool released = m_fx->closeDatabase();
-        m_fx.reset();
-        QVERIFY2(released, "a list read from the database was not released");
-    }
-
     // ---- search results ----
 
     // A result delivered on another thread reaches the GUI thread queued, converted field by
@@ -223,7 +194,7 @@ private slots:
     void lanSearchFindsTheDevices()
     {
         qputenv("MARISK_SEARCH_TARGETS", "127.0.0.2,127.0.0.3");
-        qputenv("MARISK_SEARCH_PORT", QByteArray::number(m_fx->sim().searchPort()));
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(fx().sim().searchPort()));
         CDeviceOperation operation;
         SearchReceiver receiver(&operation);
         const int search = operation.startSearch(DT_DEVTYPE_IPC, DT_VENDOR_OWN, 0);
@@ -240,7 +211,7 @@ private slots:
             QVERIFY(receiver.results[i].onGuiThread);
             found << DtText::get(device.address);
             const int index = DtText::get(device.address) == QLatin1String("127.0.0.2") ? 1 : 2;
-            QCOMPARE(device.port, int(m_fx->sim().port(index)));
+            QCOMPARE(device.port, int(fx().sim().port(index)));
             QCOMPARE(device.httpPort, device.port);
             QCOMPARE(DtText::get(device.serial),
                 QString::fromLatin1(index == 1 ? "SN-CAM-2" : "SN-CAM-3"));
@@ -248,14 +219,10 @@ private slots:
         }
         found.sort();
         QCOMPARE(found, QStringList({ QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3") }));
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkOpenSearchDevice: ")), 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkOpenSearchDevice: ")), 1);
         qunsetenv("MARISK_SEARCH_TARGETS");
         qunsetenv("MARISK_SEARCH_PORT");
     }
-
-private:
-    std::unique_ptr<SdkSession> m_sdk;
-    std::unique_ptr<ServiceFixture> m_fx;
 };
 
 ORVANE_TEST_MAIN(TestDeviceOperationSearch)

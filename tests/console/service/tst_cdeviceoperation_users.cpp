@@ -56,35 +56,18 @@ DT_ARCHIVE_INFO archiveRecord(const QString &time)
 
 } // namespace
 
-class TestDeviceOperationUsers : public QObject
+class TestDeviceOperationUsers : public ServiceTestCase
 {
     Q_OBJECT
+public:
+    TestDeviceOperationUsers()
+        : ServiceTestCase({},
+            { QStringLiteral("Secret-Pw-1"), QStringLiteral("changed-Pw-2"),
+                QStringLiteral("device-secret-1"), QStringLiteral("wrong-server-pw") })
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        m_sdk = std::make_unique<SdkSession>();
-        QVERIFY(m_sdk->isStarted());
-    }
-    void cleanupTestCase() { m_sdk.reset(); }
-
-    void init()
-    {
-        m_fx = std::make_unique<ServiceFixture>();
-        QString error;
-        QVERIFY2(m_fx->open(&error), qPrintable(error));
-    }
-
-    void cleanup()
-    {
-        const bool released = m_fx->closeDatabase();
-        const QString leaked = m_fx->leakedSecret(
-            { QString::fromUtf8(ServiceFixture::serverPassword()), QStringLiteral("Secret-Pw-1"),
-                QStringLiteral("changed-Pw-2"), QStringLiteral("device-secret-1") });
-        m_fx.reset();
-        QVERIFY2(released, "a list read from the database was not released");
-        QVERIFY2(leaked.isEmpty(), "log holds a password");
-    }
-
     // ---- addUser ----
 
     void addUserWritesTheWholeChain_data()
@@ -97,7 +80,7 @@ private slots:
     {
         QFETCH(int, channelCount);
         addChannels(channelCount);
-        m_fx->log().clear();
+        fx().log().clear();
 
         DT_USER_INFO user
             = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
@@ -115,17 +98,17 @@ private slots:
             QCOMPARE(int(flag), 1);
 
         // The user, with the password handed to the data layer as typed.
-        const QList<DT_USER_INFO> users = m_fx->users();
+        const QList<DT_USER_INFO> users = fx().users();
         QCOMPARE(users.size(), 1);
         QCOMPARE(keyOf(users[0].guid), key);
         QCOMPARE(users[0].userType, int(DT_USER_BASIC));
         DT_USER_INFO verified {};
-        QCOMPARE(m_fx->db()->VerifyUser("operator", "Secret-Pw-1", &verified), 1);
+        QCOMPARE(fx().db()->VerifyUser("operator", "Secret-Pw-1", &verified), 1);
 
         // One rights record per channel, all flags set.
-        const QList<DT_USER_CHANNEL_RIGHTS> rights = m_fx->rights();
+        const QList<DT_USER_CHANNEL_RIGHTS> rights = fx().rights();
         QCOMPARE(rights.size(), channelCount);
-        const QList<DT_CHANNEL_PARAM> channels = m_fx->channels();
+        const QList<DT_CHANNEL_PARAM> channels = fx().channels();
         for (int i = 0; i < rights.size(); ++i) {
             QCOMPARE(keyOf(rights[i].userGuid), key);
             QCOMPARE(keyOf(rights[i].channelGuid), keyOf(channels[i].key));
@@ -133,11 +116,11 @@ private slots:
             QVERIFY(std::all_of(flags, flags + 19, [](unsigned char f) { return f == 1; }));
         }
         QCOMPARE(
-            m_fx->log().count(QStringLiteral("SetChannelRightsParam")), channelCount > 0 ? 1 : 0);
+            fx().log().count(QStringLiteral("SetChannelRightsParam")), channelCount > 0 ? 1 : 0);
 
         // The view-group chain: group "Private" -> view "Default" -> one 2x2 layout -> 4 cells
         // whose sub-records point back to their cells.
-        const QList<QByteArray> groups = m_fx->storedRecords(QStringLiteral("view_groups"));
+        const QList<QByteArray> groups = fx().storedRecords(QStringLiteral("view_groups"));
         QCOMPARE(groups.size(), 1);
         const QByteArray &group = groups[0];
         QCOMPARE(textAt(group, 48, 48).toLatin1(), key);
@@ -147,19 +130,19 @@ private slots:
         QVERIFY(intAt(group, 168) >= before && intAt(group, 168) <= after);
         QCOMPARE(textAt(group, 172, 48), QStringLiteral("operator"));
 
-        const QList<QByteArray> views = m_fx->storedRecords(QStringLiteral("views"));
+        const QList<QByteArray> views = fx().storedRecords(QStringLiteral("views"));
         QCOMPARE(views.size(), 1);
         QCOMPARE(textAt(views[0], 48, 48), textAt(group, 0, 48));
         QCOMPARE(textAt(views[0], 96, 112), QStringLiteral("Default"));
 
-        const QList<QByteArray> layouts = m_fx->storedRecords(QStringLiteral("view_layouts"));
+        const QList<QByteArray> layouts = fx().storedRecords(QStringLiteral("view_layouts"));
         QCOMPARE(layouts.size(), 1);
         QCOMPARE(textAt(layouts[0], 48, 48), textAt(views[0], 0, 48));
         QCOMPARE(textAt(layouts[0], 96, 64), QStringLiteral("Default(2x2)"));
         QCOMPARE(intAt(layouts[0], 160), 1);
         QCOMPARE(intAt(layouts[0], 164), 0);
 
-        const QList<QByteArray> cells = m_fx->storedRecords(QStringLiteral("view_cells"));
+        const QList<QByteArray> cells = fx().storedRecords(QStringLiteral("view_cells"));
         QCOMPARE(cells.size(), 4);
         QSet<QString> keys { textAt(group, 0, 48), textAt(views[0], 0, 48),
             textAt(layouts[0], 0, 48) };
@@ -189,15 +172,15 @@ private slots:
         QFETCH(QString, table);
         QFETCH(int, groupsLeft);
         addChannels(3);
-        QVERIFY(m_fx->failWrites(table, QStringLiteral("INSERT")));
+        QVERIFY(fx().failWrites(table, QStringLiteral("INSERT")));
 
         DT_USER_INFO user
             = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
         CDeviceOperation operation;
         QCOMPARE(operation.addUser(&user), -1);
-        QCOMPARE(m_fx->users().size(), 0);
-        QCOMPARE(m_fx->rights().size(), 0);
-        QCOMPARE(m_fx->rowCount(QStringLiteral("view_groups")), groupsLeft);
+        QCOMPARE(fx().users().size(), 0);
+        QCOMPARE(fx().rights().size(), 0);
+        QCOMPARE(fx().rowCount(QStringLiteral("view_groups")), groupsLeft);
     }
 
     // ---- deleteUser ----
@@ -205,30 +188,25 @@ private slots:
     void deleteUserRemovesUserRightsAndViews()
     {
         addChannels(3);
-        DT_USER_INFO gone
-            = newUser(QStringLiteral("gone"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
-        DT_USER_INFO kept
-            = newUser(QStringLiteral("kept"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
-        {
-            CDeviceOperation operation;
-            QCOMPARE(operation.addUser(&gone), 0);
-            QCOMPARE(operation.addUser(&kept), 0);
-        }
-        QCOMPARE(m_fx->rights().size(), 6);
+        DT_USER_INFO gone {};
+        DT_USER_INFO kept {};
+        QVERIFY(storeUser(gone, QStringLiteral("gone"), DT_USER_BASIC));
+        QVERIFY(storeUser(kept, QStringLiteral("kept"), DT_USER_BASIC));
+        QCOMPARE(fx().rights().size(), 6);
 
         CDeviceOperation operation;
         QCOMPARE(operation.deleteUser(QString::fromLatin1(keyOf(gone.guid))), 0);
-        const QList<DT_USER_INFO> users = m_fx->users();
+        const QList<DT_USER_INFO> users = fx().users();
         QCOMPARE(users.size(), 1);
         QCOMPARE(keyOf(users[0].guid), keyOf(kept.guid));
-        const QList<DT_USER_CHANNEL_RIGHTS> rights = m_fx->rights();
+        const QList<DT_USER_CHANNEL_RIGHTS> rights = fx().rights();
         QCOMPARE(rights.size(), 3);
         for (const DT_USER_CHANNEL_RIGHTS &r : rights)
             QCOMPARE(keyOf(r.userGuid), keyOf(kept.guid));
-        const QList<QByteArray> groups = m_fx->storedRecords(QStringLiteral("view_groups"));
+        const QList<QByteArray> groups = fx().storedRecords(QStringLiteral("view_groups"));
         QCOMPARE(groups.size(), 1);
         QCOMPARE(textAt(groups[0], 48, 48).toLatin1(), keyOf(kept.guid));
-        QCOMPARE(m_fx->rowCount(QStringLiteral("view_cells")), 4);
+        QCOMPARE(fx().rowCount(QStringLiteral("view_cells")), 4);
     }
 
     // 0 once the user delete went through, whatever the rights and view-group deletes gave
@@ -252,26 +230,22 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, restAttempted);
         addChannels(2);
-        DT_USER_INFO user
-            = newUser(QStringLiteral("someone"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
-        {
-            CDeviceOperation operation;
-            QCOMPARE(operation.addUser(&user), 0);
-        }
+        DT_USER_INFO user {};
+        QVERIFY(storeUser(user, QStringLiteral("someone"), DT_USER_BASIC));
         if (!failTable.isEmpty())
-            QVERIFY(m_fx->failWrites(failTable, QStringLiteral("DELETE")));
-        m_fx->log().clear();
+            QVERIFY(fx().failWrites(failTable, QStringLiteral("DELETE")));
+        fx().log().clear();
 
         const QString key = unknownKey ? QStringLiteral("00000000-0000-0000-0000-000000000000")
                                        : QString::fromLatin1(keyOf(user.guid));
         CDeviceOperation operation;
         QCOMPARE(operation.deleteUser(key), result);
-        QCOMPARE(m_fx->log().count(QStringLiteral("SetUserInfo: ")), 1);
+        QCOMPARE(fx().log().count(QStringLiteral("SetUserInfo: ")), 1);
         QCOMPARE(
-            m_fx->log().count(QStringLiteral("SetChannelRightsParam: ")), restAttempted ? 1 : 0);
-        QCOMPARE(m_fx->log().count(QStringLiteral("SetViewGroupData: ")), restAttempted ? 1 : 0);
-        QCOMPARE(m_fx->users().size(), result == 0 && !unknownKey ? 0 : 1);
-        QCOMPARE(m_fx->rights().size(),
+            fx().log().count(QStringLiteral("SetChannelRightsParam: ")), restAttempted ? 1 : 0);
+        QCOMPARE(fx().log().count(QStringLiteral("SetViewGroupData: ")), restAttempted ? 1 : 0);
+        QCOMPARE(fx().users().size(), result == 0 && !unknownKey ? 0 : 1);
+        QCOMPARE(fx().rights().size(),
             failTable == QLatin1String("users") || unknownKey
                     || failTable == QLatin1String("channel_rights")
                 ? 2
@@ -290,29 +264,25 @@ private slots:
     {
         QFETCH(bool, fail);
         addChannels(1);
-        DT_USER_INFO user
-            = newUser(QStringLiteral("someone"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
-        {
-            CDeviceOperation operation;
-            QCOMPARE(operation.addUser(&user), 0);
-        }
+        DT_USER_INFO user {};
+        QVERIFY(storeUser(user, QStringLiteral("someone"), DT_USER_ADMIN));
         if (fail) {
-            QVERIFY(m_fx->failWrites(QStringLiteral("users"), QStringLiteral("UPDATE")));
-            QVERIFY(m_fx->failWrites(QStringLiteral("channel_rights"), QStringLiteral("UPDATE")));
+            QVERIFY(fx().failWrites(QStringLiteral("users"), QStringLiteral("UPDATE")));
+            QVERIFY(fx().failWrites(QStringLiteral("channel_rights"), QStringLiteral("UPDATE")));
         }
         DtText::set(user.password, QStringLiteral("changed-Pw-2"));
         user.playback = 0;
-        DT_USER_CHANNEL_RIGHTS rights = m_fx->rights().first();
+        DT_USER_CHANNEL_RIGHTS rights = fx().rights().first();
         rights.playback = 0;
 
         CDeviceOperation operation;
         QCOMPARE(operation.modifyUser(&user, 1), fail ? -1 : 0);
         QCOMPARE(operation.modifyChannelRights(&rights, 1), fail ? -1 : 0);
-        QCOMPARE(int(m_fx->users().first().playback), fail ? 1 : 0);
-        QCOMPARE(int(m_fx->rights().first().playback), fail ? 1 : 0);
+        QCOMPARE(int(fx().users().first().playback), fail ? 1 : 0);
+        QCOMPARE(int(fx().rights().first().playback), fail ? 1 : 0);
         DT_USER_INFO verified {};
         QCOMPARE(
-            m_fx->db()->VerifyUser("someone", fail ? "Secret-Pw-1" : "changed-Pw-2", &verified), 1);
+            fx().db()->VerifyUser("someone", fail ? "Secret-Pw-1" : "changed-Pw-2", &verified), 1);
     }
 
     // ---- archives ----
@@ -347,36 +317,34 @@ private slots:
             CDeviceOperation operation;
             QCOMPARE(operation.addArchive(records.data(), 2), 0);
         }
-        const int storedBefore = m_fx->archives().size();
+        const int storedBefore = fx().archives().size();
         if (failure == QLatin1String("database"))
-            QVERIFY(m_fx->failWrites(QStringLiteral("archives"),
+            QVERIFY(fx().failWrites(QStringLiteral("archives"),
                 add ? QStringLiteral("INSERT") : QStringLiteral("DELETE")));
-        else if (failure == QLatin1String("no server"))
-            m_fx->sim().stop();
-        else if (failure == QLatin1String("password"))
-            m_fx->setConfig(QStringLiteral("/SERVER/PASS"), QStringLiteral("wrong-server-pw"));
-        m_fx->log().clear();
+        else if (!failure.isEmpty())
+            QVERIFY(fx().cutServer(failure));
+        fx().log().clear();
 
         CDeviceOperation operation;
         const int got = add ? operation.addArchive(records.data(), count)
                             : operation.deleteArchive(records.data(), count);
         QCOMPARE(got, result);
         QCOMPARE(
-            m_fx->log().count(add ? QStringLiteral("add Archive") : QStringLiteral("dleArchive")),
+            fx().log().count(add ? QStringLiteral("add Archive") : QStringLiteral("dleArchive")),
             1);
-        QCOMPARE(m_fx->log().count(QStringLiteral("DtSdkConnectServer:")), result == -1 ? 0 : 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectServer:")), result == -1 ? 0 : 1);
 
         const int expectedStored
             = result == -1 ? storedBefore : (add ? storedBefore + count : storedBefore - count);
-        QCOMPARE(m_fx->archives().size(), expectedStored);
+        QCOMPARE(fx().archives().size(), expectedStored);
         if (result == 0) {
             const QList<DevSimPush> pushes
-                = m_fx->sim().pushes(0, add ? DT_REQ_ARCHIVE_ADD : DT_REQ_ARCHIVE_DELETE);
+                = fx().sim().pushes(0, add ? DT_REQ_ARCHIVE_ADD : DT_REQ_ARCHIVE_DELETE);
             QVERIFY(!pushes.isEmpty());
             QCOMPARE(pushes.last().count, count);
             QCOMPARE(pushes.last().records, bytesOf(records.constData(), count));
-            QCOMPARE(m_fx->log().count(add ? QStringLiteral("add DtSdkSetArchiveParam: ")
-                                           : QStringLiteral("delete DtSdkSetArchiveParam: ")),
+            QCOMPARE(fx().log().count(add ? QStringLiteral("add DtSdkSetArchiveParam: ")
+                                          : QStringLiteral("delete DtSdkSetArchiveParam: ")),
                 1);
         }
     }
@@ -386,6 +354,14 @@ private:
     {
         const QDateTime now = QDateTime::currentDateTime();
         return now.toSecsSinceEpoch() + now.offsetFromUtc();
+    }
+
+    // A user added through the service, with the password "Secret-Pw-1".
+    static bool storeUser(DT_USER_INFO &user, const QString &name, int type)
+    {
+        user = newUser(name, QStringLiteral("Secret-Pw-1"), type);
+        CDeviceOperation operation;
+        return operation.addUser(&user) == 0;
     }
 
     // One device with `count` channels, written straight through the data layer.
@@ -399,11 +375,8 @@ private:
         for (int i = 0; i < count; ++i)
             channels.append(channelRecord(device, i, QStringLiteral("Camera %1").arg(i + 1)));
         QVERIFY(
-            m_fx->db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, channels.data(), count) >= 0);
+            fx().db()->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, channels.data(), count) >= 0);
     }
-
-    std::unique_ptr<SdkSession> m_sdk;
-    std::unique_ptr<ServiceFixture> m_fx;
 };
 
 ORVANE_TEST_MAIN(TestDeviceOperationUsers)
