@@ -127,6 +127,8 @@ private slots:
 
     void contextMenu_data();
     void contextMenu();
+    void commandsRunTheirDialogs_data();
+    void commandsRunTheirDialogs();
     void delUserHoldsToTheMenuRule_data();
     void delUserHoldsToTheMenuRule();
     void failedUserDeletionIsReported();
@@ -393,6 +395,61 @@ void TestManagementCommands::contextMenu()
     const QPoint beside
         = m_window->mapToGlobal(QPoint(m_window->width() - 20, m_window->height() / 2));
     QVERIFY(menuAt(beside).isEmpty());
+}
+
+void TestManagementCommands::commandsRunTheirDialogs_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("reportsChange"); // its dataChange() rebuilds the tree
+    QTest::newRow("NewDevice") << "NewDevice"
+                               << "CAddHardware"
+                               << "Add Hardware" << true;
+    QTest::newRow("SetCamera") << "SetCamera"
+                               << "CSetCamera"
+                               << "Configure Video and Recording" << false;
+    QTest::newRow("AddUser") << "AddUser"
+                             << "CAddUser"
+                             << "Add New Users" << true;
+    QTest::newRow("ChaUser") << "ChaUser"
+                             << "CUserSet"
+                             << "User Properties - user-b" << true;
+    QTest::newRow("setLanguage") << "setLanguage"
+                                 << "CInfoSet"
+                                 << "Settings" << false;
+    QTest::newRow("About") << "About"
+                           << "CAbout"
+                           << "About" << false;
+}
+
+void TestManagementCommands::commandsRunTheirDialogs()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    QFETCH(bool, reportsChange);
+    openDatabase(QString());
+    populate();
+    createWindow(DT_USER_SUPER, "user-s");
+    auto *tree = m_window->findChild<QTreeWidget *>(QStringLiteral("navigationTree"));
+    // The change-user command acts on the current user node.
+    tree->setCurrentItem(findNode(Management::UserNode, DT_USER_BASIC));
+
+    TestSupport::ModalResponder responder;
+    responder.handleWith([&](QWidget *modal) {
+        // A dialog that reports a change: the main window rebuilds its tree at once.
+        if (reportsChange)
+            QMetaObject::invokeMethod(modal, "dataChange");
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QVERIFY(QMetaObject::invokeMethod(m_window.get(), command.toLatin1().constData()));
+    QCOMPARE(responder.unexpected(), 0);
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().first().className, dialog);
+    QCOMPARE(responder.seen().first().caption, title);
+    const int current = tree->currentItem()->data(0, Management::NodeIdRole).toInt();
+    QCOMPARE(current == Management::GettingStartedNode, reportsChange);
 }
 
 void TestManagementCommands::delUserHoldsToTheMenuRule_data()
