@@ -36,32 +36,31 @@ bool sodiumReady()
     return sodium_init() >= 0;
 }
 
-bool readAll(int fd, unsigned char *buffer, size_t size)
+// Moves `size` bytes with `step` (one read or write from an offset), going on after a signal
+// cut a call short.
+template<typename Step>
+bool transferAll(size_t size, Step step)
 {
     size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::read(fd, buffer + done, size - done);
-        if (got < 0 && errno == EINTR)
+        const ssize_t moved = step(done);
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (moved <= 0)
             return false;
-        done += static_cast<size_t>(got);
+        done += static_cast<size_t>(moved);
     }
     return true;
 }
 
+bool readAll(int fd, unsigned char *buffer, size_t size)
+{
+    return transferAll(size, [&](size_t done) { return ::read(fd, buffer + done, size - done); });
+}
+
 bool writeAll(int fd, const unsigned char *buffer, size_t size)
 {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t put = ::write(fd, buffer + done, size - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        done += static_cast<size_t>(put);
-    }
-    return true;
+    return transferAll(size, [&](size_t done) { return ::write(fd, buffer + done, size - done); });
 }
 
 enum class KeyState { Loaded, Missing, Unusable };

@@ -1,6 +1,7 @@
 #include "restart.h"
 
 #include "tarvexapplication.h"
+#include "tarvexglobals.h"
 
 #include <QDebug>
 #include <QProcess>
@@ -12,7 +13,7 @@ bool launchDetached(const QString &program, const QStringList &arguments)
 
 int finishAfterEventLoop(int loopResult, TarvexApplication &app, const RestartLauncher &launch)
 {
-    if (loopResult != RestartExitCode)
+    if (loopResult != Tarvex::RestartExitCode)
         return loopResult;
     // The new process must find nobody listening, or it would take itself for a second start.
     app.closeLocalServer();

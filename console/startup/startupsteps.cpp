@@ -2,6 +2,7 @@
 
 #include "cmonitoringservice.h"
 #include "cwait.h"
+#include "restart.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 bool hasRestartArgument(const QStringList &arguments)
 {
-    return arguments.contains(QStringLiteral("Restart"), Qt::CaseSensitive);
+    return arguments.contains(QString::fromLatin1(RestartArgument), Qt::CaseSensitive);
 }
 
 void applySkin(QApplication &app, const QString &programFolder, QFile &styleFile)

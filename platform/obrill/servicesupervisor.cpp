@@ -38,11 +38,24 @@ constexpr int PollMs = 50;
 // The service log is moved aside at start when it has grown past this size.
 constexpr qint64 LogLimitBytes = 10 * 1024 * 1024;
 
-// Not "<ini>.lock": QSettings takes that one itself while it writes the file.
-QString lockPath(const QString &iniPath)
+// Serialises starts, stops and changes of one services file across processes. Not "<ini>.lock":
+// QSettings takes that one itself while it writes the file. A lock is stale only when its owner
+// has died, never by age: a start may rightly take long.
+class SupervisorLock
 {
-    return iniPath + QStringLiteral(".supervisor-lock");
-}
+public:
+    explicit SupervisorLock(const QString &iniPath)
+        : m_lock(iniPath + QStringLiteral(".supervisor-lock"))
+    {
+        m_lock.setStaleLockTime(0);
+        m_locked = m_lock.tryLock(LockWaitMs);
+    }
+    bool isLocked() const { return m_locked; }
+
+private:
+    QLockFile m_lock;
+    bool m_locked = false;
+};
 
 bool isPlainName(const QByteArray &name)
 {
@@ -208,9 +221,8 @@ bool ServiceSupervisor::start(const QByteArray &name)
     const auto service = entry(name);
     if (!service || !QFileInfo(service->program).isExecutable())
         return false;
-    QLockFile lock(lockPath(iniPath()));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockWaitMs))
+    const SupervisorLock lock(iniPath());
+    if (!lock.isLocked())
         return false;
 
     if (const auto stamp = readPidFile(service->pidFile); stamp && isAlive(*stamp))
@@ -275,9 +287,8 @@ bool ServiceSupervisor::stop(const QByteArray &name)
     const auto service = entry(name);
     if (!service)
         return false;
-    QLockFile lock(lockPath(iniPath()));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockWaitMs))
+    const SupervisorLock lock(iniPath());
+    if (!lock.isLocked())
         return false;
 
     const auto stamp = readPidFile(service->pidFile);
@@ -301,9 +312,8 @@ bool ServiceSupervisor::addService(const QByteArray &name, const ServiceEntry &s
         return false;
     const QString path = iniPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QLockFile lock(lockPath(path));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockWaitMs))
+    const SupervisorLock lock(path);
+    if (!lock.isLocked())
         return false;
 
     QSettings settings(path, QSettings::IniFormat);
@@ -332,9 +342,8 @@ bool ServiceSupervisor::removeService(const QByteArray &name)
     if (!stop(name))
         return false;
     const QString path = iniPath();
-    QLockFile lock(lockPath(path));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(LockWaitMs))
+    const SupervisorLock lock(path);
+    if (!lock.isLocked())
         return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.remove(QString::fromLatin1(name));

@@ -1,6 +1,11 @@
+#include "brisaro.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
+#include "ctarvexdefaults.h"
 #include "servicesupervisor.h"
+
+#include "dtshared.h"
+#include "dttextfield.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"
@@ -8,13 +13,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 namespace {
 
@@ -88,6 +97,34 @@ bool setServerPort(int port)
     return done;
 }
 
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// Connects to the recording server as the console's pushes do; the connection result.
+int connectAsConsole(int port, const QString &user, const QString &password)
+{
+    DtInitClientSDK();
+    DtSdkRegisterMariskPlugin(DT_VENDOR_OWN, DT_DEVTYPE_RECORDING_SERVER, "Xandrel.dll");
+    DT_DEVICE_PARAM server;
+    std::memset(&server, 0, sizeof server);
+    server.vendor = DT_VENDOR_OWN;
+    server.deviceType = DT_DEVTYPE_RECORDING_SERVER;
+    DtText::set(server.address, QStringLiteral("127.0.0.1"));
+    server.port = port;
+    server.httpPort = port;
+    DtText::set(server.user, user);
+    DtText::set(server.password, password);
+    const int connection = DtSdkConnectDevice(&server, 1);
+    if (connection >= 0)
+        DtSdkDisConnectDevice(connection);
+    BrisaroCleanup();
+    return connection;
+}
+
 QJsonObject describedServer(const QString &path)
 {
     QFile file(path);
@@ -110,6 +147,7 @@ private slots:
     void installsAndStartsTheServer_data();
     void installsAndStartsTheServer();
     void reportsAServerThatDoesNotStart();
+    void realServerAcceptsTheConsoleAccount();
 };
 
 void TestWexmoor::installsAndStartsTheServer_data()
@@ -181,6 +219,31 @@ void TestWexmoor::reportsAServerThatDoesNotStart()
     QCOMPARE(runWatchdog(program, working.path(), { program.watchdog() }), 2);
     QCOMPARE(Obrill::ServiceSupervisor().status("Orvane_Server"), OBRILL_STATUS_STOPPED);
     QCOMPARE(runWatchdog(program, working.path(), {}), 4);
+}
+
+void TestWexmoor::realServerAcceptsTheConsoleAccount()
+{
+    // The shipped watchdog, simulator and defaults of the program folder.
+    TestSupport::TempDataRoot root;
+    QTemporaryDir working;
+    const int port = freePort();
+    QVERIFY(setServerPort(port));
+    QProcess watchdog;
+    watchdog.setWorkingDirectory(working.path());
+    watchdog.start(QStringLiteral(WEXMOOR_PATH), { QStringLiteral(WEXMOOR_PATH) });
+    QVERIFY(watchdog.waitForFinished(60000));
+    QCOMPARE(watchdog.exitCode(), 0);
+    QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
+
+    const CTarvexDefaults defaults(QFileInfo(QStringLiteral(WEXMOOR_PATH)).absolutePath()
+        + QStringLiteral("/TarvexDefaults.ini"));
+    QVERIFY(defaults.isLoaded());
+    // The server may still be opening its port right after the start.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        connectAsConsole(port, defaults.serverUser(), defaults.serverPassword()) >= 0, 10000);
+    QVERIFY(connectAsConsole(port, defaults.serverUser(), QStringLiteral("wrong")) < 0);
+    QVERIFY(StopSevice("Orvane_Server"));
+    QVERIFY(connectAsConsole(port, defaults.serverUser(), defaults.serverPassword()) < 0);
 }
 
 ORVANE_TEST_MAIN(TestWexmoor)

@@ -6,6 +6,7 @@
 #include "dtmetatypes.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "simdevices.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -187,10 +188,8 @@ bool ServiceFixture::open(QString *error, const QList<DevSimDevice> &moreDevices
         return false;
     }
 
-    DevSimDevice server;
-    server.address = QStringLiteral("127.0.0.1");
-    server.vendor = DT_VENDOR_OWN;
-    server.type = DT_DEVTYPE_RECORDING_SERVER;
+    // The recording server knows the account of the shipped defaults file.
+    DevSimDevice server = TestSupport::simulatedRecordingServer("127.0.0.1");
     server.user = serverUser();
     server.password = serverPassword();
     DevSimConfig config;
@@ -293,20 +292,7 @@ int ServiceFixture::rowCount(const QString &table)
 
 QList<DevSimDevice> ServiceFixture::twoCameras()
 {
-    DevSimDevice camera;
-    camera.address = QStringLiteral("127.0.0.2");
-    camera.vendor = DT_VENDOR_OWN;
-    camera.type = DT_DEVTYPE_IPC;
-    camera.serial = "SN-CAM-2";
-    camera.name = "Lobby";
-    camera.user = "admin";
-    camera.password = "cam-secret-9";
-    camera.channels = 4;
-    DevSimDevice second = camera;
-    second.address = QStringLiteral("127.0.0.3");
-    second.serial = "SN-CAM-3";
-    second.name = "Yard";
-    return { camera, second };
+    return { TestSupport::simulatedCamera("127.0.0.2"), TestSupport::simulatedCamera("127.0.0.3") };
 }
 
 QList<DT_USER_INFO> ServiceFixture::addUsers(int count)

@@ -114,7 +114,8 @@ public:
     // Rows of a table, straight from the database.
     int rowCount(const QString &table);
 
-    // Two cameras (13, 201) on 127.0.0.2 and 127.0.0.3, user "admin", password "cam-secret-9".
+    // Two simulated cameras (13, 201) on 127.0.0.2 and 127.0.0.3: serial "SN-<address>", user
+    // "admin", password "s3cret", 4 channels.
     static QList<DevSimDevice> twoCameras();
 
     // Users to work with, written straight through the data layer.

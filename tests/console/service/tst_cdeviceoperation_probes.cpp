@@ -30,7 +30,7 @@ class TestDeviceOperationProbes : public ServiceTestCase
 public:
     TestDeviceOperationProbes()
         : ServiceTestCase(ServiceFixture::twoCameras(),
-            { QStringLiteral("cam-secret-9"), QStringLiteral("wrong-cam-pw") })
+            { QStringLiteral("s3cret"), QStringLiteral("wrong-cam-pw") })
     {
     }
 

@@ -84,7 +84,7 @@ class TestDeviceOperationSearch : public ServiceTestCase
     Q_OBJECT
 public:
     TestDeviceOperationSearch()
-        : ServiceTestCase(ServiceFixture::twoCameras(), { QStringLiteral("cam-secret-9") })
+        : ServiceTestCase(ServiceFixture::twoCameras(), { QStringLiteral("s3cret") })
     {
     }
 
@@ -213,8 +213,8 @@ private slots:
             const int index = DtText::get(device.address) == QLatin1String("127.0.0.2") ? 1 : 2;
             QCOMPARE(device.port, int(fx().sim().port(index)));
             QCOMPARE(device.httpPort, device.port);
-            QCOMPARE(DtText::get(device.serial),
-                QString::fromLatin1(index == 1 ? "SN-CAM-2" : "SN-CAM-3"));
+            QCOMPARE(
+                DtText::get(device.serial), QStringLiteral("SN-") + DtText::get(device.address));
             QCOMPARE(device.channelCount, 4);
         }
         found.sort();

@@ -38,6 +38,26 @@ public:
     QList<QByteArray> calls;
 };
 
+// The texts of the boxes shown, in order; a box with another caption shows up as such.
+QStringList boxTexts(const TestSupport::ModalResponder &responder)
+{
+    QStringList texts;
+    for (const auto &seen : responder.seen()) {
+        texts << (seen.caption == QStringLiteral("Quillmar")
+                ? seen.text
+                : QStringLiteral("<caption %1> %2").arg(seen.caption, seen.text));
+    }
+    return texts;
+}
+
+// What one check did: the service calls, the boxes shown and the boxes nobody expected.
+struct Outcome
+{
+    QStringList calls;
+    QStringList boxes;
+    int unexpected = 0;
+};
+
 // The program folder with installer stand-ins, and a working folder with TarvexConfig.ini.
 class Fixture
 {
@@ -71,6 +91,30 @@ public:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
     }
+    // Runs the check of `service` in `state`, the installer present unless `installerExit` < 0,
+    // answering the boxes with `answers`.
+    Outcome run(const QByteArray &service, int state, bool startWorks, const QString &installer,
+        int installerExit, const QStringList &answers)
+    {
+        fake.states[service] = state;
+        fake.startWorks = startWorks;
+        if (installerExit >= 0)
+            addInstaller(installer, installerExit);
+        TestSupport::ModalResponder responder;
+        for (const QString &answer : answers)
+            responder.pressButton(answer);
+        CMonitoringService monitor(program.path());
+        if (service == "DTMYSQL")
+            monitor.MysqlStatus();
+        else
+            monitor.checkServerService();
+        Outcome outcome;
+        for (const QByteArray &call : std::as_const(fake.calls))
+            outcome.calls << QString::fromLatin1(call);
+        outcome.boxes = boxTexts(responder);
+        outcome.unexpected = responder.unexpected();
+        return outcome;
+    }
     QString record() const { return working.filePath(QStringLiteral("installer-args.txt")); }
     QStringList installerArguments() const
     {
@@ -88,18 +132,6 @@ private:
     QString m_previous;
     Obrill::ServiceControl *m_previousControl;
 };
-
-// The texts of the boxes shown, in order; a box with another caption shows up as such.
-QStringList boxTexts(const TestSupport::ModalResponder &responder)
-{
-    QStringList texts;
-    for (const auto &seen : responder.seen()) {
-        texts << (seen.caption == QStringLiteral("Quillmar")
-                ? seen.text
-                : QStringLiteral("<caption %1> %2").arg(seen.caption, seen.text));
-    }
-    return texts;
-}
 
 } // namespace
 
@@ -164,23 +196,12 @@ void TestCMonitoringService::databaseCheck()
     QFETCH(QStringList, installerArguments);
 
     Fixture fixture(databaseServer);
-    fixture.fake.states["DTMYSQL"] = state;
-    fixture.fake.startWorks = startWorks;
-    if (installerExit >= 0)
-        fixture.addInstaller(QStringLiteral("Database/bin/dtmysqld.exe"), installerExit);
-    TestSupport::ModalResponder responder;
-    for (int i = 0; i < boxes.size(); ++i)
-        responder.pressButton(QStringLiteral("OK"));
-
-    CMonitoringService monitor(fixture.program.path());
-    monitor.MysqlStatus();
-
-    QStringList made;
-    for (const QByteArray &call : fixture.fake.calls)
-        made << QString::fromLatin1(call);
-    QCOMPARE(made, calls);
-    QCOMPARE(boxTexts(responder), boxes);
-    QCOMPARE(responder.unexpected(), 0);
+    const Outcome outcome
+        = fixture.run("DTMYSQL", state, startWorks, QStringLiteral("Database/bin/dtmysqld.exe"),
+            installerExit, QStringList(boxes.size(), QStringLiteral("OK")));
+    QCOMPARE(outcome.calls, calls);
+    QCOMPARE(outcome.boxes, boxes);
+    QCOMPARE(outcome.unexpected, 0);
     QCOMPARE(fixture.installerArguments(), installerArguments);
 }
 
@@ -231,23 +252,14 @@ void TestCMonitoringService::serverCheck()
     QFETCH(bool, installerRun);
 
     Fixture fixture(false);
-    fixture.fake.states["Orvane_Server"] = state;
-    fixture.fake.startWorks = startWorks;
-    if (installerExit >= 0)
-        fixture.addInstaller(QStringLiteral("Wexmoor.exe"), installerExit);
-    TestSupport::ModalResponder responder;
-    for (int i = 0; i < boxes.size(); ++i)
-        responder.pressButton(i == 0 && !answer.isEmpty() ? answer : QStringLiteral("OK"));
-
-    CMonitoringService monitor(fixture.program.path());
-    monitor.checkServerService();
-
-    QStringList made;
-    for (const QByteArray &call : fixture.fake.calls)
-        made << QString::fromLatin1(call);
-    QCOMPARE(made, calls);
-    QCOMPARE(boxTexts(responder), boxes);
-    QCOMPARE(responder.unexpected(), 0);
+    QStringList answers(boxes.size(), QStringLiteral("OK"));
+    if (!answer.isEmpty())
+        answers[0] = answer;
+    const Outcome outcome = fixture.run(
+        "Orvane_Server", state, startWorks, QStringLiteral("Wexmoor.exe"), installerExit, answers);
+    QCOMPARE(outcome.calls, calls);
+    QCOMPARE(outcome.boxes, boxes);
+    QCOMPARE(outcome.unexpected, 0);
     // The watchdog gets its own full path as its only argument.
     QCOMPARE(fixture.installerArguments(),
         installerRun ? QStringList { fixture.program.filePath(QStringLiteral("Wexmoor.exe")) }
