@@ -51,14 +51,16 @@ bool CWait::run(int mode)
     m_succeeded = false;
     // The stand-in for the drive root the dialogs propose.
     const QString proposal = Orvane::dataRoot() + QStringLiteral("/BackupData.sql");
+    // The box is not shown yet: the questions stand over the window that asked for them.
+    QWidget *anchor = parentWidget() ? parentWidget() : this;
     QString file;
     if (mode == CSQLOperating::Export) {
         file = QFileDialog::getSaveFileName(
-            this, tr("Export Configuration"), proposal, tr("SQL(*.sql)"));
+            anchor, tr("Export Configuration"), proposal, tr("SQL(*.sql)"));
     } else {
         QMessageBox ask(QMessageBox::Warning, tr("Quillmar"),
             tr("This action will overwrite the current data, to determine whether"),
-            QMessageBox::NoButton, this);
+            QMessageBox::NoButton, anchor);
         QPushButton *yes = ask.addButton(tr("Yes"), QMessageBox::YesRole);
         QPushButton *no = ask.addButton(tr("No"), QMessageBox::NoRole);
         ask.setDefaultButton(yes);
@@ -67,7 +69,7 @@ bool CWait::run(int mode)
         if (ask.clickedButton() != yes)
             return false;
         file = QFileDialog::getOpenFileName(
-            this, tr("Import Configuration"), proposal, tr("SQL(*.sql)"));
+            anchor, tr("Import Configuration"), proposal, tr("SQL(*.sql)"));
     }
     if (file.isEmpty())
         return false;

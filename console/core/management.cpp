@@ -762,7 +762,8 @@ void Management::contextMenuEvent(QContextMenuEvent *event)
         QWidget::contextMenuEvent(event);
         return;
     }
-    m_contextMenu->exec(QCursor::pos());
+    // Where the click was: a save question of the page left may have run in between.
+    m_contextMenu->exec(global);
     event->accept();
 }
 

@@ -618,11 +618,11 @@
     </message>
     <message>
         <source>Service Start/Stop</source>
-        <translation>Dienst starten/beenden</translation>
+        <translation>Starten/Beenden</translation>
     </message>
     <message>
         <source>Service Restart</source>
-        <translation>Dienst neu starten</translation>
+        <translation>Neustart</translation>
     </message>
 </context>
 <context>
