@@ -21,12 +21,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -127,7 +129,16 @@ double timeToShown(const QString &program, const QStringList &arguments,
     return -1;
 }
 
-bool addUser(const QString &dataRoot)
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The database of the runs: one user (so the console shows its login mode) and the recording
+// server on a free port (so no other server on this machine is in the way).
+bool prepareDatabase(const QString &dataRoot)
 {
     qputenv("ORVANE_DATA_ROOT", QFile::encodeName(dataRoot));
     CSystemInfo *system = CSystemInfo::CreateInstence();
@@ -135,6 +146,14 @@ bool addUser(const QString &dataRoot)
     system->ConnectDatabase("127.0.0.1", 0, "", "", "velmora");
     bool added = false;
     if (system->LoadSystemInfo() >= 0) {
+        DT_SERVER_INFO_LIST *servers
+            = system->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+        if (servers && servers->count > 0) {
+            DT_SERVER_INFO server = servers->items[0];
+            server.localPort = freePort();
+            system->SetServerParam(DT_REQ_SERVER_MODIFY, &server, 1);
+        }
+        system->ReleaseServerParamList(servers);
         DT_USER_INFO user;
         std::memset(&user, 0, sizeof user);
         DtText::set(user.name, QStringLiteral("admin"));
@@ -188,10 +207,10 @@ int main(int argc, char **argv)
     const QString self = QCoreApplication::applicationFilePath();
     const QString database = dataRoot.filePath(QStringLiteral("velmora.db"));
 
-    // First start: creates the database and installs and starts the recording server.
-    if (timeToShown(self, { QStringLiteral("--console") }, environment, working.path()) < 0)
+    // First start: installs and starts the recording server.
+    if (!prepareDatabase(dataRoot.path()))
         return 1;
-    if (!addUser(dataRoot.path()))
+    if (timeToShown(self, { QStringLiteral("--console") }, environment, working.path()) < 0)
         return 1;
 
     QList<double> console;

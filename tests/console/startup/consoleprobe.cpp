@@ -1,7 +1,9 @@
 // The console's own start-up (tarvexMain), watched from outside the product code: an application
 // event filter, installed when the application object is made, writes what the console shows to
-// the file $PROBE_LOG and answers the login dialog:
-//   first run: adds the account $PROBE_USER ("name:password"); login mode: cancels.
+// the file $PROBE_LOG, answers message boxes with their first button, and answers the login
+// dialog once the file $PROBE_HOLD (if given) is gone:
+//   $PROBE_LOGIN "cancel": cancels; otherwise first run adds the account $PROBE_USER
+//   ("name:password") and login mode cancels.
 // The main window, once shown, asks for a restart (exit code 773). The SDK's last clean-up and the
 // main window's destruction are logged too, so a test can check their order.
 
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -40,9 +43,14 @@ QPushButton *buttonOf(QWidget *dialog, const QString &text)
 
 void answerLogin(QWidget *dialog)
 {
+    const QString hold = qEnvironmentVariable("PROBE_HOLD");
+    if (!hold.isEmpty() && QFile::exists(hold)) {
+        QTimer::singleShot(50, dialog, [dialog] { answerLogin(dialog); });
+        return;
+    }
     QPushButton *add = buttonOf(dialog, QStringLiteral("Add"));
-    if (!add) {
-        log(QStringLiteral("login mode"));
+    if (!add || qEnvironmentVariable("PROBE_LOGIN") == QLatin1String("cancel")) {
+        log(add ? QStringLiteral("login first run, cancelled") : QStringLiteral("login mode"));
         buttonOf(dialog, QStringLiteral("Cancel"))->click();
         return;
     }
@@ -64,14 +72,16 @@ protected:
         const char *name = watched->metaObject()->className();
         auto *widget = static_cast<QWidget *>(watched);
         if (std::strcmp(name, "CLogin") == 0) {
+            log(QStringLiteral("login shown"));
             QTimer::singleShot(0, widget, [widget] { answerLogin(widget); });
         } else if (std::strcmp(name, "Management") == 0) {
             log(QStringLiteral("main window shown"));
             connect(
                 widget, &QObject::destroyed, [] { log(QStringLiteral("main window destroyed")); });
             QTimer::singleShot(0, [] { QCoreApplication::exit(773); });
-        } else if (std::strcmp(name, "QMessageBox") == 0) {
-            log(QStringLiteral("unexpected box"));
+        } else if (auto *box = qobject_cast<QMessageBox *>(widget)) {
+            log(QStringLiteral("box ") + box->text());
+            QTimer::singleShot(0, box, [box] { box->buttons().first()->click(); });
         }
         return false;
     }

@@ -1,13 +1,21 @@
 #include "csysteminfo.h"
+#include "ctarvexdefaults.h"
 #include "obrill.h"
+#include "servicesupervisor.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,15 +40,51 @@ QList<QPair<QString, QString>> events(const QString &path)
     return result;
 }
 
-QStringList eventsOf(const QList<QPair<QString, QString>> &all, const QString &pid)
+// The events of one process, joined with " | ", so that a failure shows them all.
+QString eventsOf(const QList<QPair<QString, QString>> &all, const QString &pid)
 {
     QStringList list;
     for (const auto &event : all) {
         if (event.first == pid)
             list << event.second;
     }
-    return list;
+    return list.join(QStringLiteral(" | "));
 }
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// A new database (no user yet) whose recording server listens on a free port, so that nothing
+// else on this machine holds it; and the recording server stopped again when the test ends.
+class FreshSystem
+{
+public:
+    FreshSystem()
+    {
+        CSystemInfo *system = CSystemInfo::CreateInstence();
+        system->SetEngine("");
+        system->ConnectDatabase("", 0, "", "", "velmora");
+        if (system->LoadSystemInfo() >= 0) {
+            DT_SERVER_INFO_LIST *servers
+                = system->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+            if (servers && servers->count > 0) {
+                DT_SERVER_INFO record = servers->items[0];
+                record.localPort = freePort();
+                system->SetServerParam(DT_REQ_SERVER_MODIFY, &record, 1);
+            }
+            system->ReleaseServerParamList(servers);
+        }
+        CSystemInfo::DestroyInstence();
+    }
+    ~FreshSystem() { StopSevice("Orvane_Server"); }
+
+private:
+    TestSupport::TempDataRoot m_root;
+};
 
 QByteArray fileText(const QString &path)
 {
@@ -55,11 +99,13 @@ class TestTarvexMain : public QObject
     Q_OBJECT
 private slots:
     void firstRunLoginRestartAndCancel();
+    void secondStartEndsUnlessRestart();
+    void databaseServerIsInstalledStartedAndUsed();
 };
 
 void TestTarvexMain::firstRunLoginRestartAndCancel()
 {
-    TestSupport::TempDataRoot root;
+    FreshSystem system;
     QTemporaryDir working;
     QTemporaryDir runtime; // made private (0700) by QTemporaryDir
     const QString probeLog = working.filePath(QStringLiteral("probe.log"));
@@ -67,7 +113,8 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
 
     QProcess console;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), root.path());
+    environment.insert(
+        QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
     environment.insert(QStringLiteral("PROBE_USER"), QStringLiteral("admin:") + password);
@@ -97,32 +144,168 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
     // The first start: first-run login, main window, restart; the SDK cleaned up only after the
     // main window is gone.
     QCOMPARE(eventsOf(all, firstPid),
-        (QStringList { "start []", "login first run", "main window shown", "main window destroyed",
-            "sdk cleaned up", "exit 0" }));
+        QStringLiteral("start [] | login shown | login first run | main window shown | main window "
+                       "destroyed | sdk cleaned up | exit 0"));
     // The restarted console: login mode (the account exists now), cancelled: -1.
     QCOMPARE(eventsOf(all, secondPid),
-        (QStringList { "start [Restart]", "login mode", "sdk cleaned up", "exit -1" }));
+        QStringLiteral("start [Restart] | login shown | login mode | sdk cleaned up | exit -1"));
 
     // The account was created by the first-run dialog.
-    CSystemInfo *system = CSystemInfo::CreateInstence();
-    system->SetEngine("");
-    system->ConnectDatabase("", 0, "", "", "velmora");
-    QVERIFY(system->LoadSystemInfo() >= 0);
+    CSystemInfo *data = CSystemInfo::CreateInstence();
+    data->SetEngine("");
+    data->ConnectDatabase("", 0, "", "", "velmora");
+    QVERIFY(data->LoadSystemInfo() >= 0);
     DT_USER_INFO user;
     std::memset(&user, 0, sizeof user);
-    QCOMPARE(system->VerifyUser("admin", password.constData(), &user), 1);
+    QCOMPARE(data->VerifyUser("admin", password.constData(), &user), 1);
     CSystemInfo::DestroyInstence();
 
     // The log names the database but holds no password; the logging library has its own file.
     const QByteArray log = fileText(working.filePath(QStringLiteral("Tarvex.log")));
     QVERIFY(log.contains(" LINK SQL  127.0.0.1 34176 Kavrin velmora "));
     QVERIFY(!log.contains(password));
-    QVERIFY(!log.contains("1kX6aTbLEQTpYS6o")); // the shipped database password
+    QVERIFY(!log.contains(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword().toUtf8()));
     QVERIFY(QFile::exists(working.filePath(QStringLiteral("TarvexCorvath.log"))));
 
     // The recording server was installed by the watchdog at the first start and still runs.
     QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
-    QVERIFY(StopSevice("Orvane_Server"));
+}
+
+void TestTarvexMain::secondStartEndsUnlessRestart()
+{
+    FreshSystem system;
+    QTemporaryDir working;
+    QTemporaryDir runtime;
+    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
+    const QString hold = working.filePath(QStringLiteral("hold"));
+    QFile(hold).open(QIODevice::WriteOnly);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(
+        QStringLiteral("ORVANE_DATA_ROOT"), qEnvironmentVariable("ORVANE_DATA_ROOT"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
+    environment.insert(QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const auto start = [&](QProcess &console, const QStringList &arguments, bool holding) {
+        QProcessEnvironment own = environment;
+        if (holding)
+            own.insert(QStringLiteral("PROBE_HOLD"), hold);
+        console.setProcessEnvironment(own);
+        console.setWorkingDirectory(working.path());
+        console.setStandardOutputFile(QProcess::nullDevice());
+        console.setStandardErrorFile(QProcess::nullDevice());
+        console.start(QStringLiteral(CONSOLEPROBE_PATH), arguments);
+    };
+
+    // The first console waits at its login dialog.
+    QProcess first;
+    start(first, {}, true);
+    QTRY_VERIFY_WITH_TIMEOUT(fileText(probeLog).contains("login shown"), 60000);
+
+    // A second start is told and ends with -1 before it checks any service or shows a login.
+    QProcess second;
+    start(second, {}, false);
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitCode(), 255);
+
+    // A start with "Restart" is told as well, then goes on to its own login.
+    QProcess restarted;
+    start(restarted, { QStringLiteral("Restart") }, false);
+    QVERIFY(restarted.waitForFinished(30000));
+    QCOMPARE(restarted.exitCode(), 255); // its login was cancelled
+
+    QFile::remove(hold);
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 255);
+
+    const auto all = events(probeLog);
+    QStringList pids;
+    for (const auto &event : all) {
+        if (!pids.contains(event.first))
+            pids << event.first;
+    }
+    QCOMPARE(pids.size(), 3);
+    QCOMPARE(eventsOf(all, pids.at(0)),
+        QStringLiteral(
+            "start [] | login shown | login first run, cancelled | sdk cleaned up | exit -1"));
+    QCOMPARE(eventsOf(all, pids.at(1)),
+        QStringLiteral("start [] | box The program is already running | exit -1"));
+    QCOMPARE(eventsOf(all, pids.at(2)),
+        QStringLiteral("start [Restart] | box The program is already running | login shown | login "
+                       "first run, cancelled | sdk cleaned up | exit -1"));
+}
+
+void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
+{
+    if (!QFileInfo(QStringLiteral("/usr/sbin/mariadbd")).isExecutable()
+        && qEnvironmentVariable("ORVANE_REQUIRE_MYSQL") != QLatin1String("1"))
+        QSKIP("no MariaDB server installed");
+    TestSupport::TempDataRoot root;
+    QTemporaryDir working;
+    QTemporaryDir runtime;
+    const QString probeLog = working.filePath(QStringLiteral("probe.log"));
+    const int port = freePort();
+    {
+        QSettings config(
+            working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat);
+        config.setValue(QStringLiteral("/SQL/ENGINE"), QStringLiteral("mysql"));
+        config.setValue(QStringLiteral("/SQL/PORT"), QString::number(port));
+    }
+    // A recording server of our own, installed and stopped: the console asks to start it.
+    Obrill::ServiceEntry tiny;
+    tiny.program = QStringLiteral(TINYSERVICE_PATH);
+    QVERIFY(Obrill::ServiceSupervisor().addService("Orvane_Server", tiny));
+    struct StopAll
+    {
+        ~StopAll()
+        {
+            StopSevice("DTMYSQL");
+            StopSevice("Orvane_Server");
+        }
+    } stopAll;
+
+    QProcess console;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), root.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("PROBE_LOG"), probeLog);
+    environment.insert(QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    console.setProcessEnvironment(environment);
+    console.setWorkingDirectory(working.path());
+    console.setStandardOutputFile(QProcess::nullDevice());
+    console.setStandardErrorFile(QProcess::nullDevice());
+    console.start(QStringLiteral(CONSOLEPROBE_PATH), {});
+    QVERIFY(console.waitForFinished(180000));
+    QCOMPARE(console.exitCode(), 255);
+
+    // No database box: the installer ran, the service started and the connection worked.
+    const auto all = events(probeLog);
+    QVERIFY(!all.isEmpty());
+    QCOMPARE(eventsOf(all, all.first().first),
+        QStringLiteral("start [] | box Orvane Service is stopped,whether to open service? | "
+                       "login shown | login first run, cancelled | sdk cleaned up | exit -1"));
+    QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_RUNNING);
+    QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
+
+    // The console's account reaches its database, which the data layer has set up.
+    bool hasTables = false;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("check"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setUserName(QStringLiteral("Kavrin"));
+        db.setPassword(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword());
+        db.setDatabaseName(QStringLiteral("velmora"));
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SHOW TABLES LIKE 'users'"), db);
+            hasTables = query.next();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    QVERIFY(hasTables);
 }
 
 ORVANE_TEST_MAIN(TestTarvexMain)
