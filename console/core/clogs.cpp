@@ -1,5 +1,7 @@
 #include "clogs.h"
 
+#include "pagetitle.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QDateTimeEdit>
@@ -33,12 +35,7 @@ QDateTimeEdit *timeEdit(const QTime &time, QWidget *parent)
 CLogs::CLogs(QWidget *parent)
     : QWidget(parent)
 {
-    auto *title = new QLabel(this);
-    title->setTextFormat(Qt::RichText);
-    title->setText(QStringLiteral("<p style=\"font-size:18px; font-weight:bold; color:#000;\"><br>")
-        + tr("Logs Control:") + QStringLiteral("<br></p>"));
-    title->setContentsMargins(30, 0, 30, 0);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel *title = Tarvex::pageTitle(tr("Logs Control:"), this, false);
 
     auto *filters = new QGroupBox(this);
     m_start = timeEdit(QTime(0, 0, 0), filters);

@@ -6,6 +6,7 @@
 #include "csysteminfo.h"
 #include "dttextfield.h"
 #include "obrill.h"
+#include "pagetitle.h"
 
 #include <QDebug>
 #include <QEventLoop>
@@ -64,13 +65,7 @@ CServerInfo::CServerInfo(QWidget *parent)
     m_saveTip = new CSaveTip(this);
     connect(m_saveTip, &CSaveTip::saveCfg, this, &CServerInfo::saveConfig);
 
-    auto *title = new QLabel(this);
-    title->setTextFormat(Qt::RichText);
-    title->setText(QStringLiteral("<p style=\"font-size:18px; font-weight:bold; color:#000;\"><br>")
-        + tr("Server Access Summary:") + QStringLiteral("<br></p>"));
-    title->setContentsMargins(30, 0, 30, 0);
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel *title = Tarvex::pageTitle(tr("Server Access Summary:"), this);
 
     m_table = new QTableWidget(0, CServerModel::ColumnCount, this);
     m_table->setHorizontalHeaderLabels({ tr("Server Name"), tr("Local Port"), tr("Internet Access"),

@@ -1,6 +1,7 @@
 #include "cservices.h"
 
 #include "cservicestable.h"
+#include "pagetitle.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -10,13 +11,7 @@
 CServices::CServices(QWidget *parent)
     : QWidget(parent)
 {
-    auto *title = new QLabel(this);
-    title->setTextFormat(Qt::RichText);
-    title->setText(QStringLiteral("<p style=\"font-size:18px; font-weight:bold; color:#000;\"><br>")
-        + tr("Service Control:") + QStringLiteral("<br></p>"));
-    title->setContentsMargins(30, 0, 30, 0);
-    title->setWordWrap(true);
-    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel *title = Tarvex::pageTitle(tr("Service Control:"), this);
 
     m_table = new QTableWidget(0, 4, this);
     m_table->setHorizontalHeaderLabels(

@@ -4,11 +4,14 @@
 
 #include "csysteminfo.h"
 #include "orvanepaths.h"
+#include "tempdataroot.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 namespace SupervisedServer {
 
@@ -43,5 +46,35 @@ inline bool openDatabaseWithServerPort(quint16 port)
     server.localPort = port;
     return data->SetServerParam(DT_REQ_SERVER_MODIFY, &server, 1) >= 0;
 }
+
+// A temporary data root and working directory (the console's TarvexConfig.ini lives there) with
+// the database open and the server record on a free port; everything goes back on destruction.
+class Fixture
+{
+public:
+    Fixture()
+        : m_previousDir(QDir::currentPath())
+        , port(freePort())
+    {
+        QDir::setCurrent(work.path());
+        databaseReady = openDatabaseWithServerPort(port);
+    }
+    ~Fixture()
+    {
+        CSystemInfo::DestroyInstence();
+        QDir::setCurrent(m_previousDir);
+    }
+    Fixture(const Fixture &) = delete;
+    Fixture &operator=(const Fixture &) = delete;
+
+private:
+    QString m_previousDir;
+
+public:
+    TestSupport::TempDataRoot root;
+    QTemporaryDir work;
+    quint16 port;
+    bool databaseReady = false;
+};
 
 } // namespace SupervisedServer

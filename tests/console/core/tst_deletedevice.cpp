@@ -53,10 +53,7 @@ private:
     bool deviceStored(const char *key) const;
 
     std::unique_ptr<ClientSdkScope> m_sdk;
-    std::unique_ptr<TestSupport::TempDataRoot> m_root;
-    std::unique_ptr<QTemporaryDir> m_work;
-    QString m_previousDir;
-    quint16 m_port = 0;
+    std::unique_ptr<SupervisedServer::Fixture> m_fx;
 };
 
 void TestDeleteDevice::initTestCase()
@@ -71,13 +68,9 @@ void TestDeleteDevice::cleanupTestCase()
 
 void TestDeleteDevice::init()
 {
-    m_root = std::make_unique<TestSupport::TempDataRoot>();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_work->path());
-
-    m_port = SupervisedServer::freePort();
-    QVERIFY(SupervisedServer::openDatabaseWithServerPort(m_port));
+    // The watchdog and the console read TarvexConfig.ini in the working directory.
+    m_fx = std::make_unique<SupervisedServer::Fixture>();
+    QVERIFY(m_fx->databaseReady);
     CSystemInfo *data = CSystemInfo::GetInstence();
     const QList<DT_DEVICE_PARAM> devices {
         TestRecords::device("DEV-A", DT_OWNER_SERVER_GUID, QStringLiteral("Lobby")),
@@ -93,10 +86,7 @@ void TestDeleteDevice::init()
 void TestDeleteDevice::cleanup()
 {
     StopSevice(ServiceName);
-    CSystemInfo::DestroyInstence();
-    QDir::setCurrent(m_previousDir);
-    m_work.reset();
-    m_root.reset();
+    m_fx.reset();
 }
 
 // Installs the simulator as "Orvane_Server" with the console's server account and starts it.
@@ -104,14 +94,14 @@ void TestDeleteDevice::startServer(const QString &behaviour)
 {
     const CTarvexDefaults defaults;
     QVERIFY(defaults.isLoaded());
-    QJsonObject server { { "address", "127.0.0.1" }, { "port", m_port }, { "vendor", 13 },
+    QJsonObject server { { "address", "127.0.0.1" }, { "port", m_fx->port }, { "vendor", 13 },
         { "type", 902 }, { "name", ServiceName }, { "user", defaults.serverUser() },
         { "password", defaults.serverPassword() } };
     if (behaviour == QLatin1String("otherPassword"))
         server.insert("password", QStringLiteral("not the console's password"));
     else if (!behaviour.isEmpty())
         server.insert(behaviour, true);
-    const QString description = m_work->filePath(QStringLiteral("server.json"));
+    const QString description = m_fx->work.filePath(QStringLiteral("server.json"));
     QFile file(description);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(QJsonObject { { "devices", QJsonArray { server } } }).toJson());
@@ -122,8 +112,8 @@ void TestDeleteDevice::startServer(const QString &behaviour)
     services.setValue(
         "Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
     services.setValue("Arguments", QStringList { description });
-    services.setValue("WorkingDirectory", m_work->path());
-    services.setValue("ReadyPort", m_port);
+    services.setValue("WorkingDirectory", m_fx->work.path());
+    services.setValue("ReadyPort", m_fx->port);
     services.endGroup();
     services.sync();
     QVERIFY(StartSevice(ServiceName));
@@ -175,7 +165,7 @@ void TestDeleteDevice::deleteDevices()
     if (behaviour == QLatin1String("database")) {
         {
             QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-            raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
+            raw.setDatabaseName(m_fx->root.filePath(QStringLiteral("velmora.db")));
             QVERIFY(raw.open());
             QVERIFY(
                 QSqlQuery(raw).exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON devices "

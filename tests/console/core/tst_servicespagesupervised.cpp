@@ -38,32 +38,20 @@ private slots:
     void portMarkerStopsTheService();
 
 private:
-    std::unique_ptr<TestSupport::TempDataRoot> m_root;
-    std::unique_ptr<QTemporaryDir> m_work;
-    QString m_previousDir;
-    quint16 m_port = 0;
+    std::unique_ptr<SupervisedServer::Fixture> m_fx;
 };
 
 void TestServicesPageSupervised::init()
 {
-    m_root = std::make_unique<TestSupport::TempDataRoot>();
-    m_work = std::make_unique<QTemporaryDir>();
-    m_previousDir = QDir::currentPath();
-    // The watchdog installs the service to run in the console's working directory.
-    QDir::setCurrent(m_work->path());
-
-    // The database the watchdog reads the server's port from.
-    m_port = SupervisedServer::freePort();
-    QVERIFY(SupervisedServer::openDatabaseWithServerPort(m_port));
+    // The watchdog and the console read TarvexConfig.ini in the working directory.
+    m_fx = std::make_unique<SupervisedServer::Fixture>();
+    QVERIFY(m_fx->databaseReady);
 }
 
 void TestServicesPageSupervised::cleanup()
 {
     StopSevice(ServiceName);
-    CSystemInfo::DestroyInstence();
-    QDir::setCurrent(m_previousDir);
-    m_work.reset();
-    m_root.reset();
+    m_fx.reset();
 }
 
 void TestServicesPageSupervised::followsTheServiceThroughItsStates()
@@ -82,7 +70,7 @@ void TestServicesPageSupervised::followsTheServiceThroughItsStates()
     QCOMPARE(row->actionButton()->text(), QStringLiteral("Stop"));
     QVERIFY(row->restartButton()->isEnabled());
     QTcpServer occupied;
-    QVERIFY(!occupied.listen(QHostAddress::LocalHost, m_port)); // the server holds its port
+    QVERIFY(!occupied.listen(QHostAddress::LocalHost, m_fx->port)); // the server holds its port
 
     row->actionButton()->click();
     row->getServiceStatus();
@@ -110,7 +98,7 @@ void TestServicesPageSupervised::portMarkerStopsTheService()
     // Another program holds the server's port: the server cannot listen, leaves the marker and
     // the page stops the service, removes the marker and says so, once.
     QTcpServer occupant;
-    QVERIFY(occupant.listen(QHostAddress::LocalHost, m_port));
+    QVERIFY(occupant.listen(QHostAddress::LocalHost, m_fx->port));
     const QString watchdog
         = QCoreApplication::applicationDirPath() + QStringLiteral("/Wexmoor.exe");
     QProcess::execute(watchdog, { watchdog });
