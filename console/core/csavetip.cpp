@@ -27,12 +27,16 @@ CSaveTip::CSaveTip(QWidget *parent)
         tr("You have made changes to the configuration. Save the changes to apply them to the "
            "system?"),
         this);
+    // The question is long: it gives way (and stays readable in its tool tip) rather than
+    // pushing the page, and with it the navigation tree, aside when the bar appears.
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    message->setToolTip(message->text());
     m_yes->setObjectName(QStringLiteral("SaveYes"));
     m_no->setObjectName(QStringLiteral("SaveNo"));
 
     layout->addWidget(m_time);
     layout->addWidget(tip);
-    layout->addWidget(message);
+    layout->addWidget(message, 1);
     layout->addWidget(m_yes);
     layout->addWidget(m_no);
 

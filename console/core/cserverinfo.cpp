@@ -1,14 +1,197 @@
 #include "cserverinfo.h"
 
+#include "cmessagebox.h"
+#include "csavetip.h"
+#include "cservermodel.h"
+#include "csysteminfo.h"
+#include "dttextfield.h"
+#include "obrill.h"
+#include "pagetitle.h"
+
+#include <QDebug>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace {
+
+const char ServiceName[] = "Orvane_Server";
+
+// Copies every field in which `row` differs from `stored` into `stored`; true when any did.
+bool copyDifferences(const DT_SERVER_INFO &row, DT_SERVER_INFO *stored)
+{
+    bool differs = false;
+    if (DtText::get(row.name) != DtText::get(stored->name)) {
+        DtText::set(stored->name, DtText::get(row.name));
+        differs = true;
+    }
+    if (row.localPort != stored->localPort) {
+        stored->localPort = row.localPort;
+        differs = true;
+    }
+    // On/off, not the byte: a stored 2 is as much "on" as the row's 1.
+    if ((row.internetAccess != 0) != (stored->internetAccess != 0)) {
+        stored->internetAccess = row.internetAccess;
+        differs = true;
+    }
+    if (DtText::get(row.internetAddress) != DtText::get(stored->internetAddress)) {
+        DtText::set(stored->internetAddress, DtText::get(row.internetAddress));
+        differs = true;
+    }
+    if (row.internetPort != stored->internetPort) {
+        stored->internetPort = row.internetPort;
+        differs = true;
+    }
+    if (row.maxClients != stored->maxClients) {
+        stored->maxClients = row.maxClients;
+        differs = true;
+    }
+    return differs;
+}
+
+} // namespace
+
 CServerInfo::CServerInfo(QWidget *parent)
     : QWidget(parent)
 {
+    m_saveTip = new CSaveTip(this);
+    connect(m_saveTip, &CSaveTip::saveCfg, this, &CServerInfo::saveConfig);
+
+    QLabel *title = Tarvex::pageTitle(tr("Server Access Summary:"), this);
+
+    m_table = new QTableWidget(0, CServerModel::ColumnCount, this);
+    m_table->setHorizontalHeaderLabels({ tr("Server Name"), tr("Local Port"), tr("Internet Access"),
+        tr("Internet Address"), tr("Internet Port"), tr("Max. No. of Clients") });
+    m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setDefaultSectionSize(21);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->resizeColumnsToContents();
+    m_table->setColumnWidth(CServerModel::NameColumn, 200);
+    m_table->setColumnWidth(CServerModel::InternetAddressColumn, 210);
+    m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 10);
+    layout->setSpacing(0);
+    layout->addWidget(m_saveTip);
+    layout->addWidget(title);
+    layout->addWidget(m_table);
 }
 
-CServerInfo::~CServerInfo() = default;
+CServerInfo::~CServerInfo()
+{
+    // The rows point into the table's cell widgets; they go first.
+    m_rows.clear();
+}
 
-void CServerInfo::showInfo() { }
+void CServerInfo::showInfo()
+{
+    m_rows.clear();
+    m_table->setRowCount(0);
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_SERVER_INFO_LIST *list
+        = data ? data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false) : nullptr;
+    if (list) {
+        for (int i = 0; i < list->count; ++i) {
+            auto row = std::make_unique<CServerModel>(list->items[i], m_table);
+            connect(row.get(), &CServerModel::isChange, this, &CServerInfo::isChange);
+            m_rows.push_back(std::move(row));
+        }
+        data->ReleaseServerParamList(list);
+    }
+    m_changed = false;
+    m_saveTip->hide();
+}
 
-void CServerInfo::saveInfo() { }
+void CServerInfo::isChange()
+{
+    m_changed = true;
+    m_ask = true;
+    m_saveTip->showTip();
+}
+
+void CServerInfo::saveConfig(bool yes)
+{
+    if (yes) {
+        // Finishes a field still being edited, so that its change is part of this save.
+        m_table->setFocus();
+        m_ask = false;
+        saveInfo();
+    } else {
+        showInfo();
+    }
+    m_changed = false;
+}
+
+void CServerInfo::saveInfo()
+{
+    m_saveTip->hide();
+    if (!m_changed)
+        return;
+    m_changed = false;
+    if (m_ask
+        && !CMessageBox::question(this,
+            tr("You have made changes to the configuration. Save the changes "
+               "to apply them to the system?")))
+        return;
+
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_SERVER_INFO filter {};
+    DT_SERVER_INFO_LIST *list
+        = data ? data->GetServerParam(DT_REQ_SERVER_GET_ALL, &filter, 0, false) : nullptr;
+    if (list) {
+        std::vector<DT_SERVER_INFO> changed;
+        for (int i = 0; i < list->count; ++i) {
+            const DT_SERVER_INFO &stored = list->items[i];
+            for (const auto &row : m_rows) {
+                if (std::memcmp(row->record().key, stored.key, sizeof(stored.key)) != 0)
+                    continue;
+                DT_SERVER_INFO copy = stored;
+                if (copyDifferences(row->record(), &copy))
+                    changed.push_back(copy);
+                break;
+            }
+        }
+        if (!changed.empty()) {
+            const int result
+                = data->SetServerParam(DT_REQ_SERVER_MODIFY, changed.data(), int(changed.size()));
+            qDebug() << "SetServerParam: " << result;
+            if (result < 0)
+                CMessageBox::information(this, tr("Database error, modify server access failure!"));
+            else
+                restartService();
+        }
+        data->ReleaseServerParamList(list);
+    }
+    showInfo();
+}
+
+void CServerInfo::restartService()
+{
+    if (!StopSevice(ServiceName)) {
+        CMessageBox::information(this, tr("Restart Service failed"));
+        return;
+    }
+    setEnabled(false);
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QToolTip::showText(centre, tr("Service Restart..."));
+    // The console stays responsive while the server shuts down.
+    QEventLoop wait;
+    QTimer::singleShot(m_restartDelayMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    QToolTip::hideText();
+    const bool started = StartSevice(ServiceName);
+    setEnabled(true);
+    if (!started)
+        CMessageBox::information(this, tr("Restart Service failed"));
+}
 
 #include "moc_cserverinfo.cpp"

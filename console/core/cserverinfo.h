@@ -1,9 +1,22 @@
 #pragma once
-// The server access page: the recording server's name, ports, internet access and client limit.
-// The main window calls the functions below;
-// they are virtual so that a test can put a recording page in this page's place.
+// The server access page: the recording server's name, ports, internet access and client limit,
+// one table row per server record. The page writes the changed records itself and then restarts
+// the recording-server service so that the server takes them up. The main window calls
+// showInfo() when the page is entered and saveInfo() when it is left; both are virtual so that a
+// test can put a recording page in this page's place.
+//
+// A failed database write is reported and the service is then not restarted. While the service
+// restarts the page is disabled, so that nothing is typed into rows that the reload afterwards
+// replaces.
 
 #include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CSaveTip;
+class CServerModel;
+class QTableWidget;
 
 class CServerInfo : public QWidget
 {
@@ -12,8 +25,26 @@ public:
     explicit CServerInfo(QWidget *parent = nullptr);
     ~CServerInfo() override;
 
-    // Reloads the server records; called each time the page is entered.
+    // Reloads all server records into rows.
     virtual void showInfo();
-    // Saves the page's changes; called each time the page is left.
+    // Writes the changed fields (asking first unless the bar's Yes asked already), restarts the
+    // service when something was written, reloads.
     virtual void saveInfo();
+
+    // The pause between stopping and starting the service; tests shorten it.
+    void setRestartDelay(int milliseconds) { m_restartDelayMs = milliseconds; }
+
+public slots:
+    void isChange();
+    void saveConfig(bool yes);
+
+private:
+    void restartService();
+
+    std::vector<std::unique_ptr<CServerModel>> m_rows;
+    bool m_changed = false;
+    bool m_ask = false;
+    int m_restartDelayMs = 5000;
+    CSaveTip *m_saveTip;
+    QTableWidget *m_table;
 };

@@ -1,7 +1,21 @@
 #include "cwait.h"
 
+#include "cmessagebox.h"
+#include "csqloperating.h"
+#include "obrill.h"
+#include "orvanepaths.h"
+
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+const char ServiceName[] = "Orvane_Server";
+
+} // namespace
 
 CWait::CWait(QWidget *parent)
     : QDialog(parent)
@@ -31,4 +45,63 @@ QString CWait::text() const
     return m_label->text();
 }
 
+bool CWait::run(int mode)
+{
+    m_mode = mode;
+    m_succeeded = false;
+    // The stand-in for the drive root the dialogs propose.
+    const QString proposal = Orvane::dataRoot() + QStringLiteral("/BackupData.sql");
+    // The box is not shown yet: the questions stand over the window that asked for them.
+    QWidget *anchor = parentWidget() ? parentWidget() : this;
+    QString file;
+    if (mode == CSQLOperating::Export) {
+        file = QFileDialog::getSaveFileName(
+            anchor, tr("Export Configuration"), proposal, tr("SQL(*.sql)"));
+    } else {
+        QMessageBox ask(QMessageBox::Warning, tr("Quillmar"),
+            tr("This action will overwrite the current data, to determine whether"),
+            QMessageBox::NoButton, anchor);
+        QPushButton *yes = ask.addButton(tr("Yes"), QMessageBox::YesRole);
+        QPushButton *no = ask.addButton(tr("No"), QMessageBox::NoRole);
+        ask.setDefaultButton(yes);
+        ask.setEscapeButton(no);
+        ask.exec();
+        if (ask.clickedButton() != yes)
+            return false;
+        file = QFileDialog::getOpenFileName(
+            anchor, tr("Import Configuration"), proposal, tr("SQL(*.sql)"));
+    }
+    if (file.isEmpty())
+        return false;
+
+    const CSQLOperating::Mode operationMode
+        = mode == CSQLOperating::Export ? CSQLOperating::Export : CSQLOperating::Import;
+    const CSQLOperating::Database database = CSQLOperating::databaseFromSettings();
+    // Deletes itself once it has finished; the box waits for that in exec().
+    auto *operation = new CSQLOperating(
+        CSQLOperating::findTool(operationMode, database.engine), file, operationMode, database);
+    // The outcome travels with the signal: the thread object may be gone when the box reads it.
+    connect(operation, &CSQLOperating::done, this, [this](bool success) { m_succeeded = success; });
+    connect(operation, &QThread::finished, this, &CWait::threadFinished);
+    connect(operation, &QThread::finished, operation, &QObject::deleteLater);
+    operation->start();
+    return true;
+}
+
+void CWait::threadFinished()
+{
+    if (m_mode == CSQLOperating::Export) {
+        CMessageBox::information(this,
+            m_succeeded ? tr("Export Configuration Success!") : tr("Export Configuration Failed!"));
+    } else {
+        // A failed import left the database as it was; the restart that follows finds it so.
+        CMessageBox::information(this,
+            m_succeeded ? tr("Import Configuration Success!") : tr("Import Configuration Failed!"));
+        setText(tr("Restart service..."));
+        show();
+        if (StopSevice(ServiceName) && StartSevice(ServiceName))
+            setText(tr("Restart Service successfully!"));
+    }
+    close();
+}
 #include "moc_cwait.cpp"

@@ -1,37 +1,57 @@
 #include "management.h"
 
 #include "cabout.h"
+#include "caddhardware.h"
+#include "cadduser.h"
 #include "ccameraset.h"
 #include "ccamerastorageinfo.h"
 #include "cconfigwizard.h"
 #include "cdatalist.h"
 #include "cdeviceinfo.h"
+#include "cdeviceoperation.h"
+#include "cinfoset.h"
 #include "clogs.h"
 #include "cmenuandtoolbar.h"
+#include "cmessagebox.h"
 #include "cpagefactory.h"
 #include "cserverinfo.h"
 #include "cservices.h"
+#include "csetcamera.h"
+#include "csqloperating.h"
+#include "csysteminfo.h"
 #include "currentuser.h"
 #include "cuserinfo.h"
+#include "cuserset.h"
+#include "cwait.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "obrill.h"
 #include "tarvexglobals.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
+
+const char ServiceName[] = "Orvane_Server";
 
 QIcon treeIcon(const QString &name)
 {
@@ -505,17 +525,49 @@ void Management::showStorageCount()
 
 void Management::RestartService()
 {
-    // Filled in with the commands.
+    if (StopSevice(ServiceName))
+        StartSevice(ServiceName);
 }
 
 void Management::SetCamera()
 {
-    // Filled in with the commands.
+    CSetCamera wizard(this);
+    wizard.exec();
+}
+
+QUrl Management::helpUrl(const QString &setting)
+{
+    const QString value = setting.trimmed();
+    if (value.isEmpty())
+        return QUrl::fromLocalFile(Tarvex::programFile(QStringLiteral("/help/index.htm")));
+    const QUrl url(value, QUrl::StrictMode);
+    if (!url.isValid())
+        return QUrl();
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty())
+        return url;
+    // A local page only: a file: URL naming a program would start it.
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    if (!path.isEmpty() && url.host().isEmpty()
+        && (path.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)
+            || path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)))
+        return QUrl::fromLocalFile(path);
+    return QUrl();
 }
 
 void Management::Help()
 {
-    // Filled in with the commands.
+    const QSettings settings(
+        Tarvex::programFile(QStringLiteral("/TarvexConfig.ini")), QSettings::IniFormat);
+    const QString setting = settings.value(QStringLiteral("Help/URL")).toString();
+    const QUrl url = helpUrl(setting);
+    if (url.isEmpty()) {
+        qWarning() << "Help/URL is neither an http(s) address nor a local .htm/.html page; ignored:"
+                   << setting;
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 void Management::About()
@@ -545,53 +597,174 @@ void Management::resetLayout()
 
 void Management::setLanguage()
 {
-    // Filled in with the commands.
+    CInfoSet dialog;
+    dialog.exec();
 }
 
 void Management::NewDevice()
 {
-    // Filled in with the commands.
+    CAddHardware wizard(this);
+    connect(&wizard, &CAddHardware::dataChange, this, &Management::upDeviceTree);
+    wizard.exec();
 }
 
 void Management::DelAllDev()
 {
-    // Filled in with the commands.
+    if (!CMessageBox::question(this, tr("Delete All Hardware?")))
+        return;
+    DT_DEVICE_PARAM filter {};
+    DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    const int result = deleteDevicesFound(DT_REQ_DEVICE_GET_ALL, filter, 0);
+    upDeviceTree();
+    m_deviceInfo->showInfo(QString());
+    reportDeleteResult(result);
 }
 
 void Management::DelDevice()
 {
-    // Filled in with the commands.
+    const QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node || node->data(0, NodeIdRole).toInt() != DeviceNode)
+        return;
+    const QString deviceKey = node->data(0, KeyRole).toString();
+    if (!CMessageBox::question(this, tr("Delete Hardware Device?")))
+        return;
+    DT_DEVICE_PARAM filter {};
+    DtText::set(filter.guid, deviceKey);
+    DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    const int result = deleteDevicesFound(DT_REQ_DEVICE_GET, filter, 1);
+    upDeviceTree();
+    reportDeleteResult(result);
+}
+
+int Management::deleteDevicesFound(int request, const DT_DEVICE_PARAM &filter, int count)
+{
+    const auto found = DataAccess::devices(request, &filter, count);
+    if (found.isEmpty())
+        return DT_OP_OK;
+    std::vector<DT_DEVICE_PARAM> devices(found.begin(), found.end());
+    CDeviceOperation operation;
+    return operation.deleteDevices(devices.data(), int(devices.size()), nullptr, 0);
+}
+
+void Management::reportDeleteResult(int result)
+{
+    if (result == DT_OP_DATABASE_FAILED) {
+        CMessageBox::information(this, tr("Data Delete failed, restart the server!"));
+        RestartService();
+    } else if (result == DT_OP_SERVER_FAILED) {
+        CMessageBox::information(this, tr("Server error, restart the server!"));
+        RestartService();
+    }
+}
+
+bool Management::mayDeleteUser(int loggedInType, int nodeUserType)
+{
+    return (loggedInType == DT_USER_SUPER && nodeUserType != DT_USER_SUPER)
+        || (loggedInType == DT_USER_ADMIN && nodeUserType != DT_USER_ADMIN);
 }
 
 void Management::AddUser()
 {
-    // Filled in with the commands.
+    CAddUser wizard(this);
+    connect(&wizard, &CAddUser::dataChange, this, &Management::upDeviceTree);
+    wizard.exec();
 }
 
 void Management::DelUser()
 {
-    // Filled in with the commands.
+    const QTreeWidgetItem *node = m_tree->currentItem();
+    // The menu offers this only where the rule allows it; the command holds to the same rule
+    // however it is reached.
+    if (!node || node->data(0, NodeIdRole).toInt() != UserNode
+        || !mayDeleteUser(currentUserType, node->data(0, ValueRole).toInt()))
+        return;
+    if (!CMessageBox::question(this, tr("Delete this user?")))
+        return;
+    CDeviceOperation operation;
+    if (operation.deleteUser(node->data(0, KeyRole).toString()) < 0)
+        CMessageBox::information(this, tr("Remove user failed!"));
+    upDeviceTree();
 }
 
 void Management::ChaUser()
 {
-    // Filled in with the commands.
+    const QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node || node->data(0, NodeIdRole).toInt() != UserNode)
+        return;
+    CUserSet dialog(node->data(0, KeyRole).toString(), this);
+    connect(&dialog, &CUserSet::dataChange, this, &Management::upDeviceTree);
+    dialog.exec();
 }
 
 void Management::ImportCFG()
 {
-    // Filled in with the commands.
+    CWait wait(this);
+    wait.setText(tr("Import Configuration..."));
+    if (wait.run(CSQLOperating::Import)) {
+        wait.exec();
+        logout();
+    } else {
+        wait.close();
+    }
 }
 
 void Management::ExportCFG()
 {
-    // Filled in with the commands.
+    CWait wait(this);
+    wait.setText(tr("Export Configuration..."));
+    if (wait.run(CSQLOperating::Export))
+        wait.exec();
+    else
+        wait.close();
 }
 
 void Management::contextMenuEvent(QContextMenuEvent *event)
 {
-    // The tree's context menu (m_contextMenu and its actions) is filled in with the commands.
-    QWidget::contextMenuEvent(event);
+    m_contextMenu->clear();
+    const QPoint global = event->globalPos();
+    const QRect treeArea(m_tree->mapToGlobal(QPoint(0, 0)),
+        m_tree->mapToGlobal(QPoint(m_tree->width(), m_tree->height())));
+    QTreeWidgetItem *node = nullptr;
+    if (treeArea.contains(global))
+        node = m_tree->itemAt(m_tree->viewport()->mapFromGlobal(global));
+    if (!node) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    // The commands act on the current node: make it the node under the pointer.
+    if (m_tree->currentItem() != node)
+        m_tree->setCurrentItem(node);
+    switch (node->data(0, NodeIdRole).toInt()) {
+    case HardwareNode:
+        m_contextMenu->addAction(m_addHardwareAction);
+        m_contextMenu->addSeparator();
+        m_contextMenu->addAction(m_deleteAllHardwareAction);
+        break;
+    case DeviceNode:
+        m_contextMenu->addAction(m_deleteDeviceAction);
+        break;
+    case UsersNode:
+        m_contextMenu->addAction(m_addUserAction);
+        break;
+    case UserNode:
+        if (mayDeleteUser(currentUserType, node->data(0, ValueRole).toInt())) {
+            m_contextMenu->addAction(m_deleteUserAction);
+            m_contextMenu->addSeparator();
+            m_contextMenu->addAction(m_changeUserAction);
+        } else if (currentUserType == DT_USER_SUPER || currentUserType == DT_USER_ADMIN) {
+            m_contextMenu->addAction(m_changeUserAction);
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_contextMenu->isEmpty()) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    // Where the click was: a save question of the page left may have run in between.
+    m_contextMenu->exec(global);
+    event->accept();
 }
 
 #include "moc_management.cpp"

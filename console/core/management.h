@@ -3,6 +3,8 @@
 // camera channel and user account on the left, the page of the selected node on the right.
 // Leaving a node saves what its page holds; entering one loads its page.
 
+#include "dtrecords.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +25,7 @@ class QStackedWidget;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 class Management : public QWidget
 {
@@ -57,6 +60,14 @@ public:
     explicit Management(
         const CPageFactory &pages, QWidget *parent = nullptr, Qt::WindowFlags flags = {});
     ~Management() override;
+
+    // The page Help() opens for the Help/URL setting: an http(s) address, or a local .htm/.html
+    // page; empty gives the program folder's help/index.htm. Anything else gives an empty URL,
+    // and Help() opens nothing.
+    static QUrl helpUrl(const QString &setting);
+    // Whether a logged-in user of `loggedInType` may delete an account of `nodeUserType`: a super
+    // user any but a super user's, an administrator any but an administrator's.
+    static bool mayDeleteUser(int loggedInType, int nodeUserType);
 
 public slots:
     void RestartService();
@@ -106,6 +117,11 @@ private:
     QWidget *pageOf(int id) const;
     void showDeviceCount();
     void showStorageCount();
+    // Deletes, through the configuration service, the devices a read with `filter` finds; no
+    // device counts as done.
+    int deleteDevicesFound(int request, const DT_DEVICE_PARAM &filter, int count);
+    // Reports a deletion's -1 or -2 and restarts the recording server.
+    void reportDeleteResult(int result);
 
     template<typename Page>
     Page *addPage(std::unique_ptr<Page> page);

@@ -50,6 +50,11 @@ void ModalResponder::handleWith(Handler handler)
     m_answers.append({QString(), std::move(handler)});
 }
 
+void ModalResponder::leaveOpen(const QString &className)
+{
+    m_leaveOpen.append(className);
+}
+
 bool ModalResponder::waitUntilAnswered(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -62,6 +67,8 @@ void ModalResponder::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
+        return;
+    if (m_leaveOpen.contains(QString::fromLatin1(modal->metaObject()->className())))
         return;
     if (m_answers.isEmpty()) {
         ++m_unexpected;

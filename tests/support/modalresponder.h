@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -41,6 +42,10 @@ public:
     // handler must close the widget, or it is rejected after it returns.
     void handleWith(Handler handler);
 
+    // Leave modal widgets of this class alone (a wait box that closes itself when its work ends):
+    // they take no answer and are not rejected; the boxes they open are answered as usual.
+    void leaveOpen(const QString &className);
+
     const QList<Seen> &seen() const { return m_seen; }
     int pending() const { return m_answers.size(); }
     int unexpected() const { return m_unexpected; }
@@ -58,6 +63,7 @@ private:
 
     QTimer m_timer;
     QList<Answer> m_answers;
+    QStringList m_leaveOpen;
     QList<Seen> m_seen;
     QPointer<QWidget> m_lastAnswered;
     int m_unexpected = 0;

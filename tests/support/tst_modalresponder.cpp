@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using TestSupport::ModalResponder;
@@ -25,6 +27,7 @@ private slots:
     void rejectsUnexpectedModal();
     void missingButtonRejects();
     void handlerDrivesFileDialog();
+    void leavesSelfClosingDialogOpen();
     void tempDataRootIsolates();
 };
 
@@ -105,6 +108,25 @@ void TestModalResponder::handlerDrivesFileDialog()
                                                         QFileDialog::DontUseNativeDialog);
     QCOMPARE(chosen, target);
     QCOMPARE(responder.unexpected(), 0);
+}
+
+void TestModalResponder::leavesSelfClosingDialogOpen()
+{
+    // A box that closes itself after asking something: the responder must answer the question
+    // but neither reject nor count the box itself.
+    ModalResponder responder;
+    responder.leaveOpen(QStringLiteral("QProgressDialog"));
+    responder.pressButton("Yes");
+    QProgressDialog progress;
+    bool answered = false;
+    QTimer::singleShot(100, &progress, [&] {
+        answered = QMessageBox::question(&progress, "ask", "go on?") == QMessageBox::Yes;
+        progress.accept();
+    });
+    QCOMPARE(progress.exec(), int(QDialog::Accepted));
+    QVERIFY(answered);
+    QCOMPARE(responder.unexpected(), 0);
+    QCOMPARE(responder.seen().size(), 1);
 }
 
 void TestModalResponder::tempDataRootIsolates()

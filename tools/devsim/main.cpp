@@ -1,10 +1,15 @@
 // devsim: runs simulated devices described by a JSON file until interrupted.
 //   devsim CONFIG.json [--seconds N]
 // Prints the address and ports of each device, and the search port, once they listen.
+// Run as the recording server (a device of code 13, type 902) it leaves the marker file
+// "<data root>/ServerPortExists.txt" when it cannot listen, so that the console's services page
+// stops the service and asks for another port.
 
 #include "devsim.h"
+#include "orvanepaths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -17,6 +22,18 @@ std::atomic<bool> interrupted { false };
 void onSignal(int)
 {
     interrupted = true;
+}
+
+void leavePortMarker(const DevSimConfig &config, const QString &error)
+{
+    for (const DevSimDevice &device : config.devices) {
+        if (!device.isRecordingServer())
+            continue;
+        QFile marker(Orvane::dataRoot() + QStringLiteral("/ServerPortExists.txt"));
+        if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            marker.write(error.toUtf8() + '\n');
+        return;
+    }
 }
 } // namespace
 
@@ -44,6 +61,7 @@ int main(int argc, char **argv)
     DevSim sim(config);
     if (!sim.start(&error)) {
         err << "devsim: " << error << "\n";
+        leavePortMarker(config, error);
         return 1;
     }
     for (int i = 0; i < sim.deviceCount(); ++i) {

@@ -1,0 +1,95 @@
+#pragma once
+// One configuration export or import, run by the database's own tools on a worker thread.
+//
+// Export: the dump tool writes the database as SQL into a temporary file beside the chosen file;
+// only a complete dump (finished in time, exit code 0) replaces the chosen file, so a failing or
+// missing tool leaves an older backup as it was.
+//
+// Import: the load tool replays the file into a fresh, empty copy (a scratch database on a
+// MariaDB server, a new SQLite file), so a half-loaded file never reaches the live database.
+// Only when the load finished in time with exit code 0 do the tables it created replace the live
+// tables of the same names, all in one step (one RENAME TABLE on MariaDB, one transaction on
+// SQLite). Tables the file does not create stay as they are, as they would after replaying the
+// file onto the live database.
+//
+// The load tools run with their client-side commands disabled (MariaDB's --sandbox and
+// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. The database
+// password reaches a MariaDB tool through an option file that only its owner can read, never
+// through the command line. The mode comes from the caller, never from the tool's name.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+
+class CSQLOperating : public QThread
+{
+    Q_OBJECT
+public:
+    enum Mode { Export = 0, Import = 1 };
+
+    // Where the configuration lives. `engine` as in the /SQL/ENGINE setting: empty (or "sqlite")
+    // for the embedded SQLite file `sqliteFile`, "mysql" for the database `name` on a MySQL or
+    // MariaDB server reached with host, port, user and password.
+    struct Database
+    {
+        QString engine;
+        QString host;
+        int port = 0;
+        QString user;
+        QString password;
+        QString name;
+        QString sqliteFile;
+
+        bool isServer() const;
+    };
+
+    // The database the console works on: the /SQL/... values of TarvexConfig.ini (working
+    // directory) as start-up reads them, an empty value taking the shipped default; the SQLite
+    // file is "<data root>/<name>.db".
+    static Database databaseFromSettings();
+
+    // The bound on one tool run.
+    static constexpr int DefaultTimeoutMs = 30000;
+
+    CSQLOperating(const QString &toolPath, const QString &filePath, Mode mode,
+        const Database &database, QObject *parent = nullptr);
+    ~CSQLOperating() override;
+
+    // Tests shorten the bound; the console keeps the default.
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+
+    Mode mode() const { return m_mode; }
+
+    // The tool for `mode` and `engine`: the absolute path configured under Backup/DumpTool or
+    // Backup/LoadTool of TarvexConfig.ini, else the first of the engine's tool names found in an
+    // absolute folder of PATH. Never a path relative to the working directory; empty when none.
+    static QString findTool(Mode mode, const QString &engine);
+    // The first executable named `names` in an absolute folder of `searchPath` (PATH's form).
+    static QString findProgram(const QStringList &names, const QString &searchPath);
+
+signals:
+    // Emitted once from the worker thread before finished(): whether the export or import was
+    // completed as described above.
+    void done(bool success);
+
+protected:
+    void run() override;
+
+private:
+    // Each step returns an empty text on success, else why it failed (for the log; never holds a
+    // password).
+    QString exportDatabase();
+    QString importDatabase();
+    QString runTool(const QStringList &arguments, const QString &inputFile,
+        const QString &outputFile, const QString &workFolder);
+    QStringList serverArguments(const QString &optionFile) const;
+    QString writeOptionFile(const QString &folder) const;
+    QString replaceSqliteTables(const QString &freshFile);
+    QString replaceServerTables(QSqlDatabase db);
+
+    const QString m_toolPath;
+    const QString m_filePath;
+    const Mode m_mode;
+    Database m_database;
+    int m_timeoutMs = DefaultTimeoutMs;
+};
