@@ -119,7 +119,8 @@ public:
         , field(new QLineEdit(this))
         , table(new QTableWidget(1, 1, this))
     {
-        auto *layout = new QVBoxLayout(this);
+        // The real page already lays itself out: add to its layout rather than replace it.
+        QLayout *layout = this->layout() ? this->layout() : new QVBoxLayout(this);
         layout->addWidget(field);
         layout->addWidget(table);
         table->setItem(0, 0, new QTableWidgetItem);
