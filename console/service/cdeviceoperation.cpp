@@ -3,7 +3,7 @@
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "ctarvexdefaults.h"
-#include "dblist_p.h"
+#include "cdatalist.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
@@ -24,6 +24,13 @@ QStringList pendingAddresses;
 QStringList pendingPorts;
 
 namespace {
+
+using DeviceList = CDataList<DT_DEVICE_PARAM_LIST>;
+using ChannelList = CDataList<DT_CHANNEL_PARAM_LIST>;
+using StorageList = CDataList<DT_STORAGE_INFO_LIST>;
+using UserList = CDataList<DT_USER_INFO_LIST>;
+using RightsList = CDataList<DT_USER_CHANNEL_RIGHTS_LIST>;
+using ServerList = CDataList<DT_SERVER_INFO_LIST>;
 
 constexpr int DefaultServerPort = 8685;
 constexpr int AnswerSearchResult = 7;

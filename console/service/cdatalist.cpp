@@ -7,29 +7,25 @@ namespace DataAccess {
 CDataList<DT_DEVICE_PARAM_LIST> devices(int request, const DT_DEVICE_PARAM *filter, int count)
 {
     CSystemInfo *db = CSystemInfo::GetInstence();
-    return { db, db ? db->GetDeviceParam(request, filter, count, false) : nullptr,
-        &CSystemInfo::ReleaseDeviceParamList };
+    return { db, db ? db->GetDeviceParam(request, filter, count, false) : nullptr };
 }
 
 CDataList<DT_CHANNEL_PARAM_LIST> channels(int request, const DT_CHANNEL_PARAM *filter, int count)
 {
     CSystemInfo *db = CSystemInfo::GetInstence();
-    return { db, db ? db->GetChannelParam(request, filter, count, false) : nullptr,
-        &CSystemInfo::ReleaseChannelParamList };
+    return { db, db ? db->GetChannelParam(request, filter, count, false) : nullptr };
 }
 
 CDataList<DT_STORAGE_INFO_LIST> storage(int request, const DT_STORAGE_INFO *filter, int count)
 {
     CSystemInfo *db = CSystemInfo::GetInstence();
-    return { db, db ? db->GetStorageInfo(request, filter, count, false) : nullptr,
-        &CSystemInfo::ReleaseStorageInfoList };
+    return { db, db ? db->GetStorageInfo(request, filter, count, false) : nullptr };
 }
 
 CDataList<DT_USER_INFO_LIST> users(int request, const DT_USER_INFO *filter, int count)
 {
     CSystemInfo *db = CSystemInfo::GetInstence();
-    return { db, db ? db->GetUserInfo(request, filter, count, false) : nullptr,
-        &CSystemInfo::ReleaseUserInfo };
+    return { db, db ? db->GetUserInfo(request, filter, count, false) : nullptr };
 }
 
 } // namespace DataAccess
