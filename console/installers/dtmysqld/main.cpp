@@ -130,14 +130,20 @@ int main(int argc, char **argv)
 
     const QString folder = Orvane::dataRoot() + QStringLiteral("/Database");
     const QString dataFolder = folder + QStringLiteral("/data");
+    // The server's temporary tables go to a folder of its own: a starting MariaDB server deletes
+    // every "#sql" file in its temporary folder, so a shared /tmp lets servers destroy each
+    // other's tables (and nothing is written outside the data root).
+    const QString tmpFolder = folder + QStringLiteral("/tmp");
+    const QString tmpArgument = QStringLiteral("--tmpdir=") + tmpFolder;
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(tmpFolder);
     if (!QFileInfo::exists(dataFolder + QStringLiteral("/mysql"))) {
         if (!runTool(installDb,
                 QStringList { QStringLiteral("--no-defaults"),
                     QStringLiteral("--datadir=") + dataFolder,
                     QStringLiteral("--auth-root-authentication-method=socket"),
-                    QStringLiteral("--skip-test-db") }
+                    QStringLiteral("--skip-test-db"), tmpArgument }
                     + runAsArguments(),
                 QByteArray(), folder + QStringLiteral("/install.log"))) {
             std::fprintf(stderr, "dtmysqld: cannot prepare the data folder (see %s/install.log)\n",
@@ -159,7 +165,7 @@ int main(int argc, char **argv)
     }
     if (!runTool(server,
             QStringList { QStringLiteral("--no-defaults"),
-                QStringLiteral("--datadir=") + dataFolder, QStringLiteral("--bootstrap"),
+                QStringLiteral("--datadir=") + dataFolder, tmpArgument, QStringLiteral("--bootstrap"),
                 QStringLiteral("--log-error=") + folder + QStringLiteral("/bootstrap.log") }
                 + runAsArguments(),
             statements, folder + QStringLiteral("/install.log"))) {
@@ -172,7 +178,8 @@ int main(int argc, char **argv)
     Obrill::ServiceEntry entry;
     entry.program = server;
     entry.arguments = QStringList { QStringLiteral("--no-defaults"),
-        QStringLiteral("--datadir=") + dataFolder, QStringLiteral("--bind-address=127.0.0.1"),
+        QStringLiteral("--datadir=") + dataFolder, tmpArgument,
+        QStringLiteral("--bind-address=127.0.0.1"),
         QStringLiteral("--port=%1").arg(settings.port()), QStringLiteral("--skip-name-resolve"),
         QStringLiteral("--socket=") + socketPath(folder),
         QStringLiteral("--pid-file=") + folder + QStringLiteral("/mariadbd.pid"),

@@ -122,6 +122,10 @@ void TestDtmysqld::installsAServiceTheConsoleCanUse()
     Obrill::ServiceSupervisor supervisor;
     QCOMPARE(supervisor.status("DTMYSQL"), OBRILL_STATUS_STOPPED);
     QVERIFY(supervisor.entry("DTMYSQL")->arguments.join(' ').indexOf(QStringLiteral("pa'ss")) < 0);
+    // Its temporary tables stay in the data root: a server starting with a shared /tmp deletes
+    // the tables of every other server there.
+    QVERIFY(supervisor.entry("DTMYSQL")->arguments.contains(
+        QStringLiteral("--tmpdir=") + root.filePath(QStringLiteral("Database/tmp"))));
 
     QVERIFY(StartSevice("DTMYSQL"));
     QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), password), QString());

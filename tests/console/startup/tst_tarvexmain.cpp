@@ -286,6 +286,13 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     // No database box: the installer ran, the service started and the connection worked.
     const auto all = events(probeLog);
     QVERIFY(!all.isEmpty());
+    if (eventsOf(all, all.first().first).contains(QLatin1String("Mysql"))) {
+        // The installer's and the server's own words say why; show them with the failure.
+        for (const char *log : { "install.log", "bootstrap.log", "error.log" })
+            qWarning("%s:\n%s", log,
+                fileText(root.path() + QStringLiteral("/Database/") + QLatin1String(log))
+                    .constData());
+    }
     QCOMPARE(eventsOf(all, all.first().first),
         QStringLiteral("start [] | box Orvane Service is stopped,whether to open service? | "
                        "login shown | login first run, cancelled | sdk cleaned up | exit -1"));
