@@ -114,6 +114,9 @@ int main(int argc, char **argv)
         std::thread::hardware_concurrency());
     std::printf("threads  SDK look-ups/s  shared_mutex map/s  map / SDK\n");
     int result = 0;
+    // A short unmeasured run first, so that the first figure does not pay for cold caches and
+    // a processor that has not yet raised its clock.
+    measure(1, 0.3, handles, sdkLookUp);
     for (int threads : { 1, 2, 8 }) {
         const double viaSdk = measure(threads, seconds, handles, sdkLookUp);
         const double viaMap = measure(

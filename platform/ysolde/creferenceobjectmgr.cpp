@@ -31,12 +31,11 @@ CReferenceObjectMgr::CReferenceObjectMgr() = default;
 
 CReferenceObjectMgr::~CReferenceObjectMgr()
 {
-    std::unordered_map<int, CReferenceIdObject *> objects;
+    IdTable<CReferenceIdObject> objects;
     m_lock.LockWrite();
     objects.swap(m_objects);
     m_lock.Unlock();
-    for (const auto &entry : objects)
-        entry.second->ReleaseReference();
+    objects.forEach([](CReferenceIdObject *object) { object->ReleaseReference(); });
 }
 
 bool CReferenceObjectMgr::AddObject(CReferenceIdObject *object)
@@ -44,7 +43,7 @@ bool CReferenceObjectMgr::AddObject(CReferenceIdObject *object)
     if (!object)
         return false;
     m_lock.LockWrite();
-    const bool added = m_objects.emplace(object->GetID(), object).second;
+    const bool added = m_objects.insert(object->GetID(), object);
     if (added)
         object->AddReference();
     m_lock.Unlock();
@@ -53,13 +52,8 @@ bool CReferenceObjectMgr::AddObject(CReferenceIdObject *object)
 
 bool CReferenceObjectMgr::RemoveObject(int id)
 {
-    CReferenceIdObject *removed = nullptr;
     m_lock.LockWrite();
-    const auto it = m_objects.find(id);
-    if (it != m_objects.end()) {
-        removed = it->second;
-        m_objects.erase(it);
-    }
+    CReferenceIdObject *const removed = m_objects.take(id);
     m_lock.Unlock();
     // Outside the lock: this may be the last reference, and the destructor may use the registry.
     if (removed)
@@ -69,14 +63,11 @@ bool CReferenceObjectMgr::RemoveObject(int id)
 
 CReferenceIdObject *CReferenceObjectMgr::GetReferenceObj(int id)
 {
-    CReferenceIdObject *found = nullptr;
     m_lock.LockRead();
-    const auto it = m_objects.find(id);
-    if (it != m_objects.end()) {
-        found = it->second;
-        // Under the lock: the entry's reference keeps the object alive until here.
+    CReferenceIdObject *const found = m_objects.find(id);
+    // Under the lock: the entry's reference keeps the object alive until here.
+    if (found)
         found->AddReference();
-    }
     m_lock.Unlock();
     return found;
 }
@@ -86,10 +77,10 @@ bool CReferenceObjectMgr::BeginGet()
     Walk walk { this, {}, 0 };
     m_lock.LockRead();
     walk.objects.reserve(m_objects.size());
-    for (const auto &entry : m_objects) {
-        entry.second->AddReference();
-        walk.objects.push_back(entry.second);
-    }
+    m_objects.forEach([&walk](CReferenceIdObject *object) {
+        object->AddReference();
+        walk.objects.push_back(object);
+    });
     m_lock.Unlock();
     const bool any = !walk.objects.empty();
     t_walks.push_back(std::move(walk));

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "creferenceidobject.h"
+#include "idtable.h"
 #include "readwritemutex.h"
-
-#include <unordered_map>
 
 namespace ThreadLib {
 
@@ -44,7 +43,7 @@ public:
 
 private:
     mutable ReadWriteMutex m_lock;
-    std::unordered_map<int, CReferenceIdObject *> m_objects;
+    IdTable<CReferenceIdObject> m_objects;
 };
 
 } // namespace ThreadLib

@@ -2,12 +2,59 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <linux/membarrier.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace ThreadLib {
 
 namespace {
 
 constexpr int kMaxHeldReads = 16;
+constexpr int kOwnSlots = ReadWriteMutex::OwnSlotCount;
+constexpr int kSharedSlot = kOwnSlots; // the counter that threads without one of their own share
+static_assert(kOwnSlots == 64, "slot owners are kept in one 64-bit word");
+
+bool registerProcessBarrier()
+{
+    const char *off = std::getenv("YSOLDE_NO_MEMBARRIER");
+    if (off && std::strcmp(off, "1") == 0)
+        return false;
+    // Registration fails where the kernel (or a seccomp filter) does not offer the expedited
+    // private barrier; readers then take the atomic path, which needs no help from the writer.
+    return ::syscall(__NR_membarrier, MEMBARRIER_CMD_REGISTER_PRIVATE_EXPEDITED, 0, 0) == 0;
+}
+
+const bool g_processBarrier = registerProcessBarrier();
+
+// A full memory barrier on every running thread of this process: after it returns, each
+// reader's plain counter store made before that reader looked at the pending flag is visible.
+void processBarrier()
+{
+    if (::syscall(__NR_membarrier, MEMBARRIER_CMD_PRIVATE_EXPEDITED, 0, 0) != 0) {
+        // Registered at load time, so this cannot fail; going on without it could let a writer
+        // in beside a reader.
+        std::fprintf(stderr, "ThreadLib::ReadWriteMutex: membarrier failed\n");
+        std::abort();
+    }
+}
+
+// Bit i is set while a live thread owns reader counter i.
+std::atomic<unsigned long long> g_slotOwners { 0 };
+
+int takeOwnSlot()
+{
+    unsigned long long owners = g_slotOwners.load(std::memory_order_relaxed);
+    for (;;) {
+        if (~owners == 0)
+            return kSharedSlot;
+        const int free = __builtin_ctzll(~owners);
+        if (g_slotOwners.compare_exchange_weak(owners, owners | (1ULL << free)))
+            return free;
+    }
+}
 
 struct HeldRead
 {
@@ -33,15 +80,10 @@ struct ThreadReads
         return nullptr;
     }
 
-    int readerSlot()
-    {
-        if (slot < 0) {
-            static std::atomic<unsigned> nextSlot { 0 };
-            slot = static_cast<int>(
-                nextSlot.fetch_add(1, std::memory_order_relaxed) % ReadWriteMutex::SlotCount);
-        }
-        return slot;
-    }
+    int readerSlot();
+
+    // Whether this thread's counter is its own and changed with plain stores.
+    bool ownsSlot() const { return slot < kOwnSlots && g_processBarrier; }
 
     void add(const ReadWriteMutex *mutex)
     {
@@ -55,16 +97,60 @@ struct ThreadReads
         held[count++] = HeldRead { mutex, 1 };
     }
 
-    void remove(HeldRead *read) { *read = held[--count]; }
+    void remove(HeldRead *read)
+    {
+        // Usually the read is the last one on record: dropping it must not copy the entry onto
+        // itself, since reading it back right after the depth store stalls the processor.
+        HeldRead *last = &held[--count];
+        if (read != last)
+            *read = *last;
+    }
 };
 
 __attribute__((tls_model("initial-exec"))) thread_local ThreadReads t_reads { -1, 0, {} };
 
+// Gives a thread's own counter back when the thread ends. Kept apart from t_reads so that the
+// look-up path reaches plain data only.
+struct SlotReturn
+{
+    ~SlotReturn()
+    {
+        ThreadReads &reads = t_reads;
+        const int slot = reads.slot;
+        // Reads still held would be counted in this slot: it then stays taken. Reads after
+        // this (from later thread-exit code) use the shared counter.
+        reads.slot = kSharedSlot;
+        if (slot < kOwnSlots && reads.count == 0)
+            g_slotOwners.fetch_and(~(1ULL << slot));
+    }
+};
+
+int ThreadReads::readerSlot()
+{
+    if (slot < 0) {
+        slot = takeOwnSlot();
+        if (slot < kOwnSlots) {
+            static thread_local SlotReturn slotReturn;
+            (void)slotReturn;
+        }
+    }
+    return slot;
+}
+
 } // namespace
 
-// Memory order: the reader's count increment and the writer's pending flag are both sequentially
-// consistent, and each side reads the other's after its own write, so either the reader sees the
-// writer and steps back, or the writer sees the reader and waits for it.
+bool ReadWriteMutex::UsesProcessBarrier()
+{
+    return g_processBarrier;
+}
+
+// Memory order: each side writes its own word (the reader its count, the writer the pending
+// flag) and then reads the other's, so either the reader sees the writer and steps back, or the
+// writer sees the reader and waits for it. On the shared counter both writes are sequentially
+// consistent. A reader with a counter of its own stores plainly and orders only the compiler;
+// the writer's process-wide barrier stands in for the fence the reader leaves out. The same
+// holds for the release: either the writer sees the lowered count, or the reader sees the
+// pending flag and wakes it.
 
 ReadWriteMutex::ReadWriteMutex() = default;
 
@@ -105,11 +191,20 @@ bool ReadWriteMutex::LockRead()
         return true;
     }
     std::atomic<int> &slot = m_slots[reads.readerSlot()].readers;
+    const bool own = reads.ownsSlot();
     for (;;) {
-        slot.fetch_add(1);
-        if (!m_writePending.load())
-            break;
-        slot.fetch_sub(1);
+        if (own) {
+            slot.store(slot.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (!m_writePending.load(std::memory_order_acquire))
+                break;
+            slot.store(slot.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+        } else {
+            slot.fetch_add(1);
+            if (!m_writePending.load())
+                break;
+            slot.fetch_sub(1);
+        }
         wakeWaiters(); // the writer may have counted this thread
         std::unique_lock<std::mutex> lock(m_waitMutex);
         m_changed.wait(lock, [this] { return !m_writePending.load(); });
@@ -128,6 +223,8 @@ bool ReadWriteMutex::LockWrite()
         return false;
     m_writerMutex.lock();
     m_writePending.store(true);
+    if (g_processBarrier)
+        processBarrier();
     {
         std::unique_lock<std::mutex> lock(m_waitMutex);
         m_changed.wait(lock, [this] { return readerCount() == 0; });
@@ -146,9 +243,17 @@ void ReadWriteMutex::Unlock()
         if (--held->depth > 0)
             return;
         reads.remove(held);
-        m_slots[reads.slot].readers.fetch_sub(1);
-        if (m_writePending.load())
-            wakeWaiters();
+        std::atomic<int> &slot = m_slots[reads.slot].readers;
+        if (reads.ownsSlot()) {
+            slot.store(slot.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (m_writePending.load(std::memory_order_relaxed))
+                wakeWaiters();
+        } else {
+            slot.fetch_sub(1);
+            if (m_writePending.load())
+                wakeWaiters();
+        }
         return;
     }
     if (!ownsWrite())

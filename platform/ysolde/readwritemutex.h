@@ -12,7 +12,11 @@ namespace ThreadLib {
 // A read-write lock for data that many threads read and few change.
 //
 // - Readers never wait for each other. Each reader counts itself in a counter of its own cache
-//   line (threads are spread over a fixed set of them), so concurrent readers do not contend.
+//   line, so concurrent readers do not contend. The first OwnSlotCount threads that read get a
+//   counter each of their own, which they change with plain stores: the writer makes those
+//   stores visible with a process-wide memory barrier (Linux membarrier) before it counts the
+//   readers, so a read costs no atomic read-modify-write. Further threads, and every thread
+//   where the kernel offers no such barrier, share one more counter with atomic increments.
 // - A thread that already reads may read again without waiting, also while a writer waits for
 //   the lock; a fresh reader waits while a writer holds the lock or waits for it, so writers are
 //   not starved.
@@ -37,7 +41,14 @@ public:
     // True while a writer holds the lock or waits for it (for diagnostics and tests).
     bool IsWriterPending() const { return m_writePending.load(); }
 
-    static constexpr int SlotCount = 32;
+    // Threads that may own a reader counter at the same time; the rest share one more.
+    static constexpr int OwnSlotCount = 64;
+    static constexpr int SlotCount = OwnSlotCount + 1;
+
+    // Whether readers with a counter of their own skip the atomic read-modify-write (decided
+    // once when the library loads; the environment variable YSOLDE_NO_MEMBARRIER=1 turns it
+    // off, so that tests can run the other way too).
+    static bool UsesProcessBarrier();
 
 private:
     struct alignas(64) ReaderSlot

@@ -1,4 +1,5 @@
 #include "creferenceobjectmgr.h"
+#include "idtable.h"
 
 #include "testmain.h"
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -75,6 +77,8 @@ private slots:
     void destructorMayUseTheRegistryFromAnotherThread();
     void destroyingTheRegistryDropsItsReferences();
     void concurrentStormDestroysEveryObjectOnce();
+    void idTableAgreesWithAStandardMap_data();
+    void idTableAgreesWithAStandardMap();
 };
 
 void TestCReferenceObjectMgr::registryHoldsItsOwnReference()
@@ -296,6 +300,62 @@ void TestCReferenceObjectMgr::concurrentStormDestroysEveryObjectOnce()
     QCOMPARE(registry.Count(), 0);
     QCOMPARE(badPayload.load(), 0);
     QCOMPARE(tally.destroyed.load(), tally.created.load());
+}
+
+void TestCReferenceObjectMgr::idTableAgreesWithAStandardMap_data()
+{
+    QTest::addColumn<int>("lowestId");
+    QTest::addColumn<int>("idRange");
+    // A few ids in a small table: long probe runs that wrap around its end, so removal must
+    // move the right entries back. A wider range makes the table grow and shrink its load.
+    QTest::newRow("crowded small table") << -3 << 14;
+    QTest::newRow("negative and large ids") << -2000000000 << 400;
+    QTest::newRow("wider range") << 1 << 3000;
+}
+
+void TestCReferenceObjectMgr::idTableAgreesWithAStandardMap()
+{
+    QFETCH(int, lowestId);
+    QFETCH(int, idRange);
+    std::vector<int> objects(static_cast<size_t>(idRange));
+    for (int seed = 1; seed <= 5; ++seed) {
+        std::mt19937 random(static_cast<unsigned>(seed));
+        std::uniform_int_distribution<int> pick(0, idRange - 1);
+        ThreadLib::IdTable<int> table;
+        std::unordered_map<int, int *> expected;
+        for (int step = 0; step < 20000; ++step) {
+            const int index = pick(random);
+            const int id = lowestId + index;
+            int *object = &objects[static_cast<size_t>(index)];
+            switch (random() % 3) {
+            case 0:
+                QCOMPARE(table.insert(id, object), expected.emplace(id, object).second);
+                break;
+            case 1: {
+                const auto it = expected.find(id);
+                int *const taken = table.take(id);
+                QCOMPARE(taken, it == expected.end() ? nullptr : it->second);
+                if (it != expected.end())
+                    expected.erase(it);
+                break;
+            }
+            default: {
+                const auto it = expected.find(id);
+                QCOMPARE(table.find(id), it == expected.end() ? nullptr : it->second);
+            }
+            }
+            QCOMPARE(table.size(), expected.size());
+        }
+        // Every entry left is still found, and the walk sees each exactly once.
+        size_t walked = 0;
+        table.forEach([&](int *object) {
+            ++walked;
+            QVERIFY(expected.count(lowestId + static_cast<int>(object - objects.data())));
+        });
+        QCOMPARE(walked, expected.size());
+        for (const auto &entry : expected)
+            QCOMPARE(table.find(entry.first), entry.second);
+    }
 }
 
 ORVANE_TEST_MAIN(TestCReferenceObjectMgr)

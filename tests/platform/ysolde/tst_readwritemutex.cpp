@@ -37,13 +37,24 @@ class TestReadWriteMutex : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void readersDoNotWaitForEachOther();
     void nestedReadSkipsAWaitingWriter();
     void freshReaderWaitsForAWaitingWriter();
     void writerMayLockAgainAndRead();
     void readerCannotBecomeWriter();
+    void writersExcludeEveryoneUnderLoad_data();
     void writersExcludeEveryoneUnderLoad();
 };
+
+void TestReadWriteMutex::initTestCase()
+{
+    // The suite runs twice: readers with counters of their own (plain stores, the writer's
+    // process-wide barrier) and, with YSOLDE_NO_MEMBARRIER=1, atomic counters only.
+    if (qEnvironmentVariable("YSOLDE_NO_MEMBARRIER") == QLatin1String("1"))
+        QVERIFY(!ReadWriteMutex::UsesProcessBarrier());
+    qInfo("process-wide barrier: %s", ReadWriteMutex::UsesProcessBarrier() ? "yes" : "no");
+}
 
 void TestReadWriteMutex::readersDoNotWaitForEachOther()
 {
@@ -150,17 +161,32 @@ void TestReadWriteMutex::readerCannotBecomeWriter()
     lock.Unlock();
 }
 
+void TestReadWriteMutex::writersExcludeEveryoneUnderLoad_data()
+{
+    QTest::addColumn<int>("threadCount");
+    QTest::newRow("every thread with a counter of its own") << 8;
+    // More threads than counters: the later ones share one, with atomic increments, beside
+    // those that store plainly.
+    QTest::newRow("more threads than counters") << ReadWriteMutex::OwnSlotCount + 16;
+}
+
 void TestReadWriteMutex::writersExcludeEveryoneUnderLoad()
 {
     // Writers keep two plain values equal; readers (some nesting) must never see them differ.
     // Under ThreadSanitizer any missing exclusion is also reported as a race.
+    QFETCH(int, threadCount);
     ReadWriteMutex lock;
     long first = 0;
     long second = 0;
     std::atomic<int> torn { 0 };
+    std::atomic<int> started { 0 };
     std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
+    for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t] {
+            // All threads live at once, so that counters run out when there are more threads.
+            ++started;
+            while (started.load() < threadCount)
+                std::this_thread::yield();
             for (int i = 0; i < 2000; ++i) {
                 if ((i + t) % 10 == 0) {
                     lock.LockWrite();
@@ -183,7 +209,7 @@ void TestReadWriteMutex::writersExcludeEveryoneUnderLoad()
     for (std::thread &thread : threads)
         thread.join();
     QCOMPARE(torn.load(), 0);
-    QCOMPARE(first, 8 * 200L);
+    QCOMPARE(first, threadCount * 200L);
 }
 
 ORVANE_TEST_MAIN(TestReadWriteMutex)
