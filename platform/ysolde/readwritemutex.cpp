@@ -116,12 +116,14 @@ struct SlotReturn
     ~SlotReturn()
     {
         ThreadReads &reads = t_reads;
+        // Reads still held are counted in this slot, and their release (from later thread-exit
+        // code) must find it: the slot then stays with this thread for good. Otherwise reads
+        // after this use the shared counter.
+        if (reads.count > 0 || reads.slot >= kOwnSlots)
+            return;
         const int slot = reads.slot;
-        // Reads still held would be counted in this slot: it then stays taken. Reads after
-        // this (from later thread-exit code) use the shared counter.
         reads.slot = kSharedSlot;
-        if (slot < kOwnSlots && reads.count == 0)
-            g_slotOwners.fetch_and(~(1ULL << slot));
+        g_slotOwners.fetch_and(~(1ULL << slot));
     }
 };
 
