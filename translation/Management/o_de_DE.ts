@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
@@ -27,6 +27,13 @@
     <message>
         <source>User Properties - %1</source>
         <translation>Benutzereigenschaften – %1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCodes</name>
+    <message>
+        <source>Daltrex</source>
+        <translation>Daltrex</translation>
     </message>
 </context>
 </TS>

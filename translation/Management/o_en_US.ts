@@ -29,4 +29,11 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DeviceCodes</name>
+    <message>
+        <source>Daltrex</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>
