@@ -163,6 +163,22 @@ void globe(QPainter &p)
     p.drawLine(QPointF(2.8, 11.2), QPointF(13.2, 11.2));
 }
 
+// A globe with an arrow out of its corner: the device's web page, opened in the browser.
+void webPage(QPainter &p)
+{
+    disc(p, QPointF(7, 9), 6.4, Blue);
+    p.setPen(outline(White, 0.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(7, 9), 2.7, 5.6);
+    p.drawLine(QPointF(1.2, 9), QPointF(12.8, 9));
+    p.drawLine(QPointF(2.2, 6.2), QPointF(11.8, 6.2));
+    p.drawLine(QPointF(2.2, 11.8), QPointF(11.8, 11.8));
+    disc(p, QPointF(12.4, 3.6), 3.4, White);
+    p.setPen(outline(Orange, 1.6));
+    p.drawLine(QPointF(10.6, 5.4), QPointF(14.4, 1.6));
+    p.drawPath(polyline({ { 11.6, 1.6 }, { 14.4, 1.6 }, { 14.4, 4.4 } }));
+}
+
 void person(QPainter &p, const QColor &color, qreal dx = 0, qreal scale = 1)
 {
     p.save();
@@ -442,6 +458,7 @@ int main(int argc, char **argv)
         { "toolbar/7.png", 24, help },
         { "PopMenu/Device.png", 16, addHardware },
         { "PopMenu/Disable.png", 16, disable },
+        { "Main/iexplore.png", 16, webPage },
         { "main.ico", 32, programMark },
     };
 

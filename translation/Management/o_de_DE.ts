@@ -16,6 +16,152 @@
     </message>
 </context>
 <context>
+    <name>CDeviceInfo</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Hardware Device Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Hardware-Übersicht:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Hardware Device Name</source>
+        <translation>Name des Geräts</translation>
+    </message>
+    <message>
+        <source>Video
+Channels</source>
+        <translation>Video-
+kanäle</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>WWW</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Device
+Driver</source>
+        <translation>Geräte-
+treiber</translation>
+    </message>
+</context>
+<context>
+    <name>CHardwareProperties</name>
+    <message>
+        <source>Hardware Properties</source>
+        <translation>Hardware-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Name and Video Channels</source>
+        <translation>Name und Videokanäle</translation>
+    </message>
+    <message>
+        <source>Network,Device Type</source>
+        <translation>Netzwerk, Gerätetyp</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Hardware name and video channels</source>
+        <translation>Hardware-Name und Videokanäle</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Hardware name:</source>
+        <translation>Hardware-Name:</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>Use default HTTP port</source>
+        <translation>Standard-HTTP-Port verwenden</translation>
+    </message>
+    <message>
+        <source>Use default RTSP port</source>
+        <translation>Standard-RTSP-Port verwenden</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresse:</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation>RTSP-Port:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation>Gerätetyp</translation>
+    </message>
+    <message>
+        <source>Hardware type:</source>
+        <translation>Hardware-Typ:</translation>
+    </message>
+    <message>
+        <source>Serial number (Mac address):</source>
+        <translation>Seriennummer (MAC-Adresse):</translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation>Der Name ist bereits vergeben; die Änderung ist ungültig!</translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation>Die höchste unterstützte Zahl von Kanälen ist erreicht; bitte deaktivieren Sie andere Kanäle</translation>
+    </message>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation>Der HTTP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation>Der RTSP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation>Der Benutzername ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
+        <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+    <message>
+        <source>Device information modify failed!</source>
+        <translation>Die Geräteinformationen konnten nicht geändert werden!</translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>

@@ -16,6 +16,150 @@
     </message>
 </context>
 <context>
+    <name>CDeviceInfo</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Hardware Device Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Device Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video
+Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device
+Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CHardwareProperties</name>
+    <message>
+        <source>Hardware Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name and Video Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network,Device Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware name and video channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use default HTTP port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use default RTSP port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial number (Mac address):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device information modify failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>
