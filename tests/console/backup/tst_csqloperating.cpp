@@ -82,6 +82,23 @@ QStringList snapshot(const QSqlDatabase &db)
     return rows;
 }
 
+// Fills `access` from the test server's description (serverAccess), or ends the test function:
+// it fails when ORVANE_REQUIRE_MYSQL asks for a server, else it is skipped.
+#define REQUIRE_TEST_SERVER(access)                                                                \
+    do {                                                                                           \
+        if (!serverAccess(&access)) {                                                              \
+            if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))                              \
+                QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");              \
+            QSKIP("no MariaDB test server (scripts/test starts one)");                             \
+        }                                                                                          \
+    } while (false)
+
+// A database name of `prefix` and 12 random hex digits.
+QString uniqueName(const QString &prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
 bool runOperation(CSQLOperating &operation, int waitMs = 60000)
 {
     QSignalSpy done(&operation, &CSQLOperating::done);
@@ -584,13 +601,8 @@ void TestCSQLOperating::serverPasswordStaysOffCommandLine()
 void TestCSQLOperating::mariadbRoundTrip()
 {
     ServerAccess access;
-    if (!serverAccess(&access)) {
-        if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))
-            QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");
-        QSKIP("no MariaDB test server (scripts/test starts one)");
-    }
-    const QString name
-        = QStringLiteral("backup_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    REQUIRE_TEST_SERVER(access);
+    const QString name = uniqueName(QStringLiteral("backup_"));
     QSqlDatabase admin = openAdmin(access, QStringLiteral("adm"));
     QVERIFY2(admin.isOpen(), qPrintable(admin.lastError().text()));
     QSqlQuery query(admin);
@@ -648,13 +660,8 @@ void TestCSQLOperating::mariadbRoundTrip()
 void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
 {
     ServerAccess access;
-    if (!serverAccess(&access)) {
-        if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))
-            QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");
-        QSKIP("no MariaDB test server (scripts/test starts one)");
-    }
-    const QString name
-        = QStringLiteral("backup_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    REQUIRE_TEST_SERVER(access);
+    const QString name = uniqueName(QStringLiteral("backup_"));
     {
         QSqlDatabase admin = openAdmin(access, QStringLiteral("adm2"));
         QVERIFY(admin.isOpen());
@@ -715,13 +722,8 @@ void TestCSQLOperating::installedAccountReachesOnlyItsDatabases()
     QFETCH(bool, allowed);
     QFETCH(bool, earlierInstall);
     ServerAccess access;
-    if (!serverAccess(&access)) {
-        if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))
-            QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");
-        QSKIP("no MariaDB test server (scripts/test starts one)");
-    }
-    const QString name
-        = QStringLiteral("acc_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    REQUIRE_TEST_SERVER(access);
+    const QString name = uniqueName(QStringLiteral("acc_"));
     QString target = database.arg(name);
     if (!allowed && database == QLatin1String("%1"))
         target.replace(QLatin1Char('_'), QLatin1Char('x'));

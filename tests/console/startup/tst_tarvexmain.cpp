@@ -114,6 +114,19 @@ public:
         console.start(QStringLiteral(CONSOLEPROBE_PATH), arguments);
     }
 
+    // Runs a console with `probeSettings` to its end: the events of that process.
+    QString runToEnd(const QHash<QString, QString> &probeSettings)
+    {
+        QProcess console;
+        start(console, {}, probeSettings);
+        if (!console.waitForStarted())
+            return QStringLiteral("<not started>");
+        const QString pid = QString::number(console.processId());
+        if (!console.waitForFinished(180000))
+            return QStringLiteral("<still running>");
+        return eventsOf(events(log()), pid);
+    }
+
     QTemporaryDir working;
     QTemporaryDir runtime;
 };
@@ -346,12 +359,9 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     const int movedPort = freePort();
     QSettings(runs.working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat)
         .setValue(QStringLiteral("/SQL/PORT"), QString::number(movedPort));
-    QProcess moved;
-    runs.start(moved, {}, { { QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel") } });
-    QVERIFY(moved.waitForStarted());
-    const QString movedPid = QString::number(moved.processId());
-    QVERIFY(moved.waitForFinished(180000));
-    QCOMPARE(eventsOf(events(probeLog), movedPid),
+    const QHash<QString, QString> cancel { { QStringLiteral("PROBE_LOGIN"),
+        QStringLiteral("cancel") } };
+    QCOMPARE(runs.runToEnd(cancel),
         QStringLiteral("start [] | login shown | login first run, cancelled | sdk cleaned up | "
                        "exit -1"));
     QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_RUNNING);
@@ -364,12 +374,7 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     QVERIFY(StopSevice("DTMYSQL"));
     QTcpServer occupant;
     QVERIFY(occupant.listen(QHostAddress::LocalHost, static_cast<quint16>(movedPort)));
-    QProcess blocked;
-    runs.start(blocked, {}, { { QStringLiteral("PROBE_LOGIN"), QStringLiteral("cancel") } });
-    QVERIFY(blocked.waitForStarted());
-    const QString blockedPid = QString::number(blocked.processId());
-    QVERIFY(blocked.waitForFinished(180000));
-    QCOMPARE(eventsOf(events(probeLog), blockedPid),
+    QCOMPARE(runs.runToEnd(cancel),
         QStringLiteral("start [] | box Mysql service is stopped,Start Service Failed | "
                        "box Connect to the database fails | login shown | "
                        "login first run, cancelled | sdk cleaned up | exit -1"));
