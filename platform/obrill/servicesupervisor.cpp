@@ -314,17 +314,23 @@ bool ServiceSupervisor::start(const QByteArray &name)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(logPath, QIODevice::Append);
     process.setStandardErrorFile(logPath, QIODevice::Append);
+    const auto failed = [&](QString why) {
+        if (portTaken)
+            why += QStringLiteral("; port %1 is served by another program").arg(service->readyPort);
+        noteInLog(logPath, name, why);
+        return false;
+    };
     qint64 pid = 0;
     if (!process.startDetached(&pid) || pid <= 0)
-        return false;
+        return failed(QStringLiteral("it cannot be run"));
 
     const auto startTime = liveStartTime(pid);
     if (!startTime)
-        return false; // ended at once
+        return failed(QStringLiteral("it ended"));
     const ProcessStamp stamp { pid, *startTime };
     if (!writePidFile(service->pidFile, stamp)) {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        return false;
+        return failed(QStringLiteral("its pid file cannot be written"));
     }
 
     QElapsedTimer timer;
@@ -344,21 +350,18 @@ bool ServiceSupervisor::start(const QByteArray &name)
             break;
         QThread::msleep(PollMs);
     }
-    if (!up) {
-        QString why = isAlive(stamp)
-            ? QStringLiteral("not ready within %1 ms").arg(service->startTimeoutMs)
-            : QStringLiteral("it ended");
-        if (portTaken)
-            why += QStringLiteral("; port %1 is served by another program").arg(service->readyPort);
-        noteInLog(logPath, name, why);
-        // Never leave a half-started service behind: the caller reports a failed start.
-        if (isAlive(stamp)) {
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            waitFor([&] { return !isAlive(stamp); }, 2000);
-        }
-        QFile::remove(service->pidFile);
+    if (up)
+        return true;
+    // Never leave a half-started service behind: the caller reports a failed start.
+    const QString why = isAlive(stamp)
+        ? QStringLiteral("not ready within %1 ms").arg(service->startTimeoutMs)
+        : QStringLiteral("it ended");
+    if (isAlive(stamp)) {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        waitFor([&] { return !isAlive(stamp); }, 2000);
     }
-    return up;
+    QFile::remove(service->pidFile);
+    return failed(why);
 }
 
 bool ServiceSupervisor::stop(const QByteArray &name)

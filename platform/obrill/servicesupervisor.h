@@ -15,7 +15,7 @@
 // The pid file holds "<pid> <start time>" (the start time from /proc), so a pid that the system
 // has handed to another process since is not taken for the service. The service's standard
 // output and error are appended to "log/<name>.log" beside the INI file, and so is one line of
-// the supervisor's own for each failed start, saying why.
+// the supervisor's own when a started process does not come up, saying why.
 //
 // Several processes may use one file at once (the console, the installers, a restarting
 // console): starts, stops and changes of the file are serialised by a lock file beside it.

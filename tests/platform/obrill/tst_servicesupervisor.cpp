@@ -193,6 +193,10 @@ void TestServiceSupervisor::startThatFailsLeavesNothingRunning()
     QVERIFY(!supervisor.start("DTMYSQL"));
     QCOMPARE(supervisor.status("DTMYSQL"), 4);
     QVERIFY(!QFile::exists(supervisor.entry("DTMYSQL")->pidFile));
+    if (QFileInfo(program).isExecutable())
+        QVERIFY(recordedLines(root.filePath(QStringLiteral("log/DTMYSQL.log")))
+                    .value(0)
+                    .endsWith(QStringLiteral("supervisor: DTMYSQL did not start: it ended")));
 }
 
 void TestServiceSupervisor::startWaitsForReadyPort()
