@@ -84,6 +84,14 @@ QList<DevSimDevice> serverConfig()
     return { TestSupport::simulatedRecordingServer("127.0.0.3") };
 }
 
+// Connects to the recording server of serverConfig() and greets it as its known client.
+bool greetServer(WireClient &client, const DevSim &sim)
+{
+    return client.connectTo(sim, 0)
+        && client.answer(OpHello, 1, hello(902, HelloAuthenticate, "supervisor", "server-pass"))
+        == 0;
+}
+
 // A PARAM request that pushes `count` archive records.
 QByteArray archivePush(int count, const QByteArray &records)
 {
@@ -163,10 +171,7 @@ private slots:
         DevSim sim(serverConfig());
         QVERIFY(sim.start());
         WireClient client;
-        QVERIFY(client.connectTo(sim, 0));
-        QCOMPARE(
-            client.answer(OpHello, 1, hello(902, HelloAuthenticate, "supervisor", "server-pass")),
-            0);
+        QVERIFY(greetServer(client, sim));
         QByteArray records(2 * int(sizeof(DT_ARCHIVE_INFO)), '\0');
         for (int i = 0; i < records.size(); ++i)
             records[i] = char(i * 7);
@@ -254,10 +259,7 @@ private slots:
         DevSim sim(serverConfig());
         QVERIFY(sim.start());
         WireClient client;
-        QVERIFY(client.connectTo(sim, 0));
-        QCOMPARE(
-            client.answer(OpHello, 1, hello(902, HelloAuthenticate, "supervisor", "server-pass")),
-            0);
+        QVERIFY(greetServer(client, sim));
         sim.setAnswerDelay(0, 400);
         client.send(OpParam, 2, archivePush(1, QByteArray(int(sizeof(DT_ARCHIVE_INFO)), 'a')));
         QTRY_COMPARE(sim.pushCount(0), 1); // taken, its answer waiting
