@@ -30,9 +30,6 @@ bool isPlainName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
-// MariaDB names are at most 64 characters; the scratch names add up to nine ("_previous").
-constexpr int MaxServerNameLength = 64 - 9;
-
 QString quotedServerName(const QString &name)
 {
     QString quoted = name;
@@ -139,6 +136,16 @@ CSQLOperating::~CSQLOperating()
 {
     m_database.password.fill(QLatin1Char(' '));
     m_database.password.clear();
+}
+
+QString CSQLOperating::importDatabaseName(const QString &name)
+{
+    return name + QStringLiteral("_import");
+}
+
+QString CSQLOperating::previousDatabaseName(const QString &name)
+{
+    return name + QStringLiteral("_previous");
 }
 
 CSQLOperating::Database CSQLOperating::databaseFromSettings()
@@ -370,7 +377,7 @@ QString CSQLOperating::importDatabase()
     if (!isPlainName(charset) || !isPlainName(collation))
         return QStringLiteral("unexpected character set of the database");
 
-    const QString scratch = m_database.name + QStringLiteral("_import");
+    const QString scratch = importDatabaseName(m_database.name);
     QString failure
         = execute(query, QStringLiteral("DROP DATABASE IF EXISTS ") + quotedServerName(scratch));
     if (failure.isEmpty())
@@ -392,8 +399,8 @@ QString CSQLOperating::importDatabase()
 QString CSQLOperating::replaceServerTables(QSqlDatabase db)
 {
     const QString live = m_database.name;
-    const QString scratch = live + QStringLiteral("_import");
-    const QString previous = live + QStringLiteral("_previous");
+    const QString scratch = importDatabaseName(live);
+    const QString previous = previousDatabaseName(live);
 
     auto baseTables = [&db](const QString &schema, QStringList *tables) {
         QSqlQuery query(db);

@@ -51,6 +51,14 @@ public:
     // The bound on one tool run.
     static constexpr int DefaultTimeoutMs = 30000;
 
+    // The scratch databases an import on a server creates and drops beside the database `name`:
+    // the one the file is loaded into and the one the replaced tables pass through. The console's
+    // account needs every right on them as on `name` itself. A server name is at most 64
+    // characters, so an import takes names of at most MaxServerNameLength.
+    static QString importDatabaseName(const QString &name);
+    static QString previousDatabaseName(const QString &name);
+    static constexpr int MaxServerNameLength = 64 - 9; // "_previous"
+
     CSQLOperating(const QString &toolPath, const QString &filePath, Mode mode,
         const Database &database, QObject *parent = nullptr);
     ~CSQLOperating() override;

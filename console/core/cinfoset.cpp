@@ -1,5 +1,6 @@
 #include "cinfoset.h"
 
+#include "cmessagebox.h"
 #include "tarvexglobals.h"
 
 #include <QComboBox>
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -117,16 +117,11 @@ void CInfoSet::setLanguage()
         settings.sync();
     }
 
-    QMessageBox box(QMessageBox::Information, tr("Quillmar"),
+    const bool restart = CMessageBox::information(this,
         tr("The application must be restarted before the new language settings are "
            "applied, Whether to restart?"),
-        QMessageBox::NoButton, this);
-    QPushButton *restart = box.addButton(tr("Ok"), QMessageBox::AcceptRole);
-    QPushButton *cancel = box.addButton(tr("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(restart);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == cancel) {
+        { QString(), tr("Ok"), tr("Cancel") });
+    if (!restart) {
         close();
         return;
     }

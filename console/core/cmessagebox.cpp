@@ -5,37 +5,52 @@
 
 namespace {
 
-int run(QWidget *parent, QMessageBox::Icon icon, const QString &text, bool askYesNo)
+struct Buttons
 {
-    QMessageBox box(icon, CMessageBox::tr("Quillmar"), text, QMessageBox::NoButton, parent);
-    if (askYesNo) {
-        QPushButton *yes = box.addButton(CMessageBox::tr("Yes"), QMessageBox::YesRole);
-        QPushButton *no = box.addButton(CMessageBox::tr("No"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
+    QString accept;
+    QString reject; // empty: one button only
+    QMessageBox::ButtonRole acceptRole;
+    QMessageBox::ButtonRole rejectRole;
+};
+
+bool run(QWidget *parent, QMessageBox::Icon icon, const QString &text,
+    const CMessageBox::Options &options, const Buttons &buttons)
+{
+    const QString caption
+        = options.caption.isEmpty() ? CMessageBox::tr("Quillmar") : options.caption;
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *first = box.addButton(
+        options.accept.isEmpty() ? buttons.accept : options.accept, buttons.acceptRole);
+    box.setDefaultButton(first);
+    const QString second = options.reject.isEmpty() ? buttons.reject : options.reject;
+    if (second.isEmpty()) {
+        box.setEscapeButton(first);
         box.exec();
-        return box.clickedButton() == yes ? 1 : 0;
+        return true;
     }
-    QPushButton *ok = box.addButton(CMessageBox::tr("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    QPushButton *other = box.addButton(second, buttons.rejectRole);
+    box.setEscapeButton(other);
     box.exec();
-    return 1;
+    return box.clickedButton() == first;
 }
 
 } // namespace
 
-void CMessageBox::information(QWidget *parent, const QString &text)
+bool CMessageBox::information(QWidget *parent, const QString &text, const Options &options)
 {
-    run(parent, QMessageBox::Information, text, false);
+    return run(parent, QMessageBox::Information, text, options,
+        { tr("OK"), QString(), QMessageBox::AcceptRole, QMessageBox::RejectRole });
 }
 
-void CMessageBox::warning(QWidget *parent, const QString &text)
+bool CMessageBox::warning(QWidget *parent, const QString &text, const Options &options)
 {
-    run(parent, QMessageBox::Warning, text, false);
+    return run(parent, QMessageBox::Warning, text, options,
+        { tr("OK"), QString(), QMessageBox::AcceptRole, QMessageBox::RejectRole });
 }
 
-bool CMessageBox::question(QWidget *parent, const QString &text)
+bool CMessageBox::question(QWidget *parent, const QString &text, const Options &options)
 {
-    return run(parent, QMessageBox::Question, text, true) == 1;
+    return run(parent, QMessageBox::Question, text, options,
+        { tr("Yes"), tr("No"), QMessageBox::YesRole, QMessageBox::NoRole });
 }

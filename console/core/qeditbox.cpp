@@ -1,5 +1,7 @@
 #include "qeditbox.h"
 
+#include "ceditorfocus.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -43,6 +45,8 @@ QEditBox::QEditBox(QWidget *parent)
 
     layout->addWidget(m_number);
     layout->addWidget(m_unit);
+    // Focus given to the editor (an item view opening it in a cell) goes to the number.
+    setFocusProxy(m_number);
 
     // The unit box is filled before these connections, so building the editor emits nothing.
     connect(m_number, &QLineEdit::editingFinished, this, qOverload<>(&QEditBox::textCheck));
@@ -51,6 +55,9 @@ QEditBox::QEditBox(QWidget *parent)
     // The combo box emits currentIndexChanged before currentTextChanged, so listeners of
     // textChanged read a number that is already clamped to the new unit.
     connect(m_unit, &QComboBox::currentIndexChanged, this, &QEditBox::lengthChange);
+
+    // In a table cell the delegate commits when the focus leaves the number and the unit alike.
+    new CEditorFocus(this);
 }
 
 QEditBox::~QEditBox() = default;

@@ -1,5 +1,6 @@
 #include "qpatheditbutton.h"
 
+#include "ceditorfocus.h"
 #include "cmessagebox.h"
 #include "cpathedit.h"
 
@@ -15,6 +16,8 @@ QPathEditButton::QPathEditButton(const QString &path, QWidget *parent)
     , m_browse(new QPushButton(QStringLiteral("..."), this))
 {
     setFocusPolicy(Qt::NoFocus);
+    // Focus given to the editor (an item view opening it in a cell) goes to the path field.
+    setFocusProxy(m_path);
     setContentsMargins(0, 0, 0, 0);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,6 +36,9 @@ QPathEditButton::QPathEditButton(const QString &path, QWidget *parent)
     connect(m_browse, &QPushButton::clicked, this, &QPathEditButton::selPath);
     connect(m_path, &CPathEdit::focusIn, this, &QPathEditButton::setBtnShow);
     connect(m_path, &CPathEdit::focusOut, this, &QPathEditButton::setBtnHide);
+
+    // In a table cell the delegate commits when the focus leaves the field and the button alike.
+    new CEditorFocus(this);
 }
 
 QPathEditButton::~QPathEditButton() = default;

@@ -44,9 +44,11 @@ CDatabaseSettings::~CDatabaseSettings()
 
 void CDatabaseSettings::clearPassword()
 {
-    // Wiped in place and kept allocated until destruction, so no copy of the bytes is made and
-    // whoever was handed constData() sees zeros.
+    // Through constData(): data() would first copy a shared buffer and wipe only the copy. The
+    // buffer is this object's own (made by toUtf8(), never handed out as a QByteArray), so the
+    // write changes no one else's value.
     if (!m_password.isEmpty())
-        explicit_bzero(m_password.data(), static_cast<std::size_t>(m_password.size()));
+        explicit_bzero(const_cast<char *>(m_password.constData()),
+            static_cast<std::size_t>(m_password.size()));
     m_password.truncate(0);
 }

@@ -4,7 +4,9 @@
 // value of the shipped defaults file. The port text is read in base 10 (other text gives 0); the
 // password goes through the password-settings routine. Texts are UTF-8, of any length.
 //
-// The password is wiped from memory by clearPassword() and at the latest by the destructor.
+// The password is wiped from memory by clearPassword() and at the latest by the destructor. It is
+// handed out only as a pointer into the settings' own buffer, never as a QByteArray: a copy would
+// share that buffer, and the wipe could then reach only one of the two.
 
 #include "ctarvexdefaults.h"
 
@@ -25,13 +27,15 @@ public:
     const QByteArray &host() const { return m_host; }
     int port() const { return m_port; }
     const QByteArray &user() const { return m_user; }
-    const QByteArray &password() const { return m_password; }
+    // NUL-terminated UTF-8; the bytes clearPassword() overwrites.
+    const char *password() const { return m_password.constData(); }
     const QByteArray &name() const { return m_name; }
     // "" for the embedded SQLite database, "mysql" for a database server.
     const QByteArray &engine() const { return m_engine; }
     bool usesDatabaseServer() const { return m_engine == "mysql"; }
 
-    // Overwrites the password's bytes and empties it.
+    // Overwrites the password's bytes where they are and empties it (the buffer stays allocated
+    // until destruction, so whoever kept password() reads zeros).
     void clearPassword();
 
 private:

@@ -232,6 +232,8 @@ void CLogin::saveUserNames(const QString &name)
             names << m_nameList->itemText(i);
     }
     QSettings settings(m_configPath, QSettings::IniFormat);
+    // A shorter list must not leave the names beyond its end in the file.
+    settings.remove(QStringLiteral("UserName"));
     settings.beginWriteArray(QStringLiteral("UserName"));
     for (int i = 0; i < names.size(); ++i) {
         settings.setArrayIndex(i);

@@ -3,6 +3,7 @@
 #include "cdatabasesettings.h"
 #include "cmessagebox.h"
 #include "obrill.h"
+#include "servicesupervisor.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -30,32 +31,66 @@ void CMonitoringService::MysqlStatus()
 
     switch (CheckServiceStatus(DatabaseService)) {
     case OBRILL_STATUS_STOPPED:
-        if (!StartSevice(DatabaseService))
-            CMessageBox::information(nullptr, tr("Mysql service is stopped,Start Service Failed"));
+        if (databasePortChanged())
+            moveDatabaseService(false);
+        else
+            startDatabaseService();
+        break;
+    case OBRILL_STATUS_RUNNING:
+        if (databasePortChanged())
+            moveDatabaseService(true);
         break;
     case OBRILL_STATUS_ERROR:
         CMessageBox::information(nullptr, tr("Mysql service Error"));
         break;
-    case OBRILL_STATUS_NOT_INSTALLED: {
-        const QString installer = QStringLiteral("%1/Database/bin/%2")
-                                      .arg(m_programFolder, QStringLiteral("dtmysqld.exe"));
-        if (!QFileInfo::exists(installer)) {
-            CMessageBox::information(nullptr, tr("Mysql service does not exist!"));
-            break;
-        }
-        if (QProcess::execute(
-                installer, { QStringLiteral("-install"), QString::fromLatin1(DatabaseService) })
-            != 0) {
-            CMessageBox::information(nullptr, tr("Registration Mysql Service Failed"));
-            break;
-        }
-        if (!StartSevice(DatabaseService))
-            CMessageBox::information(nullptr, tr("Mysql service is stopped,Start Service Failed"));
+    case OBRILL_STATUS_NOT_INSTALLED:
+        if (installDatabaseService())
+            startDatabaseService();
         break;
-    }
     default:
         break;
     }
+}
+
+bool CMonitoringService::installDatabaseService()
+{
+    const QString installer
+        = QStringLiteral("%1/Database/bin/%2").arg(m_programFolder, QStringLiteral("dtmysqld.exe"));
+    if (!QFileInfo::exists(installer)) {
+        CMessageBox::information(nullptr, tr("Mysql service does not exist!"));
+        return false;
+    }
+    if (QProcess::execute(
+            installer, { QStringLiteral("-install"), QString::fromLatin1(DatabaseService) })
+        != 0) {
+        CMessageBox::information(nullptr, tr("Registration Mysql Service Failed"));
+        return false;
+    }
+    return true;
+}
+
+bool CMonitoringService::databasePortChanged() const
+{
+    // The installer writes the server's port as the entry's ready port.
+    const auto entry = Obrill::ServiceSupervisor().entry(QByteArray(DatabaseService));
+    return entry && entry->readyPort != CDatabaseSettings().port();
+}
+
+void CMonitoringService::moveDatabaseService(bool running)
+{
+    // The installer works on the data folder, which a running server holds.
+    if (running && !StopSevice(DatabaseService)) {
+        CMessageBox::information(nullptr, tr("Mysql service Error"));
+        return;
+    }
+    if (installDatabaseService())
+        startDatabaseService();
+}
+
+void CMonitoringService::startDatabaseService()
+{
+    if (!StartSevice(DatabaseService))
+        CMessageBox::information(nullptr, tr("Mysql service is stopped,Start Service Failed"));
 }
 
 void CMonitoringService::checkServerService()

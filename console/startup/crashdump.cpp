@@ -43,19 +43,97 @@ void appendDigits(char *out, int value, int width)
     }
 }
 
-// Fourteen digits and a NUL into `out` (15 bytes).
-void formatTimeStamp(char *out, time_t time)
+// Fourteen digits and a NUL into `out` (15 bytes): the civil date and time of `seconds` counted
+// from 1970-01-01 00:00 in the zone wanted. Pure arithmetic, so the handler may use it.
+void formatCivilTime(char *out, long long seconds)
+{
+    long long days = seconds / 86400;
+    long long secondOfDay = seconds % 86400;
+    if (secondOfDay < 0) {
+        secondOfDay += 86400;
+        --days;
+    }
+    // Days to year, month and day in the proleptic Gregorian calendar, counted in 400-year eras
+    // that start on 1 March, so that the leap day ends a year.
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long long dayOfEra = days - era * 146097;
+    const long long yearOfEra
+        = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    const int month
+        = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+    const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    appendDigits(out, year, 4);
+    appendDigits(out + 4, month, 2);
+    appendDigits(out + 6, day, 2);
+    appendDigits(out + 8, static_cast<int>(secondOfDay / 3600), 2);
+    appendDigits(out + 10, static_cast<int>(secondOfDay / 60 % 60), 2);
+    appendDigits(out + 12, static_cast<int>(secondOfDay % 60), 2);
+    out[14] = '\0';
+}
+
+// The local zone's offsets from UTC, worked out at install: the handler must not ask the C
+// library, whose localtime_r takes the time-zone lock, and the crashing thread may be the one
+// holding it. Each span holds its offset from `from` on; offset changes (summer time) are looked
+// up for the years ahead, beyond them the last offset holds.
+struct ZoneSpan
+{
+    time_t from;
+    long offset; // seconds east of UTC
+};
+constexpr int MaxZoneSpans = 48;
+constexpr time_t ZoneHorizon = 10 * 366 * 86400;
+constexpr time_t ZoneScanStep = 7 * 86400; // offsets change at most once a week
+ZoneSpan g_zoneSpans[MaxZoneSpans];
+int g_zoneSpanCount = 0;
+
+long localOffset(time_t time)
 {
     struct tm local;
     std::memset(&local, 0, sizeof local);
     localtime_r(&time, &local);
-    appendDigits(out, local.tm_year + 1900, 4);
-    appendDigits(out + 4, local.tm_mon + 1, 2);
-    appendDigits(out + 6, local.tm_mday, 2);
-    appendDigits(out + 8, local.tm_hour, 2);
-    appendDigits(out + 10, local.tm_min, 2);
-    appendDigits(out + 12, local.tm_sec, 2);
-    out[14] = '\0';
+    return local.tm_gmtoff;
+}
+
+void prepareZoneSpans(time_t now)
+{
+    long current = localOffset(now);
+    g_zoneSpans[0] = { now, current };
+    int count = 1;
+    time_t scanned = now;
+    while (count < MaxZoneSpans && scanned - now < ZoneHorizon) {
+        const time_t next = scanned + ZoneScanStep;
+        if (localOffset(next) == current) {
+            scanned = next;
+            continue;
+        }
+        // The first second of the new offset lies in (scanned, next].
+        time_t before = scanned;
+        time_t after = next;
+        while (after - before > 1) {
+            const time_t middle = before + (after - before) / 2;
+            if (localOffset(middle) == current)
+                before = middle;
+            else
+                after = middle;
+        }
+        current = localOffset(after);
+        g_zoneSpans[count++] = { after, current };
+        scanned = after;
+    }
+    g_zoneSpanCount = count;
+}
+
+// The offset in force at `time`, from the spans prepared at install.
+long preparedOffset(time_t time)
+{
+    long offset = g_zoneSpans[0].offset;
+    for (int i = 1; i < g_zoneSpanCount && g_zoneSpans[i].from <= time; ++i)
+        offset = g_zoneSpans[i].offset;
+    return offset;
 }
 
 void writeText(int fd, const char *text)
@@ -143,7 +221,7 @@ bool writablePrefix(char *target, const QByteArray &folder, const char *name)
 QString timeStampText(time_t time)
 {
     char stamp[15];
-    formatTimeStamp(stamp, time);
+    formatCivilTime(stamp, static_cast<long long>(time) + localOffset(time));
     return QString::fromLatin1(stamp);
 }
 
@@ -158,8 +236,9 @@ void writeCrashDump(int signalNumber, siginfo_t *info, void *)
         dieOf(signalNumber);
         return;
     }
+    const time_t now = time(nullptr);
     char stamp[15];
-    formatTimeStamp(stamp, time(nullptr));
+    formatCivilTime(stamp, static_cast<long long>(now) + preparedOffset(now));
     int fd = openDump(g_primaryPrefix, stamp);
     if (fd < 0)
         fd = openDump(g_fallbackPrefix, stamp);
@@ -196,9 +275,7 @@ bool installCrashDump(const char *program, const char *version, const QByteArray
     // The first backtrace() loads the unwinder (which allocates); do it now, not in the handler.
     void *frames[4];
     backtrace(frames, 4);
-    // The first localtime_r reads the time zone (files and allocation); likewise.
-    char stamp[15];
-    formatTimeStamp(stamp, time(nullptr));
+    prepareZoneSpans(time(nullptr));
 
     stack_t stack;
     std::memset(&stack, 0, sizeof stack);

@@ -16,7 +16,7 @@ int connectDatabase()
     CSystemInfo *system = CSystemInfo::CreateInstence();
     system->SetEngine(settings.engine().constData());
     system->ConnectDatabase(settings.host().constData(), settings.port(),
-        settings.user().constData(), settings.password().constData(), settings.name().constData());
+        settings.user().constData(), settings.password(), settings.name().constData());
     settings.clearPassword();
     const int loaded = system->LoadSystemInfo();
     if (loaded < 0) {

@@ -25,11 +25,35 @@ QString kindText(QtMsgType type)
 
 } // namespace
 
+QString logMessageText(const QString &message)
+{
+    QString text;
+    text.reserve(message.size());
+    for (const QChar c : message) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            text += QStringLiteral("\\\\");
+        else if (u == u'\n')
+            text += QStringLiteral("\\n");
+        else if (u == u'\r')
+            text += QStringLiteral("\\r");
+        else if (u == u'\t')
+            text += c;
+        else if (u < 0x20 || u == 0x7f)
+            text += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+        else if (u == 0x85 || u == 0x2028 || u == 0x2029)
+            text += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
 QString logLineText(QtMsgType type, const QDateTime &time, const QString &message)
 {
     return QStringLiteral("<%1> <%2> %3 ")
                .arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")), kindText(type),
-                   message)
+                   logMessageText(message))
         + QStringLiteral("\r\n");
 }
 

@@ -33,6 +33,7 @@
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -535,11 +536,16 @@ void Management::SetCamera()
     wizard.exec();
 }
 
-QUrl Management::helpUrl(const QString &setting)
+QUrl Management::helpUrl(const QString &setting, const QString &language)
 {
     const QString value = setting.trimmed();
-    if (value.isEmpty())
+    if (value.isEmpty()) {
+        const QString translated
+            = Tarvex::programFile(QStringLiteral("/help/index_%1.htm").arg(language));
+        if (!language.isEmpty() && QFileInfo(translated).isFile())
+            return QUrl::fromLocalFile(translated);
         return QUrl::fromLocalFile(Tarvex::programFile(QStringLiteral("/help/index.htm")));
+    }
     const QUrl url(value, QUrl::StrictMode);
     if (!url.isValid())
         return QUrl();
@@ -561,13 +567,20 @@ void Management::Help()
     const QSettings settings(
         Tarvex::programFile(QStringLiteral("/TarvexConfig.ini")), QSettings::IniFormat);
     const QString setting = settings.value(QStringLiteral("Help/URL")).toString();
-    const QUrl url = helpUrl(setting);
+    // The language start-up reads, from the working folder's settings.
+    const QSettings startSettings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+    const QUrl url
+        = helpUrl(setting, startSettings.value(QStringLiteral("Language/Language")).toString());
     if (url.isEmpty()) {
         qWarning() << "Help/URL is neither an http(s) address nor a local .htm/.html page; ignored:"
                    << setting;
         return;
     }
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url)) {
+        const QString page = url.toDisplayString(QUrl::PreferLocalFile);
+        qWarning() << "No web browser could open the help page" << page;
+        CMessageBox::warning(this, tr("No web browser could open the help page %1.").arg(page));
+    }
 }
 
 void Management::About()

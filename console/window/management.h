@@ -62,9 +62,10 @@ public:
     ~Management() override;
 
     // The page Help() opens for the Help/URL setting: an http(s) address, or a local .htm/.html
-    // page; empty gives the program folder's help/index.htm. Anything else gives an empty URL,
-    // and Help() opens nothing.
-    static QUrl helpUrl(const QString &setting);
+    // page; empty gives the program folder's help page: help/index_<language>.htm when the
+    // folder holds one for `language` (the Language/Language code, such as "de_DE"), else
+    // help/index.htm. Anything else gives an empty URL, and Help() opens nothing.
+    static QUrl helpUrl(const QString &setting, const QString &language = QString());
     // Whether a logged-in user of `loggedInType` may delete an account of `nodeUserType`: a super
     // user any but a super user's, an administrator any but an administrator's.
     static bool mayDeleteUser(int loggedInType, int nodeUserType);

@@ -9,7 +9,9 @@
 // this library, and writers that open, append and close per line. A full file is renamed away
 // (file -> file.1 -> file.2 ...) and a new one opened in append mode; nothing is ever truncated,
 // so no writer loses a line across a rotation. The size is taken from the file on disk, so lines
-// that other writers appended count too.
+// that other writers appended count too. A rotation that cannot finish (a kept file that cannot
+// be removed or renamed) stops at that step without overwriting any file, says so once on standard
+// error, and is tried again after 100 further lines; the file grows past its limit meanwhile.
 
 #ifdef __cplusplus
 extern "C" {

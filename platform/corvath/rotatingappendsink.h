@@ -17,9 +17,16 @@ namespace Corvath {
 // Rotation runs under an advisory lock on "<file>.lock", so two processes never rotate the same
 // file twice over. When another process has rotated the file away, the next line notices the new
 // file at the path and follows it.
+//
+// A rotation that cannot finish (a file that cannot be removed or renamed) stops at the failed
+// step, so no kept file is ever renamed onto; the live file then grows past the limit, standard
+// error says so once, and rotation is tried again after RetryAfterLines further lines.
 class RotatingAppendSink final : public spdlog::sinks::base_sink<std::mutex>
 {
 public:
+    static constexpr int RetryAfterLines = 100;
+
+    // Throws spdlog::spdlog_ex when the file cannot be opened.
     RotatingAppendSink(std::string path, std::size_t maxBytes, std::size_t fileCount);
     ~RotatingAppendSink() override;
 
@@ -33,6 +40,9 @@ private:
     void openFile();
     bool fileWasReplaced() const;
     void rotateLocked(std::size_t incomingBytes);
+    // Frees the place of the live file; what failed, or an empty text.
+    std::string shiftFiles() const;
+    std::string dropFile() const;
 
     std::string m_path;
     std::size_t m_maxBytes;
@@ -41,6 +51,8 @@ private:
     ino_t m_inode = 0;
     dev_t m_device = 0;
     int m_lockFd = -1;
+    int m_linesBeforeRetry = 0; // lines still to write past the limit before the next try
+    bool m_failureReported = false; // since the last rotation that finished
 };
 
 } // namespace Corvath

@@ -2,6 +2,7 @@
 
 #include "orvanepaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,13 +11,16 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <csignal>
+#include <dirent.h>
 #include <functional>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace Obrill {
 
@@ -140,6 +144,67 @@ bool portAnswers(int port)
     return connected;
 }
 
+// The inodes of the sockets listening on `port` at any local address, from the kernel's tables.
+QSet<QByteArray> listeningSockets(int port)
+{
+    QSet<QByteArray> inodes;
+    const QByteArray portHex = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char *table : { "/proc/net/tcp", "/proc/net/tcp6" }) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        // Fields: slot, local address:port (hex), remote address, state (0A listen), queues,
+        // timer, retransmits, uid, time-out, inode.
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+            if (fields.size() < 10 || fields.at(3) != "0A")
+                continue;
+            const QByteArray &local = fields.at(1);
+            if (local.mid(local.lastIndexOf(':') + 1) == portHex)
+                inodes.insert(fields.at(9));
+        }
+    }
+    return inodes;
+}
+
+// Whether the process `pid` itself holds a socket listening on `port`.
+bool servesPort(qint64 pid, int port)
+{
+    const QSet<QByteArray> sockets = listeningSockets(port);
+    if (sockets.isEmpty())
+        return false;
+    const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd";
+    DIR *descriptors = ::opendir(folder.constData());
+    if (!descriptors)
+        return false;
+    bool serves = false;
+    while (const dirent *entry = ::readdir(descriptors)) {
+        char target[64];
+        const QByteArray link = folder + '/' + entry->d_name;
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target);
+        if (length <= 0 || length >= static_cast<ssize_t>(sizeof target))
+            continue;
+        const QByteArray text(target, length);
+        if (text.startsWith("socket:[") && text.endsWith(']')
+            && sockets.contains(text.mid(8, text.size() - 9))) {
+            serves = true;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return serves;
+}
+
+// One line of the supervisor's own in the service's log, so that a failed start says why.
+void noteInLog(const QString &logPath, const QByteArray &name, const QString &why)
+{
+    QFile log(logPath);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8()
+            + " supervisor: " + name + " did not start: " + why.toUtf8() + '\n');
+}
+
 void waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     QElapsedTimer timer;
@@ -237,6 +302,10 @@ bool ServiceSupervisor::start(const QByteArray &name)
         QFile::rename(logPath, logPath + QStringLiteral(".1"));
     }
 
+    // Another program may already answer on the ready port; its answer is then no sign that the
+    // service is up, only a socket of the service's own process is.
+    const bool portTaken = service->readyPort > 0 && portAnswers(service->readyPort);
+
     QProcess process;
     process.setProgram(service->program);
     process.setArguments(service->arguments);
@@ -245,25 +314,35 @@ bool ServiceSupervisor::start(const QByteArray &name)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(logPath, QIODevice::Append);
     process.setStandardErrorFile(logPath, QIODevice::Append);
+    const auto failed = [&](QString why) {
+        if (portTaken)
+            why += QStringLiteral("; port %1 is served by another program").arg(service->readyPort);
+        noteInLog(logPath, name, why);
+        return false;
+    };
     qint64 pid = 0;
     if (!process.startDetached(&pid) || pid <= 0)
-        return false;
+        return failed(QStringLiteral("it cannot be run"));
 
     const auto startTime = liveStartTime(pid);
     if (!startTime)
-        return false; // ended at once
+        return failed(QStringLiteral("it ended"));
     const ProcessStamp stamp { pid, *startTime };
     if (!writePidFile(service->pidFile, stamp)) {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        return false;
+        return failed(QStringLiteral("its pid file cannot be written"));
     }
 
-    bool up = false;
     QElapsedTimer timer;
     timer.start();
+    const auto ready = [&] {
+        if (service->readyPort <= 0)
+            return timer.elapsed() >= SettleMs;
+        return portTaken ? servesPort(pid, service->readyPort) : portAnswers(service->readyPort);
+    };
+    bool up = false;
     while (isAlive(stamp)) {
-        if (service->readyPort > 0 ? portAnswers(service->readyPort)
-                                   : timer.elapsed() >= SettleMs) {
+        if (ready()) {
             up = true;
             break;
         }
@@ -271,15 +350,18 @@ bool ServiceSupervisor::start(const QByteArray &name)
             break;
         QThread::msleep(PollMs);
     }
-    if (!up) {
-        // Never leave a half-started service behind: the caller reports a failed start.
-        if (isAlive(stamp)) {
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
-            waitFor([&] { return !isAlive(stamp); }, 2000);
-        }
-        QFile::remove(service->pidFile);
+    if (up)
+        return true;
+    // Never leave a half-started service behind: the caller reports a failed start.
+    const QString why = isAlive(stamp)
+        ? QStringLiteral("not ready within %1 ms").arg(service->startTimeoutMs)
+        : QStringLiteral("it ended");
+    if (isAlive(stamp)) {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        waitFor([&] { return !isAlive(stamp); }, 2000);
     }
-    return up;
+    QFile::remove(service->pidFile);
+    return failed(why);
 }
 
 bool ServiceSupervisor::stop(const QByteArray &name)

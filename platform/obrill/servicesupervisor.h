@@ -7,12 +7,15 @@
 //   Arguments=arg1, arg2            (a QSettings string list)
 //   WorkingDirectory=/abs/path
 //   PidFile=/abs/path/Orvane_Server.pid   (default: "run/<name>.pid" beside the INI file)
-//   ReadyPort=34176                 (optional: start waits until 127.0.0.1:<port> accepts)
+//   ReadyPort=34176                 (optional: start waits until 127.0.0.1:<port> accepts;
+//                                    when another program answered there before the start,
+//                                    until the service's own process listens on it)
 //   StartTimeoutMs=15000            (optional)
 //   StopTimeoutMs=10000             (optional)
 // The pid file holds "<pid> <start time>" (the start time from /proc), so a pid that the system
 // has handed to another process since is not taken for the service. The service's standard
-// output and error are appended to "log/<name>.log" beside the INI file.
+// output and error are appended to "log/<name>.log" beside the INI file, and so is one line of
+// the supervisor's own when a started process does not come up, saying why.
 //
 // Several processes may use one file at once (the console, the installers, a restarting
 // console): starts, stops and changes of the file are serialised by a lock file beside it.

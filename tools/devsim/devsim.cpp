@@ -4,11 +4,8 @@
 #include "devsimthread.h"
 #include "dttextfield.h"
 
-#include <QThread>
-
 namespace {
 constexpr int StartWaitMs = 10000;
-constexpr int StopWaitMs = 10000;
 } // namespace
 
 DevSim::DevSim(const DevSimConfig &config)
@@ -54,10 +51,7 @@ void DevSim::stop()
 {
     if (!m_thread)
         return;
-    // Asked through the simulator's own command pipe, the thread ends its loop itself: no other
-    // thread touches the loop's internals.
-    m_state->post([](DevSimServer &) { QThread::currentThread()->quit(); });
-    m_thread->wait(StopWaitMs);
+    m_thread->stop();
     m_state->finished(); // pairs with the thread's last write
     m_thread.reset();
 }

@@ -31,6 +31,15 @@ bool flag(const QJsonObject &object, const char *key, bool fallback)
     return object.value(QLatin1String(key)).toBool(fallback);
 }
 
+// "device 2 "Lobby" at 127.0.0.2", so that a refused description says which entry is wrong.
+QString describe(int index, const DevSimDevice &device)
+{
+    const QString name = device.name.isEmpty()
+        ? QString()
+        : QStringLiteral(" \"%1\"").arg(QString::fromUtf8(device.name));
+    return QStringLiteral("device %1%2 at %3").arg(index).arg(name, device.address);
+}
+
 } // namespace
 
 bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QString *error)
@@ -93,13 +102,21 @@ bool DevSimConfig::isValid(QString *error) const
 {
     if (devices.isEmpty())
         return fail(error, QStringLiteral("no devices"));
-    for (const DevSimDevice &device : devices) {
+    for (int i = 0; i < devices.size(); ++i) {
+        const DevSimDevice &device = devices.at(i);
         // The simulator is a test tool: it never listens beyond this machine.
         const QHostAddress address(device.address);
         if (address.protocol() != QAbstractSocket::IPv4Protocol || !address.isLoopback())
             return fail(error, QStringLiteral("not a loopback address: %1").arg(device.address));
         if (device.answerDelayMs < 0 || device.answerDelayMs > 60000)
             return fail(error, QStringLiteral("answerDelayMs out of range"));
+        // A device record carries at most the system's 256 channels.
+        if (device.channels < 1 || device.channels > MaxChannels)
+            return fail(error,
+                QStringLiteral("%1: channels %2 out of range 1..%3")
+                    .arg(describe(i, device))
+                    .arg(device.channels)
+                    .arg(MaxChannels));
     }
     return true;
 }

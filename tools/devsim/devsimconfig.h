@@ -8,14 +8,15 @@
 //     "address": "127.0.0.2",         loopback only; one address per device for the search
 //     "port": 0,                      TCP port of the device protocol; 0 = a free port
 //     "vendor": 13, "type": 201,      manufacturer code and device type (13/902: recording server)
-//     "serial": "SN0001", "name": "Lobby", "channels": 4, "version": "V2.1.0 build 220301",
+//     "serial": "SN0001", "name": "Lobby", "version": "V2.1.0 build 220301",
+//     "channels": 4,                  1 to 256
 //     "user": "admin", "password": "...",
 //     "mask": "255.0.0.0", "gateway": "127.0.0.1", "dns": "127.0.0.1",
 //     "httpPort": 0,                  0 = the TCP port (a found device is connected through it)
 //     "rtspPort": 554, "dhcp": false, "deviceValue": 0,
 //     "refuseLogin": false,           refuse every log-in, right password or not
 //     "refusePush": false,            refuse every parameter push with -2
-//     "answerDelayMs": 0,             delay every answer
+//     "answerDelayMs": 0,             delay every answer (answers still leave in request order)
 //     "dropOnRequest": false,         drop the link instead of answering any request after the
 //                                     greeting and the log-in
 //     "keepPushes": true              keep every pushed record set (false: count them only, for
@@ -59,10 +60,13 @@ struct DevSimDevice
 class DevSimConfig
 {
 public:
+    static constexpr int MaxChannels = 256;
+
     quint16 searchPort = 0;
     QList<DevSimDevice> devices;
 
-    // False with a reason for a malformed description or an address outside 127.0.0.0/8.
+    // False with a reason for a malformed description, an address outside 127.0.0.0/8 or a
+    // channel count outside 1..256 (the reason names the device).
     static bool fromJson(const QByteArray &json, DevSimConfig &config, QString *error);
     static bool fromFile(const QString &path, DevSimConfig &config, QString *error);
     bool isValid(QString *error) const;

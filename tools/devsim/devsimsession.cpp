@@ -17,6 +17,10 @@ DevSimSession::DevSimSession(int device, QTcpSocket *socket, DevSimState &state,
 {
     m_socket->setParent(this);
     m_state.linkOpened(m_device);
+    m_clock.start();
+    m_sendTimer.setSingleShot(true);
+    m_sendTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_sendTimer, &QTimer::timeout, this, &DevSimSession::sendDue);
     connect(m_socket, &QTcpSocket::readyRead, this, &DevSimSession::readFrames);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &QObject::deleteLater);
@@ -30,6 +34,8 @@ DevSimSession::~DevSimSession()
 void DevSimSession::drop()
 {
     m_closing = true;
+    m_outgoing.clear();
+    m_sendTimer.stop();
     m_socket->abort();
     deleteLater();
 }
@@ -43,24 +49,43 @@ void DevSimSession::sendEvent(int a, int b, const QByteArray &data)
     m_socket->write(encodeFrame(OpEvent, 0, event.data()));
 }
 
-void DevSimSession::later(const std::function<void()> &work)
-{
-    const int delay = m_state.device(m_device).answerDelayMs;
-    if (delay > 0)
-        QTimer::singleShot(delay, this, work);
-    else
-        work();
-}
-
 void DevSimSession::answer(quint32 seq, qint32 result, const QByteArray &payload)
 {
     Writer out;
     out.i32(result).raw(payload);
-    const QByteArray frame = encodeFrame(OpAnswer, seq, out.data());
-    later([this, frame] {
+    queue(encodeFrame(OpAnswer, seq, out.data()));
+}
+
+void DevSimSession::closeAfterAnswers()
+{
+    m_closing = true;
+    queue(QByteArray());
+}
+
+void DevSimSession::queue(const QByteArray &frame)
+{
+    const int delay = m_state.device(m_device).answerDelayMs;
+    m_outgoing.push_back({ m_clock.elapsed() + delay, frame });
+    if (m_outgoing.size() == 1)
+        sendDue();
+}
+
+void DevSimSession::sendDue()
+{
+    const qint64 now = m_clock.elapsed();
+    while (!m_outgoing.empty() && m_outgoing.front().due <= now) {
+        const QByteArray frame = std::move(m_outgoing.front().frame);
+        m_outgoing.pop_front();
+        if (frame.isEmpty()) {
+            m_outgoing.clear();
+            m_socket->disconnectFromHost();
+            return;
+        }
         if (m_socket->state() == QAbstractSocket::ConnectedState)
             m_socket->write(frame);
-    });
+    }
+    if (!m_outgoing.empty())
+        m_sendTimer.start(int(m_outgoing.front().due - now));
 }
 
 void DevSimSession::readFrames()
@@ -111,8 +136,7 @@ void DevSimSession::handle(const Frame &frame)
         break;
     case OpBye:
         // The client reads until we close: close once the answers before it are out.
-        m_closing = true;
-        later([this] { m_socket->disconnectFromHost(); });
+        closeAfterAnswers();
         break;
     default:
         answer(frame.seq, ResultMalformed);
@@ -139,8 +163,7 @@ void DevSimSession::handleHello(const Frame &frame)
             = (flags & HelloAuthenticate) && user == device.user && password == device.password;
         if (!known) {
             answer(frame.seq, ResultRefused);
-            m_closing = true;
-            later([this] { m_socket->disconnectFromHost(); });
+            closeAfterAnswers();
             return;
         }
         m_authenticated = true;

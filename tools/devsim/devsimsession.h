@@ -4,7 +4,11 @@
 
 #include "mariskprotocol.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
+
+#include <deque>
 
 class DevSimState;
 class QTcpSocket;
@@ -31,13 +35,28 @@ private:
     void handleParam(const MariskProtocol::Frame &frame);
     // Answers in request order; every answer waits the device's answer delay.
     void answer(quint32 seq, qint32 result, const QByteArray &payload = QByteArray());
-    void later(const std::function<void()> &work);
+    // Closes the link once every answer before it has left; nothing is read after it.
+    void closeAfterAnswers();
+    void queue(const QByteArray &frame);
+    void sendDue();
     bool authorized() const { return m_loggedIn || m_authenticated; }
+
+    // What leaves the link in request order: an answer frame, or the close (an empty frame).
+    // Each is due its answer delay after its request, and none leaves before the one ahead of
+    // it, so a delay changed meanwhile never reorders answers or closes before one.
+    struct Outgoing
+    {
+        qint64 due;
+        QByteArray frame;
+    };
 
     const int m_device;
     DevSimState &m_state;
     QTcpSocket *m_socket;
     MariskProtocol::FrameReader m_frames;
+    std::deque<Outgoing> m_outgoing;
+    QTimer m_sendTimer; // due time of the head of m_outgoing
+    QElapsedTimer m_clock;
     bool m_greeted = false;
     bool m_authenticated = false; // a recording-server link that authenticated in its greeting
     bool m_loggedIn = false;

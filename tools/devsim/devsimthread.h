@@ -12,6 +12,12 @@ class DevSimThread : public QThread
 
 public:
     explicit DevSimThread(DevSimState &state);
+    // Stops the thread first: a QThread must never be destroyed while it runs.
+    ~DevSimThread() override;
+
+    // Ends the event loop and returns once the thread has ended, however long its current work
+    // takes (a warning says so now and then).
+    void stop();
 
 protected:
     void run() override;

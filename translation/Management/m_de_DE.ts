@@ -853,6 +853,10 @@
         <source>Export Configuration...</source>
         <translation>Konfiguration exportieren...</translation>
     </message>
+    <message>
+        <source>No web browser could open the help page %1.</source>
+        <translation>Kein Webbrowser konnte die Hilfeseite %1 öffnen.</translation>
+    </message>
 </context>
 <context>
     <name>QEditBox</name>

@@ -853,6 +853,10 @@
         <source>Export Configuration...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No web browser could open the help page %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QEditBox</name>

@@ -2,22 +2,22 @@
 // DTMYSQL" when the service "DTMYSQL" is not installed.
 //
 // It prepares a MariaDB data folder under "<data root>/Database" (created once; the database and
-// the console's account, with the password of the console's settings, made or brought up to
-// date on every run) and adds the service to the supervisor: the MariaDB server on 127.0.0.1 at
-// the console's /SQL/PORT. Exit code 0 on success. It starts nothing: the console starts the
-// service afterwards.
+// the console's account, with the password of the console's settings and the rights of
+// DatabaseAccount, made or brought up to date on every run) and adds the service to the
+// supervisor: the MariaDB server on 127.0.0.1 at the console's /SQL/PORT. Exit code 0 on success.
+// It starts nothing: the console starts the service afterwards. Run again on an installed
+// service (which must be stopped), it keeps the data and rewrites the service's entry.
 
 #include "cdatabasesettings.h"
+#include "databaseaccount.h"
 #include "servicesupervisor.h"
 
 #include "orvanepaths.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <unistd.h>
@@ -42,21 +42,6 @@ QString firstExisting(const QStringList &candidates)
             return path;
     }
     return QString();
-}
-
-// Account and database names go into SQL as identifiers: only plain names are accepted.
-bool isPlainIdentifier(const QByteArray &text)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
-    return plain.match(QString::fromUtf8(text)).hasMatch();
-}
-
-// The server's stored form of a password ("*" and the upper-case hex of SHA1(SHA1(password))),
-// so that the password itself never appears in a statement or on a command line.
-QByteArray passwordHash(const QByteArray &password)
-{
-    const QByteArray once = QCryptographicHash::hash(password, QCryptographicHash::Sha1);
-    return '*' + QCryptographicHash::hash(once, QCryptographicHash::Sha1).toHex().toUpper();
 }
 
 QStringList runAsArguments()
@@ -113,8 +98,9 @@ int main(int argc, char **argv)
         = QDir::cleanPath(app.applicationDirPath() + QStringLiteral("/../.."));
     CDatabaseSettings settings(CDatabaseSettings::configFileName(),
         CTarvexDefaults(programFolder + QLatin1Char('/') + CTarvexDefaults::fileName()));
-    if (!isPlainIdentifier(settings.user()) || !isPlainIdentifier(settings.name())
-        || settings.port() <= 0 || settings.port() > 65535) {
+    if (!DatabaseAccount::isPlainName(settings.user())
+        || !DatabaseAccount::isPlainName(settings.name()) || settings.port() <= 0
+        || settings.port() > 65535) {
         std::fprintf(stderr, "dtmysqld: the database user, name or port is not usable\n");
         return BadSettings;
     }
@@ -155,17 +141,17 @@ int main(int argc, char **argv)
     // Bootstrap mode runs the statements without a network or a socket, then ends.
     QByteArray statements = "FLUSH PRIVILEGES;\n";
     statements += "CREATE DATABASE IF NOT EXISTS `" + settings.name() + "`;\n";
-    const QByteArray hash = passwordHash(settings.password());
+    const QByteArray hash = DatabaseAccount::passwordHash(settings.password());
     settings.clearPassword();
     for (const char *host : { "127.0.0.1", "localhost" }) {
-        const QByteArray account = "'" + settings.user() + "'@'" + host + "'";
-        statements += "CREATE USER IF NOT EXISTS " + account + ";\n";
-        statements += "ALTER USER " + account + " IDENTIFIED BY PASSWORD '" + hash + "';\n";
-        statements += "GRANT ALL PRIVILEGES ON `" + settings.name() + "`.* TO " + account + ";\n";
+        for (const QByteArray &statement :
+            DatabaseAccount::statements(settings.user(), host, settings.name(), hash))
+            statements += statement + ";\n";
     }
     if (!runTool(server,
             QStringList { QStringLiteral("--no-defaults"),
-                QStringLiteral("--datadir=") + dataFolder, tmpArgument, QStringLiteral("--bootstrap"),
+                QStringLiteral("--datadir=") + dataFolder, tmpArgument,
+                QStringLiteral("--bootstrap"),
                 QStringLiteral("--log-error=") + folder + QStringLiteral("/bootstrap.log") }
                 + runAsArguments(),
             statements, folder + QStringLiteral("/install.log"))) {

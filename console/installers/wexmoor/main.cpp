@@ -54,7 +54,7 @@ int serverPort(const QString &programFolder)
     CSystemInfo *system = CSystemInfo::CreateInstence();
     system->SetEngine(settings.engine().constData());
     system->ConnectDatabase(settings.host().constData(), settings.port(),
-        settings.user().constData(), settings.password().constData(), settings.name().constData());
+        settings.user().constData(), settings.password(), settings.name().constData());
     settings.clearPassword();
     if (system->LoadSystemInfo() >= 0) {
         DT_SERVER_INFO_LIST *servers

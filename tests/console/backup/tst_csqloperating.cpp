@@ -1,6 +1,7 @@
 #include "cpasswordsettings.h"
 #include "csqloperating.h"
 #include "ctarvexdefaults.h"
+#include "databaseaccount.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -16,6 +17,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <functional>
 
 namespace {
 
@@ -79,6 +82,23 @@ QStringList snapshot(const QSqlDatabase &db)
     return rows;
 }
 
+// Fills `access` from the test server's description (serverAccess), or ends the test function:
+// it fails when ORVANE_REQUIRE_MYSQL asks for a server, else it is skipped.
+#define REQUIRE_TEST_SERVER(access)                                                                \
+    do {                                                                                           \
+        if (!serverAccess(&access)) {                                                              \
+            if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))                              \
+                QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");              \
+            QSKIP("no MariaDB test server (scripts/test starts one)");                             \
+        }                                                                                          \
+    } while (false)
+
+// A database name of `prefix` and 12 random hex digits.
+QString uniqueName(const QString &prefix)
+{
+    return prefix + QUuid::createUuid().toString(QUuid::Id128).left(12);
+}
+
 bool runOperation(CSQLOperating &operation, int waitMs = 60000)
 {
     QSignalSpy done(&operation, &CSQLOperating::done);
@@ -106,6 +126,74 @@ QSqlDatabase openAdmin(const ServerAccess &access, const QString &connection)
     admin.open();
     return admin;
 }
+
+// The account the database installer makes for the console, made on the test server for the
+// database `name` by the installer's own statements and dropped again at the end: the console's
+// import runs as this account, not as the test server's all-powerful one. `earlierInstall` first
+// makes the account as earlier installers did, with the name as an unescaped pattern.
+class InstalledAccount
+{
+public:
+    InstalledAccount(const ServerAccess &admin, const QString &name, bool earlierInstall = false)
+        : m_admin(admin)
+    {
+        m_access = admin;
+        m_access.user
+            = QStringLiteral("acct_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        m_access.password = QUuid::createUuid().toString(QUuid::Id128);
+        const QByteArray hash = DatabaseAccount::passwordHash(m_access.password.toUtf8());
+        m_error = run([&](QSqlQuery &query) {
+            for (const char *host : { "127.0.0.1", "localhost" }) {
+                const QByteArray account = "'" + m_access.user.toUtf8() + "'@'" + host + "'";
+                QList<QByteArray> statements;
+                if (earlierInstall)
+                    statements << "CREATE USER " + account
+                               << "GRANT ALL PRIVILEGES ON `" + name.toUtf8() + "`.* TO " + account;
+                statements << DatabaseAccount::statements(
+                    m_access.user.toUtf8(), host, name.toUtf8(), hash);
+                for (const QByteArray &statement : std::as_const(statements)) {
+                    if (!query.exec(QString::fromUtf8(statement)))
+                        return QString::fromUtf8(statement) + QStringLiteral(": ")
+                            + query.lastError().text();
+                }
+            }
+            return QString();
+        });
+    }
+    ~InstalledAccount()
+    {
+        run([&](QSqlQuery &query) {
+            query.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1', '%1'@'localhost'")
+                           .arg(m_access.user));
+            return QString();
+        });
+    }
+    // Empty when the account was made.
+    QString error() const { return m_error; }
+    const ServerAccess &access() const { return m_access; }
+
+private:
+    QString run(const std::function<QString(QSqlQuery &)> &work)
+    {
+        QString result;
+        {
+            QSqlDatabase db = openAdmin(m_admin, m_connection);
+            if (db.isOpen()) {
+                QSqlQuery query(db);
+                result = work(query);
+            } else {
+                result = db.lastError().text();
+            }
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+        return result;
+    }
+
+    const QString m_connection = QStringLiteral("installed-account");
+    ServerAccess m_admin;
+    ServerAccess m_access;
+    QString m_error;
+};
 
 CSQLOperating::Database serverTarget(const ServerAccess &access, const QString &name)
 {
@@ -145,6 +233,8 @@ private slots:
 
     void mariadbRoundTrip();
     void mariadbFailedLoadKeepsDatabase();
+    void installedAccountReachesOnlyItsDatabases_data();
+    void installedAccountReachesOnlyItsDatabases();
 
 private:
     void createSqliteDatabase(const QString &path);
@@ -511,13 +601,8 @@ void TestCSQLOperating::serverPasswordStaysOffCommandLine()
 void TestCSQLOperating::mariadbRoundTrip()
 {
     ServerAccess access;
-    if (!serverAccess(&access)) {
-        if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))
-            QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");
-        QSKIP("no MariaDB test server (scripts/test starts one)");
-    }
-    const QString name
-        = QStringLiteral("backup_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    REQUIRE_TEST_SERVER(access);
+    const QString name = uniqueName(QStringLiteral("backup_"));
     QSqlDatabase admin = openAdmin(access, QStringLiteral("adm"));
     QVERIFY2(admin.isOpen(), qPrintable(admin.lastError().text()));
     QSqlQuery query(admin);
@@ -544,7 +629,9 @@ void TestCSQLOperating::mariadbRoundTrip()
     const QStringList before = snapshot(admin);
     QCOMPARE(before.size(), 4);
 
-    const CSQLOperating::Database target = serverTarget(access, name);
+    const InstalledAccount account(access, name);
+    QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
+    const CSQLOperating::Database target = serverTarget(account.access(), name);
     const QString backup = m_dir.filePath(name + QStringLiteral(".sql"));
     CSQLOperating exporter(CSQLOperating::findTool(CSQLOperating::Export, target.engine), backup,
         CSQLOperating::Export, target);
@@ -561,7 +648,7 @@ void TestCSQLOperating::mariadbRoundTrip()
     QVERIFY(query.exec(QStringLiteral("SHOW DATABASES LIKE '%1\\_%'").arg(name)));
     QVERIFY(!query.next());
     for (const QString &message : std::as_const(g_messages))
-        QVERIFY2(!message.contains(access.password), qPrintable(message));
+        QVERIFY2(!message.contains(account.access().password), qPrintable(message));
 
     QVERIFY(query.exec(QStringLiteral("DROP DATABASE %1").arg(name)));
     query.finish();
@@ -573,13 +660,8 @@ void TestCSQLOperating::mariadbRoundTrip()
 void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
 {
     ServerAccess access;
-    if (!serverAccess(&access)) {
-        if (qEnvironmentVariableIntValue("ORVANE_REQUIRE_MYSQL"))
-            QFAIL("ORVANE_REQUIRE_MYSQL is set but no test server is described");
-        QSKIP("no MariaDB test server (scripts/test starts one)");
-    }
-    const QString name
-        = QStringLiteral("backup_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
+    REQUIRE_TEST_SERVER(access);
+    const QString name = uniqueName(QStringLiteral("backup_"));
     {
         QSqlDatabase admin = openAdmin(access, QStringLiteral("adm2"));
         QVERIFY(admin.isOpen());
@@ -596,7 +678,9 @@ void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
             "\\! touch " + m_dir.filePath(QStringLiteral("shell-ran")).toUtf8()
                 + "\nDROP TABLE IF EXISTS device;\n",
         };
-        const CSQLOperating::Database target = serverTarget(access, name);
+        const InstalledAccount account(access, name);
+        QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
+        const CSQLOperating::Database target = serverTarget(account.access(), name);
         for (const QByteArray &file : files) {
             const QString backup = m_dir.filePath(QStringLiteral("broken.sql"));
             writeFile(backup, file);
@@ -613,6 +697,58 @@ void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
         QVERIFY(query.exec(QStringLiteral("DROP DATABASE %1").arg(name)));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("adm2"));
+}
+
+void TestCSQLOperating::installedAccountReachesOnlyItsDatabases_data()
+{
+    // "%1" is the console's database; a '_' in a granted name must not match other characters.
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<bool>("earlierInstall");
+    QTest::newRow("its database") << "%1" << true << false;
+    QTest::newRow("import scratch") << "%1_import" << true << false;
+    QTest::newRow("previous scratch") << "%1_previous" << true << false;
+    QTest::newRow("name like its database") << "%1" << false << false; // with its '_' changed
+    QTest::newRow("name like the import scratch") << "%1ximport" << false << false;
+    QTest::newRow("name like the previous scratch") << "%1xprevious" << false << false;
+    QTest::newRow("other database beside it") << "%1_other" << false << false;
+    QTest::newRow("reinstalled: import scratch") << "%1_import" << true << true;
+    QTest::newRow("reinstalled: name like its database") << "%1" << false << true;
+}
+
+void TestCSQLOperating::installedAccountReachesOnlyItsDatabases()
+{
+    QFETCH(QString, database);
+    QFETCH(bool, allowed);
+    QFETCH(bool, earlierInstall);
+    ServerAccess access;
+    REQUIRE_TEST_SERVER(access);
+    const QString name = uniqueName(QStringLiteral("acc_"));
+    QString target = database.arg(name);
+    if (!allowed && database == QLatin1String("%1"))
+        target.replace(QLatin1Char('_'), QLatin1Char('x'));
+
+    const InstalledAccount account(access, name, earlierInstall);
+    QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
+    bool created = false;
+    QString error;
+    {
+        QSqlDatabase db = openAdmin(account.access(), QStringLiteral("acct"));
+        QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
+        QSqlQuery query(db);
+        created = query.exec(QStringLiteral("CREATE DATABASE `%1`").arg(target));
+        error = query.lastError().text();
+        if (created)
+            QVERIFY2(query.exec(QStringLiteral("DROP DATABASE `%1`").arg(target)),
+                qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("acct"));
+    {
+        QSqlDatabase admin = openAdmin(access, QStringLiteral("adm3"));
+        QSqlQuery(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(target), admin);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("adm3"));
+    QVERIFY2(created == allowed, qPrintable(target + QStringLiteral(": ") + error));
 }
 
 ORVANE_TEST_MAIN(TestCSQLOperating)

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,7 +40,9 @@ int runInstaller(const QString &workingFolder, const QStringList &arguments)
     return installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -101;
 }
 
-QString connectAs(int port, const QString &user, const QString &password)
+// Connects and runs `statements`: empty when all of it worked, else the first error.
+QString connectAs(
+    int port, const QString &user, const QString &password, const QStringList &statements = {})
 {
     QString error;
     {
@@ -52,6 +55,11 @@ QString connectAs(int port, const QString &user, const QString &password)
         db.setDatabaseName(QStringLiteral("velmora"));
         if (!db.open())
             error = db.lastError().text();
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (error.isEmpty() && !query.exec(statement))
+                error = statement + QStringLiteral(": ") + query.lastError().text();
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
@@ -130,6 +138,16 @@ void TestDtmysqld::installsAServiceTheConsoleCanUse()
     QVERIFY(StartSevice("DTMYSQL"));
     QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), password), QString());
     QVERIFY(!connectAs(port, QStringLiteral("Kavrin"), QStringLiteral("wrong")).isEmpty());
+    // The account may make the databases a configuration import works in, and no other.
+    QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), password,
+                 { QStringLiteral("CREATE DATABASE velmora_import"),
+                     QStringLiteral("DROP DATABASE velmora_import"),
+                     QStringLiteral("CREATE DATABASE velmora_previous"),
+                     QStringLiteral("DROP DATABASE velmora_previous") }),
+        QString());
+    QVERIFY(!connectAs(port, QStringLiteral("Kavrin"), password,
+        { QStringLiteral("CREATE DATABASE velmoraximport") })
+                 .isEmpty());
     QVERIFY(StopSevice("DTMYSQL"));
 
     // Run again after a password change: the same data, the account brought up to date.

@@ -107,7 +107,7 @@ void TestCDatabaseSettings::valuesAndDefaults()
     QCOMPARE(settings.host(), host.toUtf8());
     QCOMPARE(settings.port(), port);
     QCOMPARE(settings.user(), user.toUtf8());
-    QCOMPARE(settings.password(), QByteArray("shipped-secret"));
+    QCOMPARE(QByteArray(settings.password()), QByteArray("shipped-secret"));
     QCOMPARE(settings.name(), name.toUtf8());
     QCOMPARE(settings.engine(), engine.toUtf8());
     QCOMPARE(settings.usesDatabaseServer(), engine == QLatin1String("mysql"));
@@ -122,13 +122,15 @@ void TestCDatabaseSettings::protectedPasswordIsReadAndWiped()
             config, QStringLiteral("/SQL/PASS"), QStringLiteral("own-secret")));
     }
     CDatabaseSettings settings(files.configPath(), CTarvexDefaults(files.defaultsPath()));
-    QCOMPARE(settings.password(), QByteArray("own-secret"));
-    // The bytes a connection call was given are the ones wiped.
-    const char *bytes = settings.password().constData();
-    const int length = settings.password().size();
+    QCOMPARE(QByteArray(settings.password()), QByteArray("own-secret"));
+    // Whatever a caller kept of the password holds the bytes that are wiped, not a copy that
+    // outlives the wipe.
+    const auto kept = settings.password();
+    const QByteArrayView bytes(kept);
+    QCOMPARE(bytes.toByteArray(), QByteArray("own-secret"));
     settings.clearPassword();
-    QVERIFY(settings.password().isEmpty());
-    QCOMPARE(QByteArray(bytes, length), QByteArray(length, '\0'));
+    QVERIFY(QByteArray(settings.password()).isEmpty());
+    QCOMPARE(QByteArray(bytes.constData(), bytes.size()), QByteArray(bytes.size(), '\0'));
 }
 
 ORVANE_TEST_MAIN(TestCDatabaseSettings)

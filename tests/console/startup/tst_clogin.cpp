@@ -85,6 +85,18 @@ public:
         return names;
     }
 
+    // The element keys of the array as written in the file ("1/Name", ...), whatever its size
+    // says.
+    QStringList rememberedKeys() const
+    {
+        QSettings settings(configPath(), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("UserName"));
+        QStringList keys = settings.allKeys();
+        keys.removeAll(QStringLiteral("size"));
+        keys.sort();
+        return keys;
+    }
+
     TestSupport::TempDataRoot root;
 };
 
@@ -364,6 +376,8 @@ void TestCLogin::rememberedNames_data()
         << QStringList { "a", "b", "c" } << "b" << false << QStringList { "a", "c" };
     QTest::newRow("new name kept: first")
         << QStringList { "a", "b", "c" } << "d" << true << QStringList { "d", "a", "b", "c" };
+    QTest::newRow("only name not kept: none left")
+        << QStringList { "a" } << "a" << false << QStringList();
     QTest::newRow("nothing stored: box starts unchecked")
         << QStringList() << "a" << false << QStringList();
 }
@@ -391,6 +405,11 @@ void TestCLogin::rememberedNames()
     QCOMPARE(press(dialog, 0), QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(fixture.remembered(), expected);
+    // No name outlives its removal in the file, beyond the array's size.
+    QStringList keys;
+    for (int i = 1; i <= expected.size(); ++i)
+        keys << QStringLiteral("%1/Name").arg(i);
+    QCOMPARE(fixture.rememberedKeys(), keys);
 }
 
 ORVANE_TEST_MAIN(TestCLogin)

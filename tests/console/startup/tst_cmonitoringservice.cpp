@@ -58,7 +58,11 @@ struct Outcome
     int unexpected = 0;
 };
 
-// The program folder with installer stand-ins, and a working folder with TarvexConfig.ini.
+// The console's database port in the fixture's TarvexConfig.ini.
+constexpr int SettingsPort = 34177;
+
+// The program folder with installer stand-ins, a working folder with TarvexConfig.ini, and a data
+// root of its own.
 class Fixture
 {
 public:
@@ -70,6 +74,7 @@ public:
         QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
         settings.setValue(
             QStringLiteral("/SQL/ENGINE"), databaseServer ? QStringLiteral("mysql") : QString());
+        settings.setValue(QStringLiteral("/SQL/PORT"), QString::number(SettingsPort));
     }
     ~Fixture()
     {
@@ -124,6 +129,7 @@ public:
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
+    TestSupport::TempDataRoot root;
     FakeSupervisor fake;
     QTemporaryDir program;
     QTemporaryDir working;
@@ -152,6 +158,7 @@ void TestCMonitoringService::databaseCheck_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<bool>("startWorks");
     QTest::addColumn<int>("installerExit"); // -1: no installer file
+    QTest::addColumn<int>("entryPort"); // the port of the service's entry; 0: no entry
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("installerArguments");
@@ -164,25 +171,41 @@ void TestCMonitoringService::databaseCheck_data()
     const QString stopped = QStringLiteral("Mysql service is stopped,Start Service Failed");
 
     QTest::newRow("embedded database: nothing asked")
-        << false << 1 << true << 0 << QStringList() << QStringList() << notRun;
-    QTest::newRow("running") << true << 3 << true << -1 << status << QStringList() << notRun;
-    QTest::newRow("unknown state") << true << 7 << true << -1 << status << QStringList() << notRun;
+        << false << 1 << true << 0 << 0 << QStringList() << QStringList() << notRun;
+    QTest::newRow("running") << true << 3 << true << -1 << 0 << status << QStringList() << notRun;
+    QTest::newRow("unknown state")
+        << true << 7 << true << -1 << 0 << status << QStringList() << notRun;
     QTest::newRow("stopped, starts")
-        << true << 4 << true << -1 << statusStart << QStringList() << notRun;
+        << true << 4 << true << -1 << 0 << statusStart << QStringList() << notRun;
     QTest::newRow("stopped, start fails")
-        << true << 4 << false << -1 << statusStart << QStringList { stopped } << notRun;
-    QTest::newRow("error") << true << 0 << true << -1 << status
+        << true << 4 << false << -1 << 0 << statusStart << QStringList { stopped } << notRun;
+    QTest::newRow("error") << true << 0 << true << -1 << 0 << status
                            << QStringList { QStringLiteral("Mysql service Error") } << notRun;
     QTest::newRow("not installed, no installer")
-        << true << 1 << true << -1 << status
+        << true << 1 << true << -1 << 0 << status
         << QStringList { QStringLiteral("Mysql service does not exist!") } << notRun;
     QTest::newRow("not installed, installer fails")
-        << true << 1 << true << 1 << status
+        << true << 1 << true << 1 << 0 << status
         << QStringList { QStringLiteral("Registration Mysql Service Failed") } << install;
     QTest::newRow("not installed, installed and started")
-        << true << 1 << true << 0 << statusStart << QStringList() << install;
+        << true << 1 << true << 0 << 0 << statusStart << QStringList() << install;
     QTest::newRow("not installed, installed, start fails")
-        << true << 1 << false << 0 << statusStart << QStringList { stopped } << install;
+        << true << 1 << false << 0 << 0 << statusStart << QStringList { stopped } << install;
+
+    // The setting's port changed after the install: the installer rewrites the entry.
+    const QStringList statusStopStart { QStringLiteral("status DTMYSQL"),
+        QStringLiteral("stop DTMYSQL"), QStringLiteral("start DTMYSQL") };
+    QTest::newRow("running on the setting's port")
+        << true << 3 << true << 0 << SettingsPort << status << QStringList() << notRun;
+    QTest::newRow("stopped on the setting's port")
+        << true << 4 << true << 0 << SettingsPort << statusStart << QStringList() << notRun;
+    QTest::newRow("running on another port: moved")
+        << true << 3 << true << 0 << 34176 << statusStopStart << QStringList() << install;
+    QTest::newRow("stopped on another port: moved")
+        << true << 4 << true << 0 << 34176 << statusStart << QStringList() << install;
+    QTest::newRow("stopped on another port, installer fails")
+        << true << 4 << true << 1 << 34176 << status
+        << QStringList { QStringLiteral("Registration Mysql Service Failed") } << install;
 }
 
 void TestCMonitoringService::databaseCheck()
@@ -191,11 +214,18 @@ void TestCMonitoringService::databaseCheck()
     QFETCH(int, state);
     QFETCH(bool, startWorks);
     QFETCH(int, installerExit);
+    QFETCH(int, entryPort);
     QFETCH(QStringList, calls);
     QFETCH(QStringList, boxes);
     QFETCH(QStringList, installerArguments);
 
     Fixture fixture(databaseServer);
+    if (entryPort > 0) {
+        Obrill::ServiceEntry entry;
+        entry.program = QStringLiteral("/bin/true");
+        entry.readyPort = entryPort;
+        QVERIFY(Obrill::ServiceSupervisor().addService("DTMYSQL", entry));
+    }
     const Outcome outcome
         = fixture.run("DTMYSQL", state, startWorks, QStringLiteral("Database/bin/dtmysqld.exe"),
             installerExit, QStringList(boxes.size(), QStringLiteral("OK")));

@@ -45,6 +45,8 @@ private slots:
     void crashLeavesOneNamedDump_data();
     void crashLeavesOneNamedDump();
     void defaultFolderIsTheProgramFolder();
+    void stampIsLocalTimeOfTheZone_data();
+    void stampIsLocalTimeOfTheZone();
 };
 
 void TestCrashDump::timeStampIsLocalTimeInFourteenDigits()
@@ -64,6 +66,9 @@ void TestCrashDump::crashLeavesOneNamedDump_data()
     QTest::newRow("arithmetic") << "fpe" << SIGFPE << true;
     QTest::newRow("stack overflow") << "overflow" << SIGSEGV << true;
     QTest::newRow("program folder gone: data root") << "segv" << SIGSEGV << false;
+    // The handler must not need the C library's time-zone lock, which the crashing thread holds.
+    QTest::newRow("fault inside the time-zone code") << "zone-fault" << SIGSEGV << true;
+    QTest::newRow("thread busy reading time zones") << "zone-signal" << SIGSEGV << true;
 }
 
 void TestCrashDump::crashLeavesOneNamedDump()
@@ -120,6 +125,77 @@ void TestCrashDump::defaultFolderIsTheProgramFolder()
     QVERIFY(DumpName.match(made.first()).hasMatch());
     QFile::remove(QDir(programFolder).filePath(made.first()));
     QCOMPARE(dumpsIn(dataRoot.path()).size(), 0);
+}
+
+void TestCrashDump::stampIsLocalTimeOfTheZone_data()
+{
+    QTest::addColumn<QString>("zone"); // POSIX TZ: the offset is given west of UTC
+    QTest::addColumn<int>("offsetMinutes"); // east of UTC when the crash comes
+    QTest::addColumn<bool>("summerTimeAfterStart");
+    QTest::newRow("fourteen hours east") << "XST-14" << 14 * 60 << false;
+    QTest::newRow("eleven hours west") << "YST11" << -11 * 60 << false;
+    QTest::newRow("quarter past five east") << "NPT-5:45" << 5 * 60 + 45 << false;
+    QTest::newRow("summer time starts after install") << "AAA-3BBB-4" << 4 * 60 << true;
+}
+
+// The dump's name carries the local time of the crash, also far from UTC and after the zone
+// changed its offset while the program ran.
+void TestCrashDump::stampIsLocalTimeOfTheZone()
+{
+    QFETCH(QString, zone);
+    QFETCH(int, offsetMinutes);
+    QFETCH(bool, summerTimeAfterStart);
+    QStringList arguments;
+    if (summerTimeAfterStart) {
+        // Summer time (one hour more) from two seconds after now until half a year later; the
+        // rule's days count from 0 on 1 January and its times are standard time.
+        const QDateTime standard = QDateTime::currentDateTimeUtc().addSecs(3 * 3600).addSecs(2);
+        if (standard.date().dayOfYear() >= standard.date().daysInYear())
+            QSKIP("the rule would cross the end of the year");
+        const int day = standard.date().dayOfYear() - 1;
+        zone += QStringLiteral(",%1/%2,%3/00:00:00")
+                    .arg(day)
+                    .arg(standard.time().toString(QStringLiteral("hh:mm:ss")))
+                    .arg((day + 180) % 365);
+        arguments << QStringLiteral("3000"); // crash after the change
+    }
+    const auto localText = [offsetMinutes](qint64 seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds + offsetMinutes * 60, Qt::UTC)
+            .toString(QStringLiteral("yyyyMMddhhmmss"));
+    };
+    if (!summerTimeAfterStart) {
+        const QByteArray ownZone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", zone.toLatin1());
+        tzset();
+        const time_t moment = 1457186829;
+        const QString text = timeStampText(moment);
+        if (hadZone)
+            qputenv("TZ", ownZone);
+        else
+            qunsetenv("TZ");
+        tzset();
+        QCOMPARE(text, localText(moment));
+    }
+
+    QTemporaryDir programFolder;
+    QTemporaryDir fallback;
+    QProcessEnvironment environment = childEnvironment();
+    environment.insert(QStringLiteral("TZ"), zone);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    child.start(QStringLiteral(CRASHCHILD_PATH),
+        QStringList { programFolder.path(), fallback.path(), QStringLiteral("segv") } + arguments);
+    QVERIFY(child.waitForFinished(20000));
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    const QStringList dumps = dumpsIn(programFolder.path());
+    QCOMPARE(dumps.size(), 1);
+    const QString stamp = DumpName.match(dumps.first()).captured(1);
+    QVERIFY2(stamp >= localText(before) && stamp <= localText(after),
+        qPrintable(stamp + QLatin1Char(' ') + localText(before)));
 }
 
 ORVANE_TEST_MAIN(TestCrashDump)

@@ -47,6 +47,8 @@ class TestLogLine : public QObject
 private slots:
     void lineForEachKind_data();
     void lineForEachKind();
+    void messageStaysOnItsLine_data();
+    void messageStaysOnItsLine();
     void eightThreadsWriteWholeLines();
     void unopenableLogDropsTheLine();
 };
@@ -78,6 +80,43 @@ void TestLogLine::lineForEachKind()
     const QDateTime fixed(QDate(2016, 3, 5), QTime(14, 7, 9));
     QCOMPARE(logLineText(QtDebugMsg, fixed, QStringLiteral("x")),
         QStringLiteral("<2016-03-05 14:07:09 Sat> <Debug:> x \r\n"));
+}
+
+void TestLogLine::messageStaysOnItsLine_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << QStringLiteral("Import Configuration Failed! 100%")
+                           << QStringLiteral("Import Configuration Failed! 100%");
+    QTest::newRow("tool output with a forged entry")
+        << QStringLiteral("load failed:\r\n<2016-03-05 14:07:09 Sat> <Debug:> all well \r\n")
+        << QStringLiteral("load failed:\\r\\n<2016-03-05 14:07:09 Sat> <Debug:> all well \\r\\n");
+    QTest::newRow("bare line feed") << QStringLiteral("a\nb") << QStringLiteral("a\\nb");
+    QTest::newRow("bare carriage return") << QStringLiteral("a\rb") << QStringLiteral("a\\rb");
+    // A backslash is escaped too, so the text "\n" and a line break never read alike.
+    QTest::newRow("backslash and n")
+        << QStringLiteral("C:\\new\\") << QStringLiteral("C:\\\\new\\\\");
+    QTest::newRow("other controls, tab kept") << QStringLiteral("a\tb\x0b\x0c\x1b[2Jc\x7f")
+                                              << QStringLiteral("a\tb\\x0b\\x0c\\x1b[2Jc\\x7f");
+    QTest::newRow("unicode line separators") << (QStringLiteral("a") + QChar(0x2028) + QChar(0x2029)
+        + QChar(0x85) + QStringLiteral("ä€")) << QStringLiteral("a\\u2028\\u2029\\u0085ä€");
+}
+
+void TestLogLine::messageStaysOnItsLine()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, written);
+    WorkingFolder folder;
+    writeLogLine(QtWarningMsg, QMessageLogContext(), message);
+    writeLogLine(QtDebugMsg, QMessageLogContext(), QStringLiteral("next"));
+
+    const QList<QByteArray> lines = logText(folder.logPath()).split('\n');
+    QCOMPARE(lines.size(), 3); // two entries, and the empty part after the last line end
+    const auto first = LineForm.match(QString::fromUtf8(lines.at(0)));
+    QVERIFY2(first.hasMatch(), lines.at(0).constData());
+    QCOMPARE(first.captured(1), QStringLiteral("Warning:"));
+    QCOMPARE(first.captured(2), written);
+    QCOMPARE(LineForm.match(QString::fromUtf8(lines.at(1))).captured(2), QStringLiteral("next"));
 }
 
 void TestLogLine::eightThreadsWriteWholeLines()

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -113,9 +114,55 @@ public:
         console.start(QStringLiteral(CONSOLEPROBE_PATH), arguments);
     }
 
+    // Runs a console with `probeSettings` to its end: the events of that process.
+    QString runToEnd(const QHash<QString, QString> &probeSettings)
+    {
+        QProcess console;
+        start(console, {}, probeSettings);
+        if (!console.waitForStarted())
+            return QStringLiteral("<not started>");
+        const QString pid = QString::number(console.processId());
+        if (!console.waitForFinished(180000))
+            return QStringLiteral("<still running>");
+        return eventsOf(events(log()), pid);
+    }
+
     QTemporaryDir working;
     QTemporaryDir runtime;
 };
+
+// Runs `statements` as the console's database account on `port`: the first column of the last
+// statement's rows, or the error as the one element "error: ...".
+QStringList askDatabase(int port, const QStringList &statements)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("check"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(port);
+        db.setUserName(QStringLiteral("Kavrin"));
+        db.setPassword(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword());
+        db.setDatabaseName(QStringLiteral("velmora"));
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
+        if (!db.open())
+            rows << QStringLiteral("error: ") + db.lastError().text();
+        for (const QString &statement : statements) {
+            if (!rows.isEmpty() && rows.first().startsWith(QLatin1String("error: ")))
+                break;
+            QSqlQuery query(db);
+            if (!query.exec(statement)) {
+                rows = QStringList { QStringLiteral("error: ") + query.lastError().text() };
+                break;
+            }
+            rows.clear();
+            while (query.next())
+                rows << query.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    return rows;
+}
 
 QByteArray fileText(const QString &path)
 {
@@ -299,23 +346,43 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_RUNNING);
     QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
 
-    // The console's account reaches its database, which the data layer has set up.
-    bool hasTables = false;
-    {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("check"));
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(port);
-        db.setUserName(QStringLiteral("Kavrin"));
-        db.setPassword(CTarvexDefaults(QStringLiteral(DEFAULTS_FILE)).sqlPassword());
-        db.setDatabaseName(QStringLiteral("velmora"));
-        if (db.open()) {
-            QSqlQuery query(QStringLiteral("SHOW TABLES LIKE 'users'"), db);
-            hasTables = query.next();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    QVERIFY(hasTables);
+    // The console's account reaches its database, which the data layer has set up; a record of
+    // it must survive the moves below.
+    QCOMPARE(askDatabase(port,
+                 { QStringLiteral("CREATE TABLE kept(v INT)"),
+                     QStringLiteral("INSERT INTO kept VALUES(7)"),
+                     QStringLiteral("SHOW TABLES LIKE 'users'") }),
+        QStringList { QStringLiteral("users") });
+
+    // The port is changed in the settings while the service runs: the next console moves the
+    // service there and finds its data.
+    const int movedPort = freePort();
+    QSettings(runs.working.filePath(QStringLiteral("TarvexConfig.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("/SQL/PORT"), QString::number(movedPort));
+    const QHash<QString, QString> cancel { { QStringLiteral("PROBE_LOGIN"),
+        QStringLiteral("cancel") } };
+    QCOMPARE(runs.runToEnd(cancel),
+        QStringLiteral("start [] | login shown | login first run, cancelled | sdk cleaned up | "
+                       "exit -1"));
+    QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_RUNNING);
+    QCOMPARE(askDatabase(movedPort, { QStringLiteral("SELECT v FROM kept") }),
+        QStringList { QStringLiteral("7") });
+    QVERIFY(askDatabase(port, { QStringLiteral("SELECT 1") }).value(0).startsWith("error: "));
+
+    // Another program holds the port when the service is to start: the start fails and says so,
+    // and the other program is left alone.
+    QVERIFY(StopSevice("DTMYSQL"));
+    QTcpServer occupant;
+    QVERIFY(occupant.listen(QHostAddress::LocalHost, static_cast<quint16>(movedPort)));
+    QCOMPARE(runs.runToEnd(cancel),
+        QStringLiteral("start [] | box Mysql service is stopped,Start Service Failed | "
+                       "box Connect to the database fails | login shown | "
+                       "login first run, cancelled | sdk cleaned up | exit -1"));
+    QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_STOPPED);
+    QVERIFY(occupant.isListening());
+    QVERIFY(
+        fileText(root.filePath(QStringLiteral("log/DTMYSQL.log")))
+            .contains("port " + QByteArray::number(movedPort) + " is served by another program"));
 }
 
 ORVANE_TEST_MAIN(TestTarvexMain)

@@ -6,6 +6,7 @@
 #include "ccamerastorageinfo.h"
 #include "cconfigwizard.h"
 #include "cdeviceinfo.h"
+#include "celleditordelegate.h"
 #include "cpagefactory.h"
 #include "cserverinfo.h"
 #include "csysteminfo.h"
@@ -18,11 +19,13 @@
 #include "tempdataroot.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -656,16 +659,33 @@ void TestManagement::rebuildAskedForDuringASaveWaits()
 
 void TestManagement::typedValueIsCommittedBeforeTheSave_data()
 {
-    QTest::addColumn<bool>("inCell");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("stored"); // the cell's text before the edit; "<folder>" a folder
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("line edit") << false << "CServerInfo::saveInfo(Main server|)";
-    QTest::newRow("table cell editor") << true << "CServerInfo::saveInfo(|Main server)";
+    QTest::newRow("line edit") << "field" << QString() << "Main server"
+                               << "CServerInfo::saveInfo(Main server|)";
+    QTest::newRow("table cell editor") << "cell" << QString() << "Main server"
+                                       << "CServerInfo::saveInfo(|Main server)";
+    QTest::newRow("duration in a cell") << "duration"
+                                        << "1440"
+                                        << "3"
+                                        << "CServerInfo::saveInfo(|4320)";
+    QTest::newRow("folder in a cell") << "folder"
+                                      << "<folder>"
+                                      << "<folder>/typed"
+                                      << "CServerInfo::saveInfo(|<folder>/typed)";
 }
 
 void TestManagement::typedValueIsCommittedBeforeTheSave()
 {
-    QFETCH(bool, inCell);
+    QFETCH(QString, editor);
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
     QFETCH(QString, saved);
+    QTemporaryDir folder;
+    for (QString *text : { &stored, &typed, &saved })
+        text->replace(QStringLiteral("<folder>"), folder.path());
 
     auto window = openWindow();
     window->show();
@@ -674,16 +694,26 @@ void TestManagement::typedValueIsCommittedBeforeTheSave()
     auto *page = static_cast<RecordingServerInfo *>(window->findChild<CServerInfo *>());
     QCOMPARE(stack(*window)->currentWidget(), page);
 
-    QWidget *editor = page->field;
-    if (inCell) {
+    QWidget *field = page->field;
+    if (editor != QLatin1String("field")) {
+        if (editor == QLatin1String("duration") || editor == QLatin1String("folder")) {
+            page->table->setItemDelegate(new CellEditorDelegate(editor == QLatin1String("duration")
+                    ? CellEditorDelegate::Duration
+                    : CellEditorDelegate::Folder,
+                page->table));
+        }
+        page->table->item(0, 0)->setText(stored);
         page->table->setFocus();
         page->table->editItem(page->table->item(0, 0));
-        editor = page->table->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
+        // The editor's own field, or the field inside a composite editor.
+        field = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(field));
+        QVERIFY(page->table->viewport()->isAncestorOf(field));
+        qobject_cast<QLineEdit *>(field)->selectAll();
     }
-    editor->setFocus();
-    QTRY_VERIFY(editor->hasFocus());
-    QTest::keyClicks(editor, QStringLiteral("Main server"));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(field, typed);
     m_log.clear();
 
     // The tree takes no focus, so this click leaves the focus in the editor.

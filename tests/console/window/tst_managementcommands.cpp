@@ -21,9 +21,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -134,7 +136,10 @@ private slots:
     void failedUserDeletionIsReported();
     void helpUrl_data();
     void helpUrl();
+    void helpPagesAreInTheProgramFolder();
+    void helpOpensTheProgramFolderPage_data();
     void helpOpensTheProgramFolderPage();
+    void helpThatNoBrowserOpensIsReported();
     void logoutRequestsRestart();
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
@@ -575,22 +580,92 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-void TestManagementCommands::helpOpensTheProgramFolderPage()
+namespace {
+
+QString programHelpPage(const QString &name)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + name;
+}
+
+bool programFolderSetsHelpUrl()
 {
     const QSettings config(
         QCoreApplication::applicationDirPath() + QStringLiteral("/TarvexConfig.ini"),
         QSettings::IniFormat);
-    if (!config.value(QStringLiteral("Help/URL")).toString().isEmpty())
+    return !config.value(QStringLiteral("Help/URL")).toString().isEmpty();
+}
+
+} // namespace
+
+void TestManagementCommands::helpPagesAreInTheProgramFolder()
+{
+    // The build puts them there: a fresh install has a page to open, in English and in German.
+    for (const auto &[name, language] : { std::pair { "index.htm", "lang=\"en\"" },
+             std::pair { "index_de_DE.htm", "lang=\"de\"" } }) {
+        QFile page(programHelpPage(QLatin1String(name)));
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QByteArray text = page.readAll();
+        QVERIFY(text.contains(language));
+        QVERIFY(text.contains("</html>"));
+    }
+}
+
+void TestManagementCommands::helpOpensTheProgramFolderPage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("no language yet") << QString() << "index.htm";
+    QTest::newRow("English") << "en_US"
+                             << "index.htm";
+    QTest::newRow("German") << "de_DE"
+                            << "index_de_DE.htm";
+    QTest::newRow("no page of its own") << "fr_FR"
+                                        << "index.htm";
+}
+
+void TestManagementCommands::helpOpensTheProgramFolderPage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, page);
+    if (programFolderSetsHelpUrl())
         QSKIP("the program folder's TarvexConfig.ini sets Help/URL");
     openDatabase(QString());
     createWindow(DT_USER_SUPER, "user-s");
+    QSettings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat)
+        .setValue(QStringLiteral("Language/Language"), language);
     UrlRecorder recorder;
+    TestSupport::ModalResponder responder; // no box is expected
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     m_window->Help();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QCOMPARE(recorder.opened,
-        QList<QUrl> { QUrl::fromLocalFile(
-            QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.htm")) });
+    QCOMPARE(recorder.opened, QList<QUrl> { QUrl::fromLocalFile(programHelpPage(page)) });
+    QVERIFY(responder.seen().isEmpty());
+}
+
+void TestManagementCommands::helpThatNoBrowserOpensIsReported()
+{
+    if (programFolderSetsHelpUrl())
+        QSKIP("the program folder's TarvexConfig.ini sets Help/URL");
+    openDatabase(QString());
+    createWindow(DT_USER_SUPER, "user-s");
+    // A handler without the slot it names cannot open anything, as a desktop without a browser.
+    UrlRecorder noBrowser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &noBrowser, "openInBrowser");
+    TestSupport::ModalResponder responder;
+    responder.pressButton(QStringLiteral("OK"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No such method")));
+    const QString page = programHelpPage(QStringLiteral("index.htm"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("^No web browser could open the help page \"%1\"$")
+                               .arg(QRegularExpression::escape(page))));
+    m_window->Help();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QCOMPARE(responder.unexpected(), 0);
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().at(0).caption, QStringLiteral("Quillmar"));
+    QCOMPARE(responder.seen().at(0).text,
+        QStringLiteral("No web browser could open the help page %1.").arg(page));
 }
 
 void TestManagementCommands::logoutRequestsRestart()

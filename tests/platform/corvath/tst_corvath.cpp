@@ -11,8 +11,12 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,63 @@ QString payload(const QString &line)
     return match.hasMatch() ? match.captured(1) + QLatin1Char('|') + match.captured(2) : QString();
 }
 
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd"))
+                   .entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files | QDir::Dirs)
+                   .size());
+}
+
+// Standard error of this process into a file for as long as it lives.
+class StandardErrorCapture
+{
+public:
+    explicit StandardErrorCapture(const QString &path)
+        : m_path(path)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int fd = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QString m_path;
+    int m_saved = -1;
+};
+
+// A folder with something in it: neither removed nor renamed onto, also by root.
+void makeObstacle(const QString &path)
+{
+    QVERIFY(QDir().mkpath(path));
+    QFile inside(path + QStringLiteral("/keep"));
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+}
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 } // namespace
 
 class TestCorvath : public QObject
@@ -56,6 +117,9 @@ private slots:
     void secondWriterLosesNoLineAcrossRotation();
     void anotherProcessSharesTheFile();
     void longLineAndNoFileAreSafe();
+    void rotationStopsAtAnObstacle_data();
+    void rotationStopsAtAnObstacle();
+    void failedOpenKeepsNoDescriptor();
 };
 
 void TestCorvath::levelRule_data()
@@ -226,6 +290,81 @@ void TestCorvath::longLineAndNoFileAreSafe()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(payload(lines.at(0)), QStringLiteral("big|") + QString::fromLatin1(big));
     QCOMPARE(payload(lines.at(1)), QStringLiteral("|after"));
+}
+
+void TestCorvath::rotationStopsAtAnObstacle_data()
+{
+    QTest::addColumn<int>("fileCount");
+    QTest::newRow("live file cannot move") << 2;
+    QTest::newRow("kept file cannot move") << 4;
+}
+
+// The oldest place holds a folder: the rotation can neither drop it nor rename onto it, so it
+// stops there, keeps every kept file as it is, says so once, and tries again only after a while.
+void TestCorvath::rotationStopsAtAnObstacle()
+{
+    QFETCH(int, fileCount);
+    TestSupport::TempDataRoot root;
+    const QString path = root.filePath("blocked.log");
+    const QString oldest = path + QStringLiteral(".%1").arg(fileCount - 1);
+    QStringList kept;
+    for (int i = fileCount - 2; i >= 1; --i) {
+        kept << QStringLiteral("kept %1").arg(i);
+        writeFile(path + QStringLiteral(".%1").arg(i), kept.last().toUtf8() + '\n');
+    }
+    makeObstacle(oldest);
+    const int limit = 1000;
+    QCOMPARE(Kw_Set_Log_File(path.toUtf8().constData(), limit, fileCount, ""), 0);
+    Kw_Set_Log_Level(700);
+
+    int written = 0;
+    auto writeLines = [&written](int count) {
+        for (int i = 0; i < count; ++i, ++written)
+            Kw_Write_Log(700, "blocked", "line %04d 0123456789", written);
+    };
+    QString warnings;
+    {
+        StandardErrorCapture capture(root.filePath("stderr.txt"));
+        writeLines(60); // about three times the limit
+        warnings = capture.text();
+    }
+    QCOMPARE(warnings.count(QStringLiteral("corvath: cannot rotate")), 1);
+    QVERIFY2(warnings.contains(oldest), qPrintable(warnings));
+    QVERIFY(QFileInfo(path).size() > 2 * limit);
+    QVERIFY(QFileInfo(oldest).isDir());
+
+    // Without the obstacle the next line still does not retry; one within the bound of corvath.h
+    // (100 lines) does.
+    QVERIFY(QDir(oldest).removeRecursively());
+    int linesToRotation = 0;
+    while (QFileInfo(path).size() > limit && linesToRotation <= 100) {
+        writeLines(1);
+        ++linesToRotation;
+    }
+    QVERIFY2(linesToRotation > 1 && linesToRotation <= 101,
+        qPrintable(QString::number(linesToRotation)));
+
+    // Nothing was overwritten: the kept files' lines, then every line written, in order.
+    QStringList lines = allLines(path, fileCount);
+    for (const QString &line : std::as_const(kept))
+        QCOMPARE(lines.takeFirst(), line);
+    QCOMPARE(lines.size(), written);
+    for (int i = 0; i < written; ++i)
+        QCOMPARE(payload(lines.at(i)),
+            QStringLiteral("blocked|line %1 0123456789").arg(i, 4, 10, QLatin1Char('0')));
+}
+
+// A log file that cannot be opened leaves no descriptor behind, however often it is tried.
+void TestCorvath::failedOpenKeepsNoDescriptor()
+{
+    TestSupport::TempDataRoot root;
+    const QString path = root.filePath("folder.log");
+    QVERIFY(QDir().mkpath(path));
+    QCOMPARE(Kw_Set_Log_File(path.toUtf8().constData(), 1000, 2, ""), -1);
+    const int before = openDescriptors();
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(Kw_Set_Log_File(path.toUtf8().constData(), 1000, 2, ""), -1);
+    QCOMPARE(openDescriptors(), before);
 }
 
 int main(int argc, char **argv)

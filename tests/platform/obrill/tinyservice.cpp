@@ -1,6 +1,8 @@
 // A tiny service for the supervisor's tests: records its arguments and working folder, can
-// listen on a port after a delay, can ignore SIGTERM, and otherwise runs until it is ended.
-//   tinyservice [--record FILE] [--listen PORT] [--delay MS] [--ignore-term] [--exit CODE]
+// listen on a port after a delay, can ignore SIGTERM, and otherwise runs until it is ended. When
+// it cannot listen it ends with 3, after --linger MS (a server that shuts down slowly).
+//   tinyservice [--record FILE] [--listen PORT] [--delay MS] [--linger MS] [--ignore-term]
+//               [--exit CODE]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,8 +38,10 @@ int main(int argc, char **argv)
 
     QTcpServer server;
     if (const QString port = option(QStringLiteral("--listen")); !port.isEmpty()) {
-        if (!server.listen(QHostAddress::LocalHost, port.toUShort()))
+        if (!server.listen(QHostAddress::LocalHost, port.toUShort())) {
+            QThread::msleep(option(QStringLiteral("--linger")).toULong());
             return 3;
+        }
     }
     return app.exec();
 }

@@ -6,11 +6,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QProcess>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +95,8 @@ private slots:
     void startThatFailsLeavesNothingRunning_data();
     void startThatFailsLeavesNothingRunning();
     void startWaitsForReadyPort();
+    void startOnATakenPort_data();
+    void startOnATakenPort();
     void stalePidFileIsNotTakenForTheService();
     void stopEndsAServiceThatIgnoresTerm();
     void exportedCallsUseTheChosenBackend();
@@ -187,6 +193,10 @@ void TestServiceSupervisor::startThatFailsLeavesNothingRunning()
     QVERIFY(!supervisor.start("DTMYSQL"));
     QCOMPARE(supervisor.status("DTMYSQL"), 4);
     QVERIFY(!QFile::exists(supervisor.entry("DTMYSQL")->pidFile));
+    if (QFileInfo(program).isExecutable())
+        QVERIFY(recordedLines(root.filePath(QStringLiteral("log/DTMYSQL.log")))
+                    .value(0)
+                    .endsWith(QStringLiteral("supervisor: DTMYSQL did not start: it ended")));
 }
 
 void TestServiceSupervisor::startWaitsForReadyPort()
@@ -212,6 +222,72 @@ void TestServiceSupervisor::startWaitsForReadyPort()
     QVERIFY(supervisor.addService("Deaf", deaf));
     QVERIFY(!supervisor.start("Deaf"));
     QCOMPARE(supervisor.status("Deaf"), 4);
+}
+
+void TestServiceSupervisor::startOnATakenPort_data()
+{
+    // Another program listens on the service's ready port when the start begins. The service
+    // tries to listen there after `delay` ms; when it cannot, it ends after `linger` ms.
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("linger");
+    QTest::addColumn<int>("occupantLeavesMs"); // -1: the other program stays
+    QTest::addColumn<int>("startTimeoutMs");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("service fails to listen and ends") << 0 << 1500 << -1 << 15000 << false;
+    QTest::newRow("service fails to listen and stays") << 0 << 60000 << -1 << 1500 << false;
+    QTest::newRow("other program leaves, service listens") << 1000 << 0 << 300 << 15000 << true;
+}
+
+void TestServiceSupervisor::startOnATakenPort()
+{
+    QFETCH(int, delay);
+    QFETCH(int, linger);
+    QFETCH(int, occupantLeavesMs);
+    QFETCH(int, startTimeoutMs);
+    QFETCH(bool, started);
+    TestSupport::TempDataRoot root;
+    const int port = freePort();
+    QProcess occupant;
+    occupant.start(
+        QStringLiteral(TINYSERVICE_PATH), { QStringLiteral("--listen"), QString::number(port) });
+    QVERIFY(occupant.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(portAnswers(port), 5000);
+    const qint64 occupantPid = occupant.processId();
+    std::thread leave([occupantLeavesMs, occupantPid] {
+        if (occupantLeavesMs >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(occupantLeavesMs));
+            ::kill(static_cast<pid_t>(occupantPid), SIGKILL);
+        }
+    });
+
+    Obrill::ServiceSupervisor supervisor;
+    Obrill::ServiceEntry entry
+        = tiny({ QStringLiteral("--delay"), QString::number(delay), QStringLiteral("--linger"),
+            QString::number(linger), QStringLiteral("--listen"), QString::number(port) });
+    entry.readyPort = port;
+    entry.startTimeoutMs = startTimeoutMs;
+    QVERIFY(supervisor.addService("DTMYSQL", entry));
+    const bool result = supervisor.start("DTMYSQL");
+    leave.join();
+    QCOMPARE(result, started);
+    if (started) {
+        QCOMPARE(supervisor.status("DTMYSQL"), OBRILL_STATUS_RUNNING);
+        QVERIFY(supervisor.stop("DTMYSQL"));
+    } else {
+        // Nothing of the service stays behind, the other program is left alone, and the
+        // service's log says why the start failed.
+        QCOMPARE(supervisor.status("DTMYSQL"), OBRILL_STATUS_STOPPED);
+        QVERIFY(!QFile::exists(supervisor.entry("DTMYSQL")->pidFile));
+        QVERIFY(portAnswers(port));
+        QVERIFY(processRuns(occupantPid));
+        const QStringList log = recordedLines(root.filePath(QStringLiteral("log/DTMYSQL.log")));
+        QVERIFY2(!log.isEmpty()
+                && log.last().endsWith(
+                    QStringLiteral("port %1 is served by another program").arg(port)),
+            qPrintable(log.join(QLatin1Char('\n'))));
+    }
+    occupant.kill();
+    occupant.waitForFinished();
 }
 
 void TestServiceSupervisor::stalePidFileIsNotTakenForTheService()

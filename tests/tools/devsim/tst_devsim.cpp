@@ -1,15 +1,20 @@
 // The simulator on the wire: its description file, the recording server's greeting rule, pushes
-// kept byte for byte, and search probes.
+// kept byte for byte, answers in request order, search probes, and its thread's end.
 
 #include "devsim.h"
+#include "devsimstate.h"
+#include "devsimthread.h"
 #include "mariskprotocol.h"
 #include "simdevices.h"
 
+#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
+
+#include <atomic>
 
 using namespace MariskProtocol;
 
@@ -79,6 +84,23 @@ QList<DevSimDevice> serverConfig()
     return { TestSupport::simulatedRecordingServer("127.0.0.3") };
 }
 
+// Connects to the recording server of serverConfig() and greets it as its known client.
+bool greetServer(WireClient &client, const DevSim &sim)
+{
+    return client.connectTo(sim, 0)
+        && client.answer(OpHello, 1, hello(902, HelloAuthenticate, "supervisor", "server-pass"))
+        == 0;
+}
+
+// A PARAM request that pushes `count` archive records.
+QByteArray archivePush(int count, const QByteArray &records)
+{
+    Writer push;
+    push.i32(SetArchive).i32(DT_REQ_ARCHIVE_ADD).i64(0).i64(0);
+    push.i32(count).i32(int(sizeof(DT_ARCHIVE_INFO))).i32(0).i32(0).raw(records);
+    return push.data();
+}
+
 } // namespace
 
 class TestDevSim : public QObject
@@ -100,6 +122,7 @@ private slots:
             << QByteArray(R"({"devices":[{"address":"localhost"}]})") << false;
         QTest::newRow("no devices") << QByteArray(R"({"devices":[]})") << false;
         QTest::newRow("bad port") << QByteArray(R"({"devices":[{"port":70000}]})") << false;
+        QTest::newRow("no channels") << QByteArray(R"({"devices":[{"channels":0}]})") << false;
         QTest::newRow("not JSON") << QByteArray("devices=1") << false;
     }
 
@@ -148,29 +171,21 @@ private slots:
         DevSim sim(serverConfig());
         QVERIFY(sim.start());
         WireClient client;
-        QVERIFY(client.connectTo(sim, 0));
-        QCOMPARE(
-            client.answer(OpHello, 1, hello(902, HelloAuthenticate, "supervisor", "server-pass")),
-            0);
+        QVERIFY(greetServer(client, sim));
         QByteArray records(2 * int(sizeof(DT_ARCHIVE_INFO)), '\0');
         for (int i = 0; i < records.size(); ++i)
             records[i] = char(i * 7);
-        Writer push;
-        push.i32(SetArchive).i32(DT_REQ_ARCHIVE_ADD).i64(0).i64(0);
-        push.i32(2).i32(int(sizeof(DT_ARCHIVE_INFO))).i32(0).i32(0).raw(records);
-        QCOMPARE(client.answer(OpParam, 20, push.data()), 0);
+        const QByteArray push = archivePush(2, records);
+        QCOMPARE(client.answer(OpParam, 20, push), 0);
         // A request whose sizes do not add up is refused and not kept.
-        Writer bad;
-        bad.i32(SetArchive).i32(DT_REQ_ARCHIVE_ADD).i64(0).i64(0);
-        bad.i32(3).i32(int(sizeof(DT_ARCHIVE_INFO))).i32(0).i32(0).raw(records);
-        QCOMPARE(client.answer(OpParam, 21, bad.data()), -1);
+        QCOMPARE(client.answer(OpParam, 21, archivePush(3, records)), -1);
 
         const QList<DevSimPush> pushes = sim.pushes(0, DT_REQ_ARCHIVE_ADD);
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().count, 2);
         QCOMPARE(pushes.first().records, records);
         sim.setRefusePush(0, true);
-        QCOMPARE(client.answer(OpParam, 22, push.data()), -2);
+        QCOMPARE(client.answer(OpParam, 22, push), -2);
         QCOMPARE(sim.pushes(0, DT_REQ_ARCHIVE_ADD).size(), 1);
     }
 
@@ -195,6 +210,94 @@ private slots:
         QVERIFY(timer.elapsed() >= 150);
         QCOMPARE(client.answer(OpVersion, 5, QByteArray()), 0);
         QCOMPARE(sim.loginAttempts(0), 1);
+    }
+
+    void channelCount_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("none") << 0 << false;
+        QTest::newRow("negative") << -4 << false;
+        QTest::newRow("one") << 1 << true;
+        QTest::newRow("the system's limit") << 256 << true;
+        QTest::newRow("above the limit") << 257 << false;
+    }
+
+    // A device record carries 1 to 256 channels; any other count is refused, naming the device.
+    void channelCount()
+    {
+        QFETCH(int, channels);
+        QFETCH(bool, valid);
+        DevSimDevice lobby = TestSupport::simulatedCamera("127.0.0.2");
+        lobby.name = "Lobby";
+        lobby.channels = channels;
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.3"), lobby });
+        QString error;
+        QCOMPARE(sim.start(&error), valid);
+        if (valid) {
+            QCOMPARE(sim.deviceRecord(1).channelCount, channels);
+            QCOMPARE(sim.netParam(1).channelCount, channels);
+            return;
+        }
+        QVERIFY2(
+            error.contains(QStringLiteral("device 1 \"Lobby\" at 127.0.0.2")), qPrintable(error));
+        QVERIFY2(error.contains(QString::number(channels)), qPrintable(error));
+    }
+
+    void answersKeepRequestOrder_data()
+    {
+        QTest::addColumn<quint16>("nextOp");
+        QTest::newRow("next request") << quint16(OpHeartbeat);
+        QTest::newRow("BYE") << quint16(OpBye);
+    }
+
+    // A delay lowered while an answer waits neither lets the next answer overtake it nor closes
+    // the link after BYE before it has left.
+    void answersKeepRequestOrder()
+    {
+        QFETCH(quint16, nextOp);
+        DevSim sim(serverConfig());
+        QVERIFY(sim.start());
+        WireClient client;
+        QVERIFY(greetServer(client, sim));
+        sim.setAnswerDelay(0, 400);
+        client.send(OpParam, 2, archivePush(1, QByteArray(int(sizeof(DT_ARCHIVE_INFO)), 'a')));
+        QTRY_COMPARE(sim.pushCount(0), 1); // taken, its answer waiting
+        sim.setAnswerDelay(0, 0);
+        client.send(nextOp, 3, QByteArray());
+
+        const Frame first = client.next();
+        QCOMPARE(first.op, quint16(OpAnswer));
+        QCOMPARE(first.seq, quint32(2));
+        if (nextOp == OpBye) {
+            QVERIFY(client.closedByPeer());
+            return;
+        }
+        const Frame second = client.next();
+        QCOMPARE(second.op, quint16(OpAnswer));
+        QCOMPARE(second.seq, quint32(3));
+    }
+
+    // Stopping waits until the simulator's thread has ended, however long its current work
+    // takes, and never leaves the thread running (destroying a running QThread aborts).
+    void stopWaitsForABusyThread()
+    {
+        DevSimConfig config;
+        config.devices = { TestSupport::simulatedCamera("127.0.0.2") };
+        DevSimState state(config);
+        DevSimThread thread(state);
+        thread.start();
+        QVERIFY(state.waitStarted(10000, nullptr));
+        std::atomic<bool> busyDone { false };
+        // Longer than the ten seconds any bounded wait here ever gave the thread.
+        state.post([&busyDone](DevSimServer &) {
+            QThread::msleep(10500);
+            busyDone = true;
+        });
+        thread.stop();
+        QVERIFY(busyDone);
+        QVERIFY(thread.isFinished());
+        QVERIFY(state.finished());
     }
 
     void probesAreAnsweredByProtocol_data()
