@@ -67,9 +67,15 @@ CHardwareProperties::CHardwareProperties(const QString &deviceKey, QWidget *pare
     m_pages->addWidget(buildNamePage());
     m_pages->addWidget(buildNetworkPage());
 
+    // The tree as wide as its longest entry; the pages take the rest.
+    int widest = 0;
+    for (const QString &name : pageNames)
+        widest = qMax(widest, m_tree->fontMetrics().horizontalAdvance(name));
+    m_tree->setFixedWidth(widest + m_tree->indentation() + 2 * m_tree->frameWidth() + 16);
     auto *body = new QGridLayout;
     body->addWidget(m_tree, 0, 0);
     body->addLayout(m_pages, 0, 1, 1, 5);
+    body->setColumnStretch(1, 1);
 
     m_okButton = new QPushButton(tr("OK"), this);
     auto *cancel = new QPushButton(tr("Cancel"), this);
@@ -178,6 +184,7 @@ QWidget *CHardwareProperties::buildNetworkPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(m_networkGroup);
     layout->addWidget(typeGroup);
+    layout->addStretch(1);
     return page;
 }
 
@@ -262,6 +269,12 @@ void CHardwareProperties::restoreName()
     m_nameBox->setText(m_loadedName);
 }
 
+void CHardwareProperties::done(int result)
+{
+    m_closing = true;
+    QDialog::done(result);
+}
+
 void CHardwareProperties::ShowItem(QTreeWidgetItem *current, QTreeWidgetItem *)
 {
     if (current)
@@ -270,8 +283,8 @@ void CHardwareProperties::ShowItem(QTreeWidgetItem *current, QTreeWidgetItem *)
 
 void CHardwareProperties::repDevInfo()
 {
-    // The warning below takes the focus, which ends the editing once more.
-    if (sender() != m_nameBox || !m_loaded || m_checkingName)
+    // The warnings take the focus, which ends the editing once more; so does closing.
+    if (sender() != m_nameBox || !m_loaded || m_checkingName || m_closing)
         return;
     const QString name = m_nameBox->text();
     if (name.isEmpty()) {
@@ -391,6 +404,7 @@ void CHardwareProperties::changeDevInfo()
     DtText::set(device.password, m_passwordBox->text());
     std::vector<DT_CHANNEL_PARAM> channels = editedChannels();
 
+    m_closing = true;
     CDeviceOperation operation;
     const int result = operation.modifyDevice(
         &device, 1, channels.empty() ? nullptr : channels.data(), int(channels.size()));

@@ -38,6 +38,9 @@ public:
     CHardwareProperties(const QString &deviceKey, QWidget *parent = nullptr);
     ~CHardwareProperties() override;
 
+    // Closing ends the name box's editing once more; by then the name is saved or given up.
+    void done(int result) override;
+
 signals:
     // Emitted once by every save attempt, after the configuration service has returned.
     void dataChange();
@@ -74,6 +77,7 @@ private:
     std::vector<bool> m_checked;
     bool m_settingChecks = false;
     bool m_checkingName = false;
+    bool m_closing = false;
 
     QTreeWidget *m_tree = nullptr;
     QStackedLayout *m_pages = nullptr;
