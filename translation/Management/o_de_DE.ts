@@ -16,6 +16,49 @@
     </message>
 </context>
 <context>
+    <name>CDevLoginCfg</name>
+    <message>
+        <source>Default User Names and Passwords</source>
+        <translation>Standard-Benutzernamen und -Passwörter</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>If you have changed the user name and password for a camera,you should add them to this list</source>
+        <translation>Wenn Sie Benutzername und Passwort einer Kamera geändert haben, fügen Sie sie dieser Liste hinzu</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The list was not saved: its passwords cannot be protected, because the key file %1 cannot be made or read.</source>
+        <translation>Die Liste wurde nicht gespeichert: Ihre Passwörter können nicht geschützt werden, weil die Schlüsseldatei %1 nicht angelegt oder gelesen werden kann.</translation>
+    </message>
+    <message>
+        <source>The list was not saved: %1 cannot be written.</source>
+        <translation>Die Liste wurde nicht gespeichert: %1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
     <name>CDeviceInfo</name>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Hardware Device Summary:&lt;br&gt;&lt;/p&gt;</source>
