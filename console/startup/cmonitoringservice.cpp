@@ -2,6 +2,7 @@
 
 #include "cdatabasesettings.h"
 #include "cmessagebox.h"
+#include "crecordingserver.h"
 #include "obrill.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr const char *DatabaseService = "DTMYSQL";
-constexpr const char *ServerService = "Orvane_Server";
 
 } // namespace
 
@@ -60,10 +60,10 @@ void CMonitoringService::MysqlStatus()
 
 void CMonitoringService::checkServerService()
 {
-    switch (CheckServiceStatus(ServerService)) {
+    switch (CRecordingServer::status()) {
     case OBRILL_STATUS_STOPPED:
         if (CMessageBox::question(nullptr, tr("Orvane Service is stopped,whether to open service?"))
-            && !StartSevice(ServerService))
+            && !CRecordingServer::start())
             CMessageBox::information(nullptr, tr("Start Orvane Service Failed"));
         break;
     case OBRILL_STATUS_ERROR:

@@ -14,6 +14,7 @@
 #include "cmenuandtoolbar.h"
 #include "cmessagebox.h"
 #include "cpagefactory.h"
+#include "crecordingserver.h"
 #include "cserverinfo.h"
 #include "cservices.h"
 #include "csetcamera.h"
@@ -25,7 +26,6 @@
 #include "cwait.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "obrill.h"
 #include "tarvexglobals.h"
 
 #include <QAction>
@@ -50,8 +50,6 @@
 #include <vector>
 
 namespace {
-
-const char ServiceName[] = "Orvane_Server";
 
 QIcon treeIcon(const QString &name)
 {
@@ -525,8 +523,7 @@ void Management::showStorageCount()
 
 void Management::RestartService()
 {
-    if (StopSevice(ServiceName))
-        StartSevice(ServiceName);
+    CRecordingServer::restart();
 }
 
 void Management::SetCamera()
