@@ -344,6 +344,7 @@ void TestCServerInfo::valueBeyondTheRangeIsBroughtIntoIt()
     record.internetPort = 8080;
     store(record);
     m_page->showInfo();
+    m_page->activateWindow(); // no window manager under a bare X server
     QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
 
     QLineEdit *field = edit(column);
@@ -384,6 +385,7 @@ void TestCServerInfo::restartTipStaysForTheWholeWait()
     QFETCH(bool, onTheBar);
     ScriptedServiceControl control;
     m_page->setRestartDelay(600);
+    m_page->activateWindow(); // no window manager under a bare X server
     QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
     type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
     QVERIFY(bar()->isVisible());

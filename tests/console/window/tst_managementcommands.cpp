@@ -891,6 +891,7 @@ void TestManagementCommands::treeClickDuringTheRestartWaitIsPutBack()
 {
     openDatabase(QString());
     createWindow(DT_USER_SUPER, "user-s");
+    m_window->activateWindow(); // no window manager under a bare X server
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     CServerInfo *page = editServerAccess(QStringLiteral("100"));
     page->setRestartDelay(600);
