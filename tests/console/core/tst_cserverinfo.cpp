@@ -1,6 +1,7 @@
 #include "csavetip.h"
 #include "cserverinfo.h"
 #include "cservermodel.h"
+#include "restarttip.h"
 #include "scriptedservicecontrol.h"
 
 #include "csysteminfo.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
@@ -50,7 +52,8 @@ private:
     QLineEdit *edit(int column) const;
     void type(int column, const QString &text);
     CSaveTip *bar() const;
-    void renameServerTable(const QString &from, const QString &to);
+    // Runs `statement` on the page's database over a connection of its own.
+    void execBesideThePage(const QString &statement);
 
     std::unique_ptr<TestSupport::TempDataRoot> m_root;
     std::unique_ptr<CServerInfo> m_page;
@@ -249,15 +252,8 @@ void TestCServerInfo::failedWriteDoesNotRestart()
 {
     ScriptedServiceControl control;
     // The database refuses every change of a server record.
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
-        QVERIFY(raw.open());
-        QSqlQuery query(raw);
-        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON servers "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
-    QSqlDatabase::removeDatabase("raw");
+    execBesideThePage(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON servers "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
     TestSupport::ModalResponder responder;
     responder.pressButton("OK");
@@ -297,14 +293,14 @@ void TestCServerInfo::longAddressStaysInItsField()
     QCOMPARE(edit(CServerModel::InternetAddressColumn)->text(), QString::fromUtf8(storedAddress));
 }
 
-void TestCServerInfo::renameServerTable(const QString &from, const QString &to)
+void TestCServerInfo::execBesideThePage(const QString &statement)
 {
     {
         QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
         raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
         QVERIFY(raw.open());
         QSqlQuery query(raw);
-        QVERIFY(query.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to)));
+        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
     }
     QSqlDatabase::removeDatabase("raw");
 }
@@ -390,15 +386,6 @@ void TestCServerInfo::restartTipStaysForTheWholeWait()
     type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
     QVERIFY(bar()->isVisible());
 
-    auto tipShown = [] {
-        const auto windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            auto *label = qobject_cast<QLabel *>(window);
-            if (label && label->isVisible() && label->text() == QLatin1String("Service Restart..."))
-                return true;
-        }
-        return false;
-    };
     // Looked at all through the wait, which runs while the page is disabled.
     int looks = 0;
     int shown = 0;
@@ -408,7 +395,7 @@ void TestCServerInfo::restartTipStaysForTheWholeWait()
         if (m_page->isEnabled())
             return;
         ++looks;
-        shown += tipShown() ? 1 : 0;
+        shown += shownRestartTip() ? 1 : 0;
     });
     look.start();
     // A click meanwhile (a person waiting clicks about) does not take the tip away.
@@ -430,7 +417,7 @@ void TestCServerInfo::restartTipStaysForTheWholeWait()
         control.controlCalls(), QList<QByteArray>({ "stop Orvane_Server", "start Orvane_Server" }));
     QVERIFY2(looks >= 10, qPrintable(QString::number(looks)));
     QCOMPARE(shown, looks);
-    QVERIFY(!tipShown());
+    QVERIFY(!shownRestartTip());
 }
 
 void TestCServerInfo::failedReadIsReported_data()
@@ -449,7 +436,7 @@ void TestCServerInfo::failedReadIsReported()
     ScriptedServiceControl control;
     if (saving)
         type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
-    renameServerTable(QStringLiteral("servers"), QStringLiteral("servers_away"));
+    execBesideThePage(QStringLiteral("ALTER TABLE servers RENAME TO servers_away"));
 
     TestSupport::ModalResponder responder;
     responder.pressButton("OK");
@@ -467,7 +454,7 @@ void TestCServerInfo::failedReadIsReported()
     QVERIFY(control.controlCalls().isEmpty());
 
     // Once the database answers again, the edit kept is saved.
-    renameServerTable(QStringLiteral("servers_away"), QStringLiteral("servers"));
+    execBesideThePage(QStringLiteral("ALTER TABLE servers_away RENAME TO servers"));
     if (saving) {
         responder.pressButton("Yes");
         m_page->saveInfo();

@@ -10,6 +10,7 @@
 #include "cservices.h"
 #include "cservicestable.h"
 #include "cwait.h"
+#include "restarttip.h"
 #include "scriptedservicecontrol.h"
 
 #include "csysteminfo.h"
@@ -106,18 +107,6 @@ void saveScreenshot(QWidget *widget, const QString &folder, const QString &name)
     const QImage image = widget->grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QDir(folder).filePath(name)));
-}
-
-// The tip of a restarting server while it shows, else null.
-QLabel *restartTip()
-{
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        auto *label = qobject_cast<QLabel *>(window);
-        if (label && label->isVisible() && label->text() == QLatin1String("Service Restart..."))
-            return label;
-    }
-    return nullptr;
 }
 
 void clickNode(QTreeWidget *tree, QTreeWidgetItem *item)
@@ -908,7 +897,7 @@ void TestManagementCommands::treeClickDuringTheRestartWaitIsPutBack()
         if (page->isEnabled())
             return; // the wait runs while the page is disabled
         ++looks;
-        QLabel *tip = restartTip();
+        QLabel *tip = shownRestartTip();
         tipShown += tip ? 1 : 0;
         if (!clicked && looks == 5) {
             clicked = true;
