@@ -601,6 +601,10 @@
         <source>Service Restart...</source>
         <translation>Dienst wird neu gestartet...</translation>
     </message>
+    <message>
+        <source>Database error, read server access failure!</source>
+        <translation>Datenbankfehler: Der Serverzugriff konnte nicht gelesen werden!</translation>
+    </message>
 </context>
 <context>
     <name>CServices</name>

@@ -601,6 +601,10 @@
         <source>Service Restart...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Database error, read server access failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CServices</name>
