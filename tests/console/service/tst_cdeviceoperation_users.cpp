@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QTest>
 
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
