@@ -15,10 +15,11 @@
 // stay the caller's: the SDK copies what it keeps.
 //
 // Threads: the SDK starts none. Connection-status listeners run with the connection registry
-// read-locked, so a listener must not add or remove listeners or clean the SDK up; live-view,
-// playback and download frame callbacks run under their task's mutex, so a frame callback must
-// not stop its own task. Stop a connection's tasks before disconnecting it, and the tasks that
-// draw in a play window before destroying the window.
+// read-locked, so a listener must not add or remove listeners (such a call answers 0 and changes
+// nothing) or clean the SDK up; answer, search and event callbacks may call any export, also
+// while a clean-up runs. Live-view, playback and download frame callbacks run under their
+// task's mutex, so a frame callback must not stop its own task. Stop a connection's tasks before
+// disconnecting it, and the tasks that draw in a play window before destroying the window.
 
 #include "dtrecords.h"
 

@@ -89,10 +89,9 @@ int CClientSdk::Cleanup()
     return 1;
 }
 
-bool CClientSdk::IsStarted()
+bool CClientSdk::IsStarted() const
 {
-    ThreadLib::MutexObject start(m_startMutex);
-    return m_startCount > 0;
+    return m_startCount.load() > 0;
 }
 
 template<typename T, typename Registry>
@@ -171,26 +170,22 @@ bool CClientSdk::RemoveWindow(int handle)
 
 int CClientSdk::AddConnectStatusInform(DtSdkConnectStatusCallback callback, void *user)
 {
-    int result = 0;
+    bool added = false;
     m_connectionLock.LockRead();
-    if (m_connections) {
-        m_connections->AddInform(callback, user);
-        result = 1;
-    }
+    if (m_connections)
+        added = m_connections->AddInform(callback, user);
     m_connectionLock.Unlock();
-    return result;
+    return added ? 1 : 0;
 }
 
 int CClientSdk::RemoveConnectStatusInform(DtSdkConnectStatusCallback callback)
 {
-    int result = 0;
+    bool removed = false;
     m_connectionLock.LockRead();
-    if (m_connections) {
-        m_connections->RemoveInform(callback);
-        result = 1;
-    }
+    if (m_connections)
+        removed = m_connections->RemoveInform(callback);
     m_connectionLock.Unlock();
-    return result;
+    return removed ? 1 : 0;
 }
 
 int CClientSdk::InformConnectStatus(int handle, int status)

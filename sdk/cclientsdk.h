@@ -13,6 +13,7 @@
 #include "readwritemutex.h"
 #include "threadmutex_windows.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 
@@ -34,7 +35,9 @@ namespace ClientSDK {
 //
 // Lock order: the start mutex, then at most one registry lock; the module register's own lock
 // and object mutexes come after registry locks are released (the window registry's own lock is
-// the exception: it is taken inside the window-registry lock).
+// the exception: it is taken inside the window-registry lock). The last clean-up holds the start
+// mutex while the network layer waits for its callbacks, and callbacks may call any export: no
+// export other than the start and the clean-up takes the start mutex.
 class CClientSdk
 {
 public:
@@ -83,13 +86,15 @@ public:
     bool RemoveWindow(int handle);
 
     // ---- Connections ----
-    // Connection-status listeners: 1, or 0 when not started.
+    // Connection-status listeners: 1, or 0 when not started or when called from a listener
+    // (which holds the listener table for reading): then the table stays as it is.
     int AddConnectStatusInform(DtSdkConnectStatusCallback callback, void *user);
     int RemoveConnectStatusInform(DtSdkConnectStatusCallback callback);
     // The status fan-out: holds the connection-registry lock for reading for the whole call and
     // calls every listener for a live connection. 1, or 0 when the registry is gone.
     int InformConnectStatus(int handle, int status);
-    // The connection whose context's last record has the address and port of `device`.
+    // The device connection (never a LAN search) whose context's last record has the address
+    // and port of `device`.
     CReferenceHolder<CConnection> FindConnectionByAddress(const DT_DEVICE_PARAM *device);
     // The first task whose request begins with the text `key`.
     CReferenceHolder<CTaskObject> FindTaskByRequestKey(const char *key);
@@ -106,8 +111,9 @@ public:
     int FindMariskPlugin(int vendor, int type);
     int FindPlevanePlugin(int vendor, int type);
 
-    // True between the first start and the last clean-up.
-    bool IsStarted();
+    // True between the first start and the last clean-up (false from the moment the last
+    // clean-up begins). Answered without the start mutex.
+    bool IsStarted() const;
 
     // The registry locks, for the few steps that must hold one across several calls. The
     // registry pointers they guard are read only through the helpers above.
@@ -143,7 +149,8 @@ private:
     int withRegister(int stopped, Call call);
 
     ThreadLib::ThreadMutex_Windows m_startMutex;
-    int m_startCount; // guarded by m_startMutex
+    // Changed only under m_startMutex, read without it (IsStarted).
+    std::atomic<int> m_startCount;
 
     // Each pointer is guarded by the lock beside it: read under the lock for reading, set and
     // cleared under it for writing.

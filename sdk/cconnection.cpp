@@ -8,7 +8,10 @@
 
 namespace ClientSDK {
 
-CConnection::CConnection() = default;
+CConnection::CConnection(Kind kind)
+    : m_kind(kind)
+{
+}
 
 CConnection::~CConnection()
 {
@@ -82,10 +85,11 @@ CConnection::Context contextFor(const DT_DEVICE_PARAM *devices, int count)
 // Starts a connection's work on a new context: the handle, or the failure result after the
 // connection and its context are gone again.
 int startConnection(const DT_DEVICE_PARAM *devices, int count,
-    const std::function<int(DEVICE_CONTEXT *, int handle)> &start)
+    const std::function<int(DEVICE_CONTEXT *, int handle)> &start,
+    CConnection::Kind kind = CConnection::Kind::Device)
 {
     CClientSdk &sdk = CClientSdk::instance();
-    CReferenceHolder<CConnection> connection = sdk.CreateConnection();
+    CReferenceHolder<CConnection> connection = sdk.CreateConnection(kind);
     if (!connection)
         return -1;
     const int handle = connection->GetID();
@@ -119,9 +123,12 @@ int CConnection::OpenSearch(
 {
     // The caller's callback and user word go to the network layer as they are: results and the
     // end of the search reach the caller directly. A refusal comes back as the layer gave it.
-    return startConnection(probe, 1, [&](DEVICE_CONTEXT *context, int) {
-        return DtStartSearchDevice(context, flag, callback, user);
-    });
+    return startConnection(
+        probe, 1,
+        [&](DEVICE_CONTEXT *context, int) {
+            return DtStartSearchDevice(context, flag, callback, user);
+        },
+        Kind::Search);
 }
 
 int CConnection::SetWaitTime(const DT_DEVICE_PARAM *device, int t1, int t2, int t3)

@@ -24,8 +24,12 @@ class CConnection : public ThreadLib::CReferenceIdObject
 public:
     using Context = std::shared_ptr<DEVICE_CONTEXT>;
     using EventCallback = std::pair<DtSdkEventCallback, void *>;
+    // A connection to a device or server, or a LAN search (whose context holds only its probe).
+    enum class Kind { Device, Search };
 
-    CConnection();
+    explicit CConnection(Kind kind = Kind::Device);
+
+    bool IsSearch() const { return m_kind == Kind::Search; }
 
     // Takes over a context from Alloc_DEVICE_CONTEXT: freed when its last holder lets it go.
     static Context AdoptContext(DEVICE_CONTEXT *context);
@@ -56,6 +60,7 @@ protected:
     ~CConnection() override;
 
 private:
+    const Kind m_kind;
     mutable ThreadLib::ThreadMutex m_mutex;
     Context m_context;
     DtSdkEventCallback m_eventCallback = nullptr;

@@ -10,21 +10,23 @@ CConnectionManager::CConnectionManager() = default;
 
 CConnectionManager::~CConnectionManager() = default;
 
-void CConnectionManager::AddInform(DtSdkConnectStatusCallback callback, void *user)
+bool CConnectionManager::AddInform(DtSdkConnectStatusCallback callback, void *user)
 {
     // A listener (which holds the lock for reading) cannot change the table.
     if (!m_informLock.LockWrite())
-        return;
+        return false;
     m_informs[reinterpret_cast<uintptr_t>(callback)] = { callback, user };
     m_informLock.Unlock();
+    return true;
 }
 
-void CConnectionManager::RemoveInform(DtSdkConnectStatusCallback callback)
+bool CConnectionManager::RemoveInform(DtSdkConnectStatusCallback callback)
 {
     if (!m_informLock.LockWrite())
-        return;
+        return false;
     m_informs.erase(reinterpret_cast<uintptr_t>(callback));
     m_informLock.Unlock();
+    return true;
 }
 
 void CConnectionManager::Inform(int handle, int status)
@@ -45,6 +47,9 @@ CConnection *CConnectionManager::FindByAddress(const DT_DEVICE_PARAM *device)
     CConnection *found = nullptr;
     if (BeginGet()) {
         while (auto *connection = static_cast<CConnection *>(GetNext())) {
+            // A search's context holds its probe, whose empty address and port 0 are no device.
+            if (connection->IsSearch())
+                continue;
             const CConnection::Context context = connection->GetContext();
             if (!context || !context->records || context->recordCount < 1)
                 continue;

@@ -18,16 +18,17 @@ public:
     CConnectionManager();
     ~CConnectionManager() override;
 
-    // A listener added again keeps its one entry, with the newer user word.
-    void AddInform(DtSdkConnectStatusCallback callback, void *user);
-    void RemoveInform(DtSdkConnectStatusCallback callback);
+    // A listener added again keeps its one entry, with the newer user word. Both return false
+    // and change nothing when called from a listener, whose call holds the table for reading.
+    bool AddInform(DtSdkConnectStatusCallback callback, void *user);
+    bool RemoveInform(DtSdkConnectStatusCallback callback);
     // Calls every listener, in ascending order of their addresses, with m_informLock held for
     // reading.
     void Inform(int handle, int status);
 
-    // The first connection whose context's last device record has the address text and connect
-    // port of `device`, with a reference added; null when none has. The caller holds the
-    // registry lock for reading.
+    // The first device connection whose context's last device record has the address text and
+    // connect port of `device`, with a reference added; null when none has. LAN searches are
+    // never found. The caller holds the registry lock for reading.
     CConnection *FindByAddress(const DT_DEVICE_PARAM *device);
 
 private:

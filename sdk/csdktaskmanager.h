@@ -13,8 +13,9 @@ public:
     CSdkTaskManager();
     ~CSdkTaskManager() override;
 
-    // The first task whose request (m_request) begins with the NUL-terminated text `key`, with a
-    // reference added; null when none does. The caller holds the task-registry lock for reading.
+    // The first task whose request (m_request) begins with the text `key` (read no further than
+    // m_request is wide), with a reference added; null when none does. The caller holds the
+    // task-registry lock for reading.
     CTaskObject *FindByRequestKey(const char *key);
 };
 

@@ -82,9 +82,11 @@ void CTaskObject::ReleaseResources()
 
 bool CTaskObject::RequestBeginsWith(const char *key) const
 {
-    const size_t length = std::strlen(key);
+    // The caller's key is read no further than the request is wide: a key without a terminator
+    // there is taken as that many bytes.
+    const size_t length = strnlen(key, sizeof m_request);
     ThreadLib::MutexObject lock(m_mutex);
-    return length <= sizeof m_request && std::memcmp(m_request, key, length) == 0;
+    return std::memcmp(m_request, key, length) == 0;
 }
 
 namespace {

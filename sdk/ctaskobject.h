@@ -54,7 +54,8 @@ public:
 
     // Releases channel, connection, decoder, file records and window, each once.
     void ReleaseResources();
-    // True when m_request begins with the NUL-terminated text `key`.
+    // True when m_request begins with the text `key`, of which at most sizeof m_request bytes
+    // are read (it need not be terminated within them).
     bool RequestBeginsWith(const char *key) const;
 
     CReferenceHolder<CConnection> m_connection; // null for local tasks

@@ -28,17 +28,13 @@ std::string formatted(const char *format, va_list arguments)
     return text;
 }
 
+// The capture runs under the lock, so that once setTraceCapture has returned the previous
+// capture is never called again and its user word may go.
 void capture(const TraceLine &line)
 {
-    TraceCapture function;
-    void *user;
-    {
-        std::lock_guard<std::mutex> lock(g_captureMutex);
-        function = g_capture;
-        user = g_captureUser;
-    }
-    if (function)
-        function(line, user);
+    std::lock_guard<std::mutex> lock(g_captureMutex);
+    if (g_capture)
+        g_capture(line, g_captureUser);
 }
 
 } // namespace

@@ -27,7 +27,8 @@ void sdkLog(int level, const char *function, const char *format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // Test hook: every line is also handed to the capture (on the writing thread), after it was
-// written. Null stops it.
+// written, one line at a time. Null stops it; once this returns, the previous capture is not
+// running and is not called again. A capture must not write traces or set the capture itself.
 using TraceCapture = void (*)(const TraceLine &line, void *user);
 void setTraceCapture(TraceCapture capture, void *user);
 

@@ -126,6 +126,7 @@ void CInfoSet::setLanguage()
         return;
     }
     // Ends this dialog's loop and the main loop; start-up starts the console again.
+    emit aboutToRestart();
     QCoreApplication::exit(Tarvex::RestartExitCode);
 }
 

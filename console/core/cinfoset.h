@@ -19,6 +19,11 @@ public:
     explicit CInfoSet(QWidget *parent = nullptr, const QString &translationFolder = QString());
     ~CInfoSet() override;
 
+signals:
+    // The administrator agreed to the restart; the console's loop ends right after this returns,
+    // so the window saves (or discards) what its page holds here.
+    void aboutToRestart();
+
 public slots:
     // Stores the chosen language and offers the restart (exit code 773 on any answer but
     // "Cancel").

@@ -13,9 +13,8 @@ CSaveTip::CSaveTip(QWidget *parent)
     , m_yes(new QPushButton(tr("Yes"), this))
     , m_no(new QPushButton(tr("No"), this))
 {
-    setStyleSheet(QStringLiteral(
-        "CSaveTip{min-height:30;max-height:30;border-width:1 1 1 1;border-style:solid;"
-        "border-color:#cccccc;background-color:#FFFFE1;}"));
+    setStyleSheet(QStringLiteral("CSaveTip{min-height:30;border-width:1 1 1 1;border-style:solid;"
+                                 "border-color:#cccccc;background-color:#FFFFE1;}"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
@@ -27,10 +26,9 @@ CSaveTip::CSaveTip(QWidget *parent)
         tr("You have made changes to the configuration. Save the changes to apply them to the "
            "system?"),
         this);
-    // The question is long: it gives way (and stays readable in its tool tip) rather than
-    // pushing the page, and with it the navigation tree, aside when the bar appears.
-    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    message->setToolTip(message->text());
+    // The question is long: it wraps onto a second line (the bar grows from its 30 pixels to fit)
+    // rather than being cut, or pushing the page, and with it the navigation tree, aside.
+    message->setWordWrap(true);
     m_yes->setObjectName(QStringLiteral("SaveYes"));
     m_no->setObjectName(QStringLiteral("SaveNo"));
 

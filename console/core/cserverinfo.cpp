@@ -1,11 +1,12 @@
 #include "cserverinfo.h"
 
+#include "cdatalist.h"
 #include "cmessagebox.h"
+#include "crecordingserver.h"
 #include "csavetip.h"
 #include "cservermodel.h"
 #include "csysteminfo.h"
 #include "dttextfield.h"
-#include "obrill.h"
 #include "pagetitle.h"
 
 #include <QDebug>
@@ -22,8 +23,6 @@
 #include <cstring>
 
 namespace {
-
-const char ServiceName[] = "Orvane_Server";
 
 // Copies every field in which `row` differs from `stored` into `stored`; true when any did.
 bool copyDifferences(const DT_SERVER_INFO &row, DT_SERVER_INFO *stored)
@@ -94,18 +93,21 @@ CServerInfo::~CServerInfo()
 
 void CServerInfo::showInfo()
 {
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    const CDataList<DT_SERVER_INFO_LIST> list(
+        data, data ? data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false) : nullptr);
+    if (!list) {
+        // The server record always exists, so no list is a failed read (a lost database
+        // connection, for one), not an empty table: the rows stay as they were.
+        CMessageBox::information(this, tr("Database error, read server access failure!"));
+        return;
+    }
     m_rows.clear();
     m_table->setRowCount(0);
-    CSystemInfo *data = CSystemInfo::GetInstence();
-    DT_SERVER_INFO_LIST *list
-        = data ? data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false) : nullptr;
-    if (list) {
-        for (int i = 0; i < list->count; ++i) {
-            auto row = std::make_unique<CServerModel>(list->items[i], m_table);
-            connect(row.get(), &CServerModel::isChange, this, &CServerInfo::isChange);
-            m_rows.push_back(std::move(row));
-        }
-        data->ReleaseServerParamList(list);
+    for (const DT_SERVER_INFO &record : list) {
+        auto row = std::make_unique<CServerModel>(record, m_table);
+        connect(row.get(), &CServerModel::isChange, this, &CServerInfo::isChange);
+        m_rows.push_back(std::move(row));
     }
     m_changed = false;
     m_saveTip->hide();
@@ -127,8 +129,8 @@ void CServerInfo::saveConfig(bool yes)
         saveInfo();
     } else {
         showInfo();
+        m_changed = false;
     }
-    m_changed = false;
 }
 
 void CServerInfo::saveInfo()
@@ -142,56 +144,80 @@ void CServerInfo::saveInfo()
             tr("You have made changes to the configuration. Save the changes "
                "to apply them to the system?")))
         return;
-
-    CSystemInfo *data = CSystemInfo::GetInstence();
-    DT_SERVER_INFO filter {};
-    DT_SERVER_INFO_LIST *list
-        = data ? data->GetServerParam(DT_REQ_SERVER_GET_ALL, &filter, 0, false) : nullptr;
-    if (list) {
-        std::vector<DT_SERVER_INFO> changed;
-        for (int i = 0; i < list->count; ++i) {
-            const DT_SERVER_INFO &stored = list->items[i];
-            for (const auto &row : m_rows) {
-                if (std::memcmp(row->record().key, stored.key, sizeof(stored.key)) != 0)
-                    continue;
-                DT_SERVER_INFO copy = stored;
-                if (copyDifferences(row->record(), &copy))
-                    changed.push_back(copy);
-                break;
-            }
-        }
-        if (!changed.empty()) {
-            const int result
-                = data->SetServerParam(DT_REQ_SERVER_MODIFY, changed.data(), int(changed.size()));
-            qDebug() << "SetServerParam: " << result;
-            if (result < 0)
-                CMessageBox::information(this, tr("Database error, modify server access failure!"));
-            else
-                restartService();
-        }
-        data->ReleaseServerParamList(list);
+    if (!writeChanges()) {
+        CMessageBox::information(this, tr("Database error, modify server access failure!"));
+        // Nothing was written: the edits stay on the page, and leaving it asks again.
+        m_changed = true;
+        m_ask = true;
+        return;
     }
     showInfo();
 }
 
+bool CServerInfo::writeChanges()
+{
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_SERVER_INFO filter {};
+    const CDataList<DT_SERVER_INFO_LIST> list(
+        data, data ? data->GetServerParam(DT_REQ_SERVER_GET_ALL, &filter, 0, false) : nullptr);
+    // As in showInfo(): no list means the read failed, not that nothing is stored.
+    if (!list)
+        return false;
+    std::vector<DT_SERVER_INFO> changed;
+    for (const DT_SERVER_INFO &stored : list) {
+        for (const auto &row : m_rows) {
+            if (std::memcmp(row->record().key, stored.key, sizeof(stored.key)) != 0)
+                continue;
+            DT_SERVER_INFO copy = stored;
+            if (copyDifferences(row->record(), &copy))
+                changed.push_back(copy);
+            break;
+        }
+    }
+    if (changed.empty())
+        return true;
+    const int result
+        = data->SetServerParam(DT_REQ_SERVER_MODIFY, changed.data(), int(changed.size()));
+    qDebug() << "SetServerParam: " << result;
+    if (result < 0)
+        return false;
+    restartService();
+    return true;
+}
+
 void CServerInfo::restartService()
 {
-    if (!StopSevice(ServiceName)) {
-        CMessageBox::information(this, tr("Restart Service failed"));
-        return;
-    }
+    // Nothing is typed into rows that the reload afterwards replaces.
     setEnabled(false);
-    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
-    QToolTip::showText(centre, tr("Service Restart..."));
+    const CRecordingServer::RestartResult result
+        = CRecordingServer::restart([this] { waitForServerShutdown(); });
+    setEnabled(true);
+    if (result != CRecordingServer::Restarted)
+        CMessageBox::information(this, tr("Restart Service failed"));
+}
+
+void CServerInfo::waitForServerShutdown()
+{
+    // A tip window of the page's own, not QToolTip: that one hides at the first click, key or
+    // window activation, such as the main window's when the leave-page question closes, and the
+    // grey page would be left without a word of why.
+    QLabel tip(tr("Service Restart..."), nullptr, Qt::ToolTip);
+    tip.setObjectName(QStringLiteral("ServiceRestartTip"));
+    tip.setPalette(QToolTip::palette());
+    tip.setFont(QToolTip::font());
+    tip.setForegroundRole(QPalette::ToolTipText);
+    tip.setBackgroundRole(QPalette::ToolTipBase);
+    tip.setAutoFillBackground(true);
+    tip.setFrameStyle(QFrame::Box | QFrame::Plain);
+    tip.setMargin(4);
+    tip.adjustSize();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    tip.move(area.center() - tip.rect().center());
+    tip.show();
     // The console stays responsive while the server shuts down.
     QEventLoop wait;
     QTimer::singleShot(m_restartDelayMs, &wait, &QEventLoop::quit);
     wait.exec();
-    QToolTip::hideText();
-    const bool started = StartSevice(ServiceName);
-    setEnabled(true);
-    if (!started)
-        CMessageBox::information(this, tr("Restart Service failed"));
 }
 
 #include "moc_cserverinfo.cpp"

@@ -5,9 +5,11 @@
 // showInfo() when the page is entered and saveInfo() when it is left; both are virtual so that a
 // test can put a recording page in this page's place.
 //
-// A failed database write is reported and the service is then not restarted. While the service
-// restarts the page is disabled, so that nothing is typed into rows that the reload afterwards
-// replaces.
+// A failed database read or write is reported and the service is then not restarted; the rows
+// keep what they showed (a failed save keeps the edits, and leaving the page asks again), since
+// the server record always exists and no list from the database means a failed read, not an
+// empty table. While the service restarts the page is disabled and a tip "Service Restart..."
+// says why, whichever way the save was confirmed.
 
 #include <QWidget>
 
@@ -39,7 +41,11 @@ public slots:
     void saveConfig(bool yes);
 
 private:
+    // Writes the fields that differ from the stored records and restarts the service when any
+    // did; false when the database failed (nothing written, nothing restarted).
+    bool writeChanges();
     void restartService();
+    void waitForServerShutdown();
 
     std::vector<std::unique_ptr<CServerModel>> m_rows;
     bool m_changed = false;

@@ -6,6 +6,10 @@
 // Port rule of both port fields: a port below 1025 other than 80 and 554 becomes 1025. The
 // internet port is shown after the rule, but the copy keeps the stored value until that field is
 // edited.
+//
+// The number fields take ports 0..65535 and 0..500 clients. Left with a number beyond a bound,
+// a field shows that bound and the row takes it; left empty, it shows the row's value again. So
+// no field keeps showing a value that a save would not write.
 
 #include "dtrecords.h"
 

@@ -1,7 +1,7 @@
 #include "cservicestable.h"
 
 #include "cmessagebox.h"
-#include "obrill.h"
+#include "crecordingserver.h"
 #include "orvanepaths.h"
 #include "tarvexglobals.h"
 
@@ -53,7 +53,7 @@ CServicesTable::~CServicesTable()
 
 QString CServicesTable::serviceName()
 {
-    return QStringLiteral("Orvane_Server");
+    return QString::fromLatin1(CRecordingServer::ServiceName);
 }
 
 QString CServicesTable::markerPath()
@@ -63,8 +63,7 @@ QString CServicesTable::markerPath()
 
 void CServicesTable::getServiceStatus()
 {
-    const QByteArray name = serviceName().toUtf8();
-    m_lastStatus = CheckServiceStatus(name.constData());
+    m_lastStatus = CRecordingServer::status();
     switch (m_lastStatus) {
     case StateError:
         m_status->setText(tr("Service Error"));
@@ -106,8 +105,7 @@ void CServicesTable::checkMarker()
         && marker.size() == m_stuckMarkerSize)
         return;
 
-    const QByteArray name = serviceName().toUtf8();
-    StopSevice(name.constData());
+    CRecordingServer::stop();
     m_stuckMarker = !QFile::remove(marker.absoluteFilePath());
     if (m_stuckMarker) {
         // Acting again on the next poll would stop the service and show this box every second.
@@ -120,18 +118,17 @@ void CServicesTable::checkMarker()
 
 void CServicesTable::btnClicked()
 {
-    const QByteArray name = serviceName().toUtf8();
     if (sender() == m_action) {
         switch (m_lastStatus) {
         case StateNotInstalled:
             registerService();
             break;
         case StateRunning:
-            if (!StopSevice(name.constData()))
+            if (!CRecordingServer::stop())
                 CMessageBox::information(m_table, tr("Stop Service Failed"));
             break;
         case StateStopped:
-            if (!StartSevice(name.constData()))
+            if (!CRecordingServer::start())
                 CMessageBox::information(m_table, tr("Start Service Failed"));
             break;
         default:
@@ -139,7 +136,7 @@ void CServicesTable::btnClicked()
         }
         return;
     }
-    if (StopSevice(name.constData()) && StartSevice(name.constData()))
+    if (CRecordingServer::restart() == CRecordingServer::Restarted)
         CMessageBox::information(m_table, tr("Restart Service successfully"));
 }
 

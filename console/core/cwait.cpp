@@ -1,8 +1,8 @@
 #include "cwait.h"
 
 #include "cmessagebox.h"
+#include "crecordingserver.h"
 #include "csqloperating.h"
-#include "obrill.h"
 #include "orvanepaths.h"
 
 #include <QFileDialog>
@@ -10,12 +10,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-
-namespace {
-
-const char ServiceName[] = "Orvane_Server";
-
-} // namespace
 
 CWait::CWait(QWidget *parent)
     : QDialog(parent)
@@ -99,7 +93,7 @@ void CWait::threadFinished()
             m_succeeded ? tr("Import Configuration Success!") : tr("Import Configuration Failed!"));
         setText(tr("Restart service..."));
         show();
-        if (StopSevice(ServiceName) && StartSevice(ServiceName))
+        if (CRecordingServer::restart() == CRecordingServer::Restarted)
             setText(tr("Restart Service successfully!"));
     }
     close();

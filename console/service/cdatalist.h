@@ -1,7 +1,8 @@
 #pragma once
 // A list read through the data-access layer, handed back to its matching release call when the
 // holder goes out of scope, so every list is released once on every way out of a function. No
-// instance of the layer, or a read that matched nothing, gives an empty list.
+// instance of the layer, a read that matched nothing, and a read that failed all give an empty
+// list; failed() tells a failed read (or no instance) from "nothing matched".
 
 #include "csysteminfo.h"
 
@@ -47,9 +48,11 @@ class CDataList
 public:
     using Item = std::remove_pointer_t<decltype(List::items)>;
 
+    // Built right after the read that gave `list`, before any other read.
     CDataList(CSystemInfo *db, List *list)
         : m_db(db)
         , m_list(list)
+        , m_failed(!db || (!list && db->LastReadFailed()))
     {
     }
     ~CDataList()
@@ -61,6 +64,9 @@ public:
     CDataList &operator=(const CDataList &) = delete;
 
     explicit operator bool() const { return m_list != nullptr; }
+    // The database could not be read: the list is empty, but that says nothing about what is
+    // stored.
+    bool failed() const { return m_failed; }
     int count() const { return m_list && m_list->count > 0 ? m_list->count : 0; }
     bool isEmpty() const { return count() == 0; }
     Item *items() const { return count() > 0 ? m_list->items : nullptr; }
@@ -71,6 +77,7 @@ public:
 private:
     CSystemInfo *m_db;
     List *m_list;
+    bool m_failed;
 };
 
 // Reads through the process's data-access instance (CSystemInfo::GetInstence()).

@@ -1,9 +1,9 @@
 #include "cdeviceoperation.h"
 
+#include "cdatalist.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "ctarvexdefaults.h"
-#include "cdatalist.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
@@ -198,13 +198,16 @@ int CDeviceOperation::addDevice(
     for (int c = 0; c < channelTotal; ++c)
         storage.push_back(defaultStorage(channels[c]));
 
-    // Every existing user gets every right on the new channels. Without a user list there is
-    // nobody to give rights to, and none are written.
+    // Every existing user gets every right on the new channels. Without users there is nobody to
+    // give rights to, and none are written; users that cannot be read would leave the new
+    // channels without the rights they must have, so nothing is written then.
     std::vector<DT_USER_CHANNEL_RIGHTS> rights;
     {
         const DT_USER_INFO filter {};
         const UserList users(
             database, database->GetUserInfo(DT_REQ_USER_GET_ALL, &filter, 0, false));
+        if (users.failed())
+            return DT_OP_DATABASE_FAILED;
         rights.reserve(static_cast<size_t>(channelTotal) * static_cast<size_t>(users.count()));
         for (int c = 0; c < channelTotal; ++c) {
             for (int u = 0; u < users.count(); ++u)
@@ -213,6 +216,9 @@ int CDeviceOperation::addDevice(
     }
     const int rightsCount = static_cast<int>(rights.size());
 
+    // Each write is all or nothing, so a failed one wrote nothing: only the writes before it are
+    // deleted again. Deleting by the failed write's keys would hit records stored before the
+    // call under those keys (a device or channel key already in use).
     const auto removeRights = [&] {
         traced("SetChannelRightsParam",
             database->SetChannelRightsParam(DT_REQ_RIGHTS_DELETE, rights.data(), rightsCount));
@@ -224,15 +230,12 @@ int CDeviceOperation::addDevice(
 
     if (traced("SetChannelRightsParam",
             database->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), rightsCount))
-        < 0) {
-        removeRights();
+        < 0)
         return DT_OP_DATABASE_FAILED;
-    }
     if (traced("SetStorageInfo",
             database->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), channelTotal))
         < 0) {
         removeRights();
-        removeStorage();
         return DT_OP_DATABASE_FAILED;
     }
     if (traced("SetDeviceParam: ",
@@ -241,9 +244,6 @@ int CDeviceOperation::addDevice(
         < 0) {
         removeRights();
         removeStorage();
-        traced("SetDeviceParam: ",
-            database->SetDeviceParam(
-                DT_REQ_DEVICE_DELETE, devices, deviceCount, channels, channelCount));
         return DT_OP_DATABASE_FAILED;
     }
 
@@ -294,6 +294,10 @@ int CDeviceOperation::deleteDevices(
         copyKey(filters[static_cast<size_t>(d)].deviceKey, devices[d].guid);
     const ChannelList stored(database,
         database->GetChannelParam(DT_REQ_DEVICE_GET, filters.data(), devicesTotal, false));
+    // What cannot be read cannot be deleted with the devices: nothing is deleted then, rather
+    // than leaving storage records and rights of channels that are gone.
+    if (stored.failed())
+        return DT_OP_DATABASE_FAILED;
 
     std::vector<DT_STORAGE_INFO> storage;
     std::vector<DT_USER_CHANNEL_RIGHTS> rights;
@@ -302,15 +306,14 @@ int CDeviceOperation::deleteDevices(
         copyKey(storageFilter.channelGuid, stored[c].key);
         const StorageList storageOfChannel(
             database, database->GetStorageInfo(DT_REQ_STORAGE_GET, &storageFilter, 1, false));
-        for (int i = 0; i < storageOfChannel.count(); ++i)
-            storage.push_back(storageOfChannel[i]);
-
         DT_USER_CHANNEL_RIGHTS rightsFilter {};
         copyKey(rightsFilter.channelGuid, stored[c].key);
         const RightsList rightsOfChannel(
             database, database->GetChannelRightsParam(DT_REQ_RIGHTS_GET, &rightsFilter, 1, false));
-        for (int i = 0; i < rightsOfChannel.count(); ++i)
-            rights.push_back(rightsOfChannel[i]);
+        if (storageOfChannel.failed() || rightsOfChannel.failed())
+            return DT_OP_DATABASE_FAILED;
+        storage.insert(storage.end(), storageOfChannel.begin(), storageOfChannel.end());
+        rights.insert(rights.end(), rightsOfChannel.begin(), rightsOfChannel.end());
     }
 
     if (traced("SetDeviceParam: ",
@@ -395,9 +398,8 @@ int CDeviceOperation::startSearch(int deviceType, int protocol, int flag)
         DtSdkOpenSearchDevice(&probe, flag, &CDeviceOperation::sdkCallback, this));
 }
 
-int CDeviceOperation::sdkCallback(int handle, int type, void **data, void *user)
+int CDeviceOperation::sdkCallback(int value, int type, void **data, void *user)
 {
-    Q_UNUSED(handle);
     auto *self = static_cast<CDeviceOperation *>(user);
     if (!self)
         return 0;
@@ -412,8 +414,13 @@ int CDeviceOperation::sdkCallback(int handle, int type, void **data, void *user)
         DT_DEVICE_NET_PARAM end {};
         DtText::set(end.name, QStringLiteral(DT_SEARCH_END_NAME));
         emit self->deviceInfo(deviceFromNet(end), end);
+    } else if (value < 0) {
+        // Any other type answers a parameter request with the peer's result. The operation
+        // returned once its request was sent, so a refusal, a time-out or a lost link shows only
+        // here. The answer carries no record; request type and result are all there is to log.
+        qWarning().noquote()
+            << tr("Request %1 was refused or failed (result %2)").arg(type).arg(value);
     }
-    // Any other type answers a parameter request; its outcome was the request's own result.
     return 0;
 }
 
@@ -493,6 +500,9 @@ int CDeviceOperation::addUser(DT_USER_INFO *user)
     const DT_CHANNEL_PARAM filter {};
     const ChannelList channels(
         database, database->GetChannelParam(DT_REQ_DEVICE_GET_ALL, &filter, 0, false));
+    // Channels that cannot be read would leave the user without the rights it must have.
+    if (channels.failed())
+        return DT_OP_DATABASE_FAILED;
     std::vector<DT_USER_CHANNEL_RIGHTS> rights;
     for (int c = 0; c < channels.count(); ++c)
         rights.push_back(fullRights(channels[c].key, user->guid));

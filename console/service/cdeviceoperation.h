@@ -46,13 +46,16 @@ public:
 
     // ---- devices and storage (database, then push) ----
     // Writes rights for every user on every new channel, default storage records and the devices
-    // with their channels, undoing them on a failed write; then pushes devices and storage.
+    // with their channels; a failed write (or a failed read of the users) gives -1 with the
+    // writes before it deleted again, so the database is as before. Then pushes devices and
+    // storage.
     int addDevice(
         DT_DEVICE_PARAM *devices, int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount);
     int modifyDevice(
         DT_DEVICE_PARAM *devices, int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount);
     // Deletes the devices and their channels, and the storage records and rights of those
     // channels as the database holds them; pushes the deletion with the channels read before.
+    // When those cannot be read, -1 and nothing is deleted.
     int deleteDevices(
         DT_DEVICE_PARAM *devices, int deviceCount, DT_CHANNEL_PARAM *channels, int channelCount);
     int modifyStorage(DT_STORAGE_INFO *records, int count);
@@ -67,8 +70,10 @@ public:
     // Opens a LAN search; results and then the end arrive through deviceInfo. Returns the SDK's
     // search handle (closed by the caller with DtSdkCloseSearchDevice) or a negative error.
     int startSearch(int deviceType, int protocol, int flag);
-    // The callback the service gives the SDK, with the service object as `user`.
-    static int sdkCallback(int handle, int type, void **data, void *user);
+    // The callback the service gives the SDK, with the service object as `user`: search results
+    // (value, 7 or 8, record) and parameter answers (result, request type, nothing). A negative
+    // answer is logged as a warning with its request type and result.
+    static int sdkCallback(int value, int type, void **data, void *user);
 
     // True when no channel (channels) or no device of the local server (!channels) has exactly
     // this name.
@@ -76,7 +81,8 @@ public:
 
     // ---- users, rights, archives ----
     // Creates the user (the caller fills name, password and type; the record comes back with its
-    // new key), its private view group and full rights on every channel. Database only, 0 or -1.
+    // new key), its private view group and full rights on every channel. Database only, 0 or -1
+    // (also when the channels cannot be read; nothing is written then).
     int addUser(DT_USER_INFO *user);
     int modifyUser(DT_USER_INFO *users, int count);
     // Deletes the user, then its rights and view groups; 0 once the user itself is deleted.

@@ -2,6 +2,7 @@
 
 #include "cdatabasesettings.h"
 #include "cmessagebox.h"
+#include "crecordingserver.h"
 #include "obrill.h"
 #include "servicesupervisor.h"
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr const char *DatabaseService = "DTMYSQL";
-constexpr const char *ServerService = "Orvane_Server";
 
 } // namespace
 
@@ -95,10 +95,10 @@ void CMonitoringService::startDatabaseService()
 
 void CMonitoringService::checkServerService()
 {
-    switch (CheckServiceStatus(ServerService)) {
+    switch (CRecordingServer::status()) {
     case OBRILL_STATUS_STOPPED:
         if (CMessageBox::question(nullptr, tr("Orvane Service is stopped,whether to open service?"))
-            && !StartSevice(ServerService))
+            && !CRecordingServer::start())
             CMessageBox::information(nullptr, tr("Start Orvane Service Failed"));
         break;
     case OBRILL_STATUS_ERROR:

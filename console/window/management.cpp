@@ -14,6 +14,7 @@
 #include "cmenuandtoolbar.h"
 #include "cmessagebox.h"
 #include "cpagefactory.h"
+#include "crecordingserver.h"
 #include "cserverinfo.h"
 #include "cservices.h"
 #include "csetcamera.h"
@@ -25,11 +26,11 @@
 #include "cwait.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "obrill.h"
 #include "tarvexglobals.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDebug>
 #include <QDesktopServices>
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -51,8 +53,6 @@
 #include <vector>
 
 namespace {
-
-const char ServiceName[] = "Orvane_Server";
 
 QIcon treeIcon(const QString &name)
 {
@@ -149,6 +149,7 @@ void Management::buildLayout()
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->header()->setStretchLastSection(true);
+    m_tree->viewport()->installEventFilter(this);
 
     auto *right = new QWidget(splitter);
     auto *rightLayout = new QVBoxLayout(right);
@@ -377,6 +378,14 @@ void Management::upDeviceTree()
 
 void Management::ShowItem(QTreeWidgetItem *current, QTreeWidgetItem *previous)
 {
+    if (m_switchDepth > 0) {
+        // A node made current while a page is being left (the tree takes no clicks then, but a
+        // right-click makes its node current): the switch under way decides which page and
+        // status text show, so the tree goes back to that switch's node.
+        const QSignalBlocker quiet(m_tree);
+        m_tree->setCurrentItem(previous);
+        return;
+    }
     ++m_switchDepth;
     m_statusBar->clearMessage();
     if (previous) {
@@ -389,10 +398,52 @@ void Management::ShowItem(QTreeWidgetItem *current, QTreeWidgetItem *previous)
         enterNode(current);
     }
     --m_switchDepth;
+    rebuildIfAsked();
+}
+
+void Management::rebuildIfAsked()
+{
     if (m_switchDepth == 0 && m_rebuildPending && !m_rebuilding) {
         // Not from inside the tree's own change notification, which still holds the nodes.
         QMetaObject::invokeMethod(this, &Management::upDeviceTree, Qt::QueuedConnection);
     }
+}
+
+void Management::leaveCurrentPage()
+{
+    const QTreeWidgetItem *node = m_tree->currentItem();
+    // During a switch the page is being left already.
+    if (!node || m_switchDepth > 0)
+        return;
+    ++m_switchDepth;
+    commitFocusedEditor();
+    leaveNode(node);
+    --m_switchDepth;
+    rebuildIfAsked();
+}
+
+bool Management::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a page is being left (its save asks, or waits for the recording server to restart)
+    // a click would select a node whose page and status text the switch under way does not show.
+    if (watched == m_tree->viewport() && m_switchDepth > 0) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Management::closeEvent(QCloseEvent *event)
+{
+    leaveCurrentPage();
+    QWidget::closeEvent(event);
 }
 
 void Management::commitFocusedEditor()
@@ -526,8 +577,7 @@ void Management::showStorageCount()
 
 void Management::RestartService()
 {
-    if (StopSevice(ServiceName))
-        StartSevice(ServiceName);
+    CRecordingServer::restart();
 }
 
 void Management::SetCamera()
@@ -600,6 +650,12 @@ void Management::CollapseNodes()
 
 void Management::logout()
 {
+    leaveCurrentPage();
+    requestRestart();
+}
+
+void Management::requestRestart()
+{
     QCoreApplication::exit(Tarvex::RestartExitCode);
 }
 
@@ -611,6 +667,7 @@ void Management::resetLayout()
 void Management::setLanguage()
 {
     CInfoSet dialog;
+    connect(&dialog, &CInfoSet::aboutToRestart, this, &Management::leaveCurrentPage);
     dialog.exec();
 }
 
@@ -711,13 +768,19 @@ void Management::ChaUser()
 
 void Management::ImportCFG()
 {
+    // The import replaces the database: what the page holds is saved (or discarded) before, not
+    // written into the imported configuration after it.
+    leaveCurrentPage();
     CWait wait(this);
     wait.setText(tr("Import Configuration..."));
     if (wait.run(CSQLOperating::Import)) {
         wait.exec();
-        logout();
+        requestRestart();
     } else {
         wait.close();
+        // No import: the page left is shown again as stored.
+        if (const QTreeWidgetItem *node = m_tree->currentItem())
+            enterNode(node);
     }
 }
 
@@ -747,6 +810,12 @@ void Management::contextMenuEvent(QContextMenuEvent *event)
     // The commands act on the current node: make it the node under the pointer.
     if (m_tree->currentItem() != node)
         m_tree->setCurrentItem(node);
+    // While a page is being left the tree stays where it is: no menu for a node the commands
+    // would not act on.
+    if (m_tree->currentItem() != node) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
     switch (node->data(0, NodeIdRole).toInt()) {
     case HardwareNode:
         m_contextMenu->addAction(m_addHardwareAction);

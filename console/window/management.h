@@ -20,6 +20,7 @@ class CServerInfo;
 class CServices;
 class CUserInfo;
 class QAction;
+class QCloseEvent;
 class QMenu;
 class QStackedWidget;
 class QStatusBar;
@@ -94,7 +95,11 @@ public slots:
     void ExportCFG();
 
 protected:
+    // File › Exit and the close box: the current page saves (or discards) first.
+    void closeEvent(QCloseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    // Keeps clicks off the tree while a page is being left.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -113,7 +118,13 @@ private:
     // A value typed into the page being left and not yet committed is committed before the page
     // saves, so that it is saved or asked about instead of being dropped.
     void commitFocusedEditor();
+    // Every way out of the window (exit, close box, log-out, the restarts after a language change
+    // and before an import) leaves the current page as a tree click does: the page saves, or asks
+    // and on "No" discards, before the way out goes on.
+    void leaveCurrentPage();
     void leaveNode(const QTreeWidgetItem *node);
+    // Runs a rebuild asked for during a switch once no switch runs any more.
+    void rebuildIfAsked();
     void enterNode(const QTreeWidgetItem *node);
     QWidget *pageOf(int id) const;
     void showDeviceCount();
@@ -123,6 +134,8 @@ private:
     int deleteDevicesFound(int request, const DT_DEVICE_PARAM &filter, int count);
     // Reports a deletion's -1 or -2 and restarts the recording server.
     void reportDeleteResult(int result);
+    // Ends the event loop with the restart code; start-up starts the console again.
+    void requestRestart();
 
     template<typename Page>
     Page *addPage(std::unique_ptr<Page> page);
@@ -159,8 +172,8 @@ private:
 
     // Whether the last CollapseNodes() expanded the whole tree.
     bool m_expanded = false;
-    // Page switches under way (a save may open a box and with it an event loop), whether a rebuild
-    // runs, and whether one was asked for meanwhile.
+    // Page switches and page leaves under way (a save may open a box, or wait for the server, with
+    // an event loop of its own), whether a rebuild runs, and whether one was asked for meanwhile.
     int m_switchDepth = 0;
     bool m_rebuilding = false;
     bool m_rebuildPending = false;

@@ -259,3 +259,8 @@ int CSystemInfo::VerifyUser(const char *name, const char *password, DT_USER_INFO
 {
     return d->admit("VerifyUser") ? d->verifyUser(name, password, user) : -1;
 }
+
+bool CSystemInfo::LastReadFailed() const
+{
+    return d->admit("LastReadFailed") ? d->lastReadFailed() : true;
+}

@@ -6,13 +6,20 @@
 // warning in the log).
 //
 // Reads take (request type, filter record, filter count, flag) and return a list the caller owns
-// until it hands it to the matching Release call, or null when nothing matches (never an empty
-// list). Every Release accepts null. Writes take (request type, records, count) and return 0 or
-// more on success; a negative result means nothing was written (each call is one transaction).
-// Request types and records: dtrecords.h.
+// until it hands it to the matching Release call, or null (never an empty list). Null means
+// either that nothing matches or that the read failed (the database could not be read: not
+// loaded, lock held past the busy time-out, connection lost, unknown request); a failed read
+// logs a warning, and LastReadFailed() tells the two apart right after the read. Every Release
+// accepts null. Writes take (request type, records, count) and return 0 or more on success; a
+// negative result means nothing was written (each call is one transaction). Request types and
+// records: dtrecords.h.
 //
 // Until ConnectDatabase and LoadSystemInfo have succeeded (and after either failed) the instance
-// stays valid: every read returns null and every write a negative result.
+// stays valid: every read fails (null) and every write gives a negative result.
+//
+// A lost MySQL/MariaDB connection (server restarted, connection killed) is opened again by the
+// next call, at most once per call and within the connect time-out; that call then works. While
+// the server cannot be reached every call fails as above and the next one tries again.
 //
 // Filters: a "get all" request ignores the filter and the count (the filter may be null). Keyed
 // reads look at `count` filter records and at nothing past them:
@@ -64,30 +71,29 @@ public:
     // host, port, user and password; MySQL uses all five and creates the database `name` when
     // the server lacks it. An empty name means "velmora"; a name is letters, digits, '_' and '-'
     // (at most 64). The result is 0 when the connection opened, else negative.
-    int ConnectDatabase(const char *host, int port, const char *user, const char *password,
-                        const char *name);
+    int ConnectDatabase(
+        const char *host, int port, const char *user, const char *password, const char *name);
     // Creates the schema when missing; a new database also gets the built-in schedule "ALWAYS"
     // and one server record. Negative: the database is unusable; every later read then returns
     // null and every write a negative result.
     int LoadSystemInfo();
 
     // ---- reads ----
-    DT_DEVICE_PARAM_LIST *GetDeviceParam(int request, const DT_DEVICE_PARAM *filter, int count,
-                                         bool flag);
-    DT_CHANNEL_PARAM_LIST *GetChannelParam(int request, const DT_CHANNEL_PARAM *filter, int count,
-                                           bool flag);
-    DT_STORAGE_INFO_LIST *GetStorageInfo(int request, const DT_STORAGE_INFO *filter, int count,
-                                         bool flag);
-    DT_SCHEDULES_INFO_LIST *GetSchedulesInfo(int request, const DT_SCHEDULES_INFO *filter,
-                                             int count, bool flag);
+    DT_DEVICE_PARAM_LIST *GetDeviceParam(
+        int request, const DT_DEVICE_PARAM *filter, int count, bool flag);
+    DT_CHANNEL_PARAM_LIST *GetChannelParam(
+        int request, const DT_CHANNEL_PARAM *filter, int count, bool flag);
+    DT_STORAGE_INFO_LIST *GetStorageInfo(
+        int request, const DT_STORAGE_INFO *filter, int count, bool flag);
+    DT_SCHEDULES_INFO_LIST *GetSchedulesInfo(
+        int request, const DT_SCHEDULES_INFO *filter, int count, bool flag);
     DT_USER_INFO_LIST *GetUserInfo(int request, const DT_USER_INFO *filter, int count, bool flag);
-    DT_USER_CHANNEL_RIGHTS_LIST *GetChannelRightsParam(int request,
-                                                       const DT_USER_CHANNEL_RIGHTS *filter,
-                                                       int count, bool flag);
-    DT_SERVER_INFO_LIST *GetServerParam(int request, const DT_SERVER_INFO *filter, int count,
-                                        bool flag);
-    DT_ARCHIVE_INFO_LIST *GetArchiveParam(int request, const DT_ARCHIVE_INFO *filter, int count,
-                                          bool flag);
+    DT_USER_CHANNEL_RIGHTS_LIST *GetChannelRightsParam(
+        int request, const DT_USER_CHANNEL_RIGHTS *filter, int count, bool flag);
+    DT_SERVER_INFO_LIST *GetServerParam(
+        int request, const DT_SERVER_INFO *filter, int count, bool flag);
+    DT_ARCHIVE_INFO_LIST *GetArchiveParam(
+        int request, const DT_ARCHIVE_INFO *filter, int count, bool flag);
 
     void ReleaseDeviceParamList(DT_DEVICE_PARAM_LIST *list);
     void ReleaseChannelParamList(DT_CHANNEL_PARAM_LIST *list);
@@ -102,7 +108,7 @@ public:
     // Requests 1, 2, 3: devices with their channels (3 also removes every channel of the devices
     // and the channels given by key).
     int SetDeviceParam(int request, const DT_DEVICE_PARAM *devices, int deviceCount,
-                       const DT_CHANNEL_PARAM *channels, int channelCount);
+        const DT_CHANNEL_PARAM *channels, int channelCount);
     // 101, 102, 103, keyed by the channel key at byte 0.
     int SetStorageInfo(int request, const DT_STORAGE_INFO *records, int count);
     // 301, 302, 303, keyed by bytes 0-47.
@@ -127,8 +133,13 @@ public:
 
     // The login check: the first user, in list order, whose name matches exactly and whose
     // password verifies. 1 and the record (password field empty) when found, 0 when none,
-    // negative when the database is unusable.
+    // negative when the users could not be read (as a failed read: LastReadFailed is true).
     int VerifyUser(const char *name, const char *password, DT_USER_INFO *user);
+
+    // Whether the last read (a Get call or VerifyUser) failed: true when its null (or negative
+    // result) means "the database could not be read", false when the read ran, whatever it
+    // matched. Calls refused outside the GUI thread do not change it.
+    bool LastReadFailed() const;
 
     CSystemInfo(const CSystemInfo &) = delete;
     CSystemInfo &operator=(const CSystemInfo &) = delete;

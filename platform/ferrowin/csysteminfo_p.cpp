@@ -190,12 +190,32 @@ bool CSystemInfoPrivate::admit(const char *call) const
     return false;
 }
 
-bool CSystemInfoPrivate::writable(const char *call) const
+bool CSystemInfoPrivate::startRead(const char *call)
 {
-    if (m_ready)
+    m_lastReadFailed = false;
+    if (startWrite(call))
         return true;
-    qCWarning(lcFerrowin, "CSystemInfo::%s refused: the database is not loaded", call);
+    m_lastReadFailed = true;
     return false;
+}
+
+bool CSystemInfoPrivate::startWrite(const char *call)
+{
+    if (!m_ready) {
+        qCWarning(lcFerrowin, "CSystemInfo::%s refused: the database is not loaded", call);
+        return false;
+    }
+    if (!m_store.beginCall()) {
+        qCWarning(lcFerrowin, "CSystemInfo::%s failed: no connection to the database", call);
+        return false;
+    }
+    return true;
+}
+
+std::nullptr_t CSystemInfoPrivate::failRead()
+{
+    m_lastReadFailed = true;
+    return nullptr;
 }
 
 void CSystemInfoPrivate::warnUnknownRequest(const char *call, int request) const
@@ -353,42 +373,59 @@ int CSystemInfoPrivate::commit(const std::vector<WriteStep> &steps)
 
 // ---- reads ----
 
-std::vector<SqlStore::StoredRow> CSystemInfoPrivate::readRows(const RecordTable &table,
-    const QStringList &where, const std::vector<QVariantList> &bindings, const QStringList &extra)
+bool CSystemInfoPrivate::readRows(const RecordTable &table, const QStringList &where,
+    const std::vector<QVariantList> &bindings, std::vector<SqlStore::StoredRow> *rows,
+    const QStringList &extra)
 {
-    std::vector<SqlStore::StoredRow> rows;
-    if (!bindings.empty()) {
-        m_store.select(
-            table.selectSql(where, extra), bindings, static_cast<int>(extra.size()), &rows);
-    }
-    for (const SqlStore::StoredRow &row : rows) {
+    rows->clear();
+    if (bindings.empty())
+        return true;
+    if (!m_store.select(
+            table.selectSql(where, extra), bindings, static_cast<int>(extra.size()), rows))
+        return false;
+    for (const SqlStore::StoredRow &row : *rows) {
         if (row.record.size() != table.storedSize()) {
             qCWarning(lcFerrowin, "A record in %s has %lld bytes instead of %d",
                 qPrintable(table.name()), static_cast<long long>(row.record.size()),
                 table.storedSize());
         }
     }
-    return rows;
+    return true;
 }
 
-std::vector<QByteArray> CSystemInfoPrivate::readRecords(
-    const RecordTable &table, const QStringList &where, const std::vector<QVariantList> &bindings)
+bool CSystemInfoPrivate::readRecords(const RecordTable &table, const QStringList &where,
+    const std::vector<QVariantList> &bindings, std::vector<QByteArray> *records)
 {
-    return recordsOf(readRows(table, where, bindings));
+    std::vector<SqlStore::StoredRow> rows;
+    const bool read = readRows(table, where, bindings, &rows);
+    *records = recordsOf(std::move(rows));
+    return read;
+}
+
+template<class List, class Record>
+List *CSystemInfoPrivate::handOut(bool read, const std::vector<QByteArray> &records)
+{
+    if (!read)
+        return failRead();
+    return m_lists.hand<List, Record>(records);
 }
 
 template<class List, class Record>
 List *CSystemInfoPrivate::readAll(const RecordTable &table)
 {
-    return m_lists.hand<List, Record>(readRecords(table, {}, { QVariantList() }));
+    std::vector<QByteArray> records;
+    const bool read = readRecords(table, {}, { QVariantList() }, &records);
+    return handOut<List, Record>(read, records);
 }
 
 template<class List, class Record>
 List *CSystemInfoPrivate::readByKey(const RecordTable &table, const char *column,
     const Record *filter, int count, std::size_t keyOffset)
 {
-    return m_lists.hand<List, Record>(
-        readRecords(table, { QString::fromLatin1(column) }, keyBindings(filter, count, keyOffset)));
+    std::vector<QByteArray> records;
+    const bool read = readRecords(
+        table, { QString::fromLatin1(column) }, keyBindings(filter, count, keyOffset), &records);
+    return handOut<List, Record>(read, records);
 }
 
 DT_DEVICE_PARAM_LIST *CSystemInfoPrivate::getDevices(
@@ -396,7 +433,7 @@ DT_DEVICE_PARAM_LIST *CSystemInfoPrivate::getDevices(
 {
     using List = DT_DEVICE_PARAM_LIST;
     using Record = DT_DEVICE_PARAM;
-    if (!readable())
+    if (!startRead("GetDeviceParam"))
         return nullptr;
     switch (request) {
     case DT_REQ_DEVICE_GET_ALL: {
@@ -405,15 +442,17 @@ DT_DEVICE_PARAM_LIST *CSystemInfoPrivate::getDevices(
             = filter ? keyAt(*filter, offsetof(Record, ownerGuid)) : QByteArray();
         if (owner.isEmpty())
             return readAll<List, Record>(Tables::devices());
-        return m_lists.hand<List, Record>(
-            readRecords(Tables::devices(), { QStringLiteral("owner_key") }, { { owner } }));
+        std::vector<QByteArray> records;
+        const bool read = readRecords(
+            Tables::devices(), { QStringLiteral("owner_key") }, { { owner } }, &records);
+        return handOut<List, Record>(read, records);
     }
     case DT_REQ_DEVICE_GET:
         return readByKey<List, Record>(
             Tables::devices(), "record_key", filter, count, offsetof(Record, guid));
     default:
         warnUnknownRequest("GetDeviceParam", request);
-        return nullptr;
+        return failRead();
     }
 }
 
@@ -422,7 +461,7 @@ DT_CHANNEL_PARAM_LIST *CSystemInfoPrivate::getChannels(
 {
     using List = DT_CHANNEL_PARAM_LIST;
     using Record = DT_CHANNEL_PARAM;
-    if (!readable())
+    if (!startRead("GetChannelParam"))
         return nullptr;
     switch (request) {
     case DT_REQ_DEVICE_GET_ALL:
@@ -433,7 +472,7 @@ DT_CHANNEL_PARAM_LIST *CSystemInfoPrivate::getChannels(
             Tables::channels(), "device_key", filter, count, offsetof(Record, deviceKey));
     default:
         warnUnknownRequest("GetChannelParam", request);
-        return nullptr;
+        return failRead();
     }
 }
 
@@ -442,7 +481,7 @@ DT_STORAGE_INFO_LIST *CSystemInfoPrivate::getStorage(
 {
     using List = DT_STORAGE_INFO_LIST;
     using Record = DT_STORAGE_INFO;
-    if (!readable())
+    if (!startRead("GetStorageInfo"))
         return nullptr;
     switch (request) {
     case DT_REQ_STORAGE_GET_ALL:
@@ -452,41 +491,42 @@ DT_STORAGE_INFO_LIST *CSystemInfoPrivate::getStorage(
             Tables::storage(), "record_key", filter, count, offsetof(Record, channelGuid));
     default:
         warnUnknownRequest("GetStorageInfo", request);
-        return nullptr;
+        return failRead();
     }
 }
 
 DT_SCHEDULES_INFO_LIST *CSystemInfoPrivate::getSchedules(int request)
 {
-    if (!readable())
+    if (!startRead("GetSchedulesInfo"))
         return nullptr;
     if (request != DT_REQ_SCHEDULE_GET_ALL) {
         warnUnknownRequest("GetSchedulesInfo", request);
-        return nullptr;
+        return failRead();
     }
     return readAll<DT_SCHEDULES_INFO_LIST, DT_SCHEDULES_INFO>(Tables::schedules());
 }
 
 DT_USER_INFO_LIST *CSystemInfoPrivate::getUsers(int request, const DT_USER_INFO *filter, int count)
 {
-    if (!readable())
+    if (!startRead("GetUserInfo"))
         return nullptr;
     std::vector<QByteArray> records;
+    bool read = false;
     switch (request) {
     case DT_REQ_USER_GET_ALL:
-        records = readRecords(Tables::users(), {}, { QVariantList() });
+        read = readRecords(Tables::users(), {}, { QVariantList() }, &records);
         break;
     case DT_REQ_USER_GET:
-        records = readRecords(Tables::users(), { QStringLiteral("record_key") },
-            keyBindings(filter, count, offsetof(DT_USER_INFO, guid)));
+        read = readRecords(Tables::users(), { QStringLiteral("record_key") },
+            keyBindings(filter, count, offsetof(DT_USER_INFO, guid)), &records);
         break;
     default:
         warnUnknownRequest("GetUserInfo", request);
-        return nullptr;
+        return failRead();
     }
     for (QByteArray &record : records)
         clearPassword(record);
-    return m_lists.hand<DT_USER_INFO_LIST, DT_USER_INFO>(records);
+    return handOut<DT_USER_INFO_LIST, DT_USER_INFO>(read, records);
 }
 
 DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(
@@ -494,13 +534,13 @@ DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(
 {
     using List = DT_USER_CHANNEL_RIGHTS_LIST;
     using Record = DT_USER_CHANNEL_RIGHTS;
-    if (!readable())
+    if (!startRead("GetChannelRightsParam"))
         return nullptr;
     if (request == DT_REQ_RIGHTS_GET_ALL)
         return readAll<List, Record>(Tables::channelRights());
     if (request != DT_REQ_RIGHTS_GET) {
         warnUnknownRequest("GetChannelRightsParam", request);
-        return nullptr;
+        return failRead();
     }
 
     // Each filter record selects by the keys it sets (both: both must match; neither: nothing).
@@ -515,13 +555,16 @@ DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(
         else if (!user.isEmpty())
             byUser.push_back({ user });
     }
+    // One failed select fails the whole read: part of the rights is no answer.
     const RecordTable &table = Tables::channelRights();
-    std::vector<SqlStore::StoredRow> rows
-        = readRows(table, { QStringLiteral("channel_key") }, byChannel);
-    for (const auto &more : { readRows(table, { QStringLiteral("user_key") }, byUser),
-             readRows(
-                 table, { QStringLiteral("channel_key"), QStringLiteral("user_key") }, byBoth) }) {
-        for (const SqlStore::StoredRow &row : more) {
+    std::vector<SqlStore::StoredRow> rows, userRows, bothRows;
+    if (!readRows(table, { QStringLiteral("channel_key") }, byChannel, &rows)
+        || !readRows(table, { QStringLiteral("user_key") }, byUser, &userRows)
+        || !readRows(table, { QStringLiteral("channel_key"), QStringLiteral("user_key") }, byBoth,
+            &bothRows))
+        return failRead();
+    for (const auto *more : { &userRows, &bothRows }) {
+        for (const SqlStore::StoredRow &row : *more) {
             const bool known = std::any_of(
                 rows.begin(), rows.end(), [&row](const auto &kept) { return kept.seq == row.seq; });
             if (!known)
@@ -534,22 +577,22 @@ DT_USER_CHANNEL_RIGHTS_LIST *CSystemInfoPrivate::getRights(
 
 DT_SERVER_INFO_LIST *CSystemInfoPrivate::getServers(int request)
 {
-    if (!readable())
+    if (!startRead("GetServerParam"))
         return nullptr;
     if (request != DT_REQ_SERVER_GET_ALL) {
         warnUnknownRequest("GetServerParam", request);
-        return nullptr;
+        return failRead();
     }
     return readAll<DT_SERVER_INFO_LIST, DT_SERVER_INFO>(Tables::servers());
 }
 
 DT_ARCHIVE_INFO_LIST *CSystemInfoPrivate::getArchives(int request)
 {
-    if (!readable())
+    if (!startRead("GetArchiveParam"))
         return nullptr;
     if (request != DT_REQ_ARCHIVE_GET_ALL) {
         warnUnknownRequest("GetArchiveParam", request);
-        return nullptr;
+        return failRead();
     }
     return readAll<DT_ARCHIVE_INFO_LIST, DT_ARCHIVE_INFO>(Tables::archives());
 }
@@ -560,7 +603,7 @@ template<class Record>
 int CSystemInfoPrivate::writeKeyed(const char *call, const RecordTable &table,
     const KeyedRequests &requests, int request, const Record *records, int count)
 {
-    if (!writable(call) || !validBatch(records, count, call))
+    if (!startWrite(call) || !validBatch(records, count, call))
         return -1;
     Operation operation;
     if (requests.add && request == requests.add) {
@@ -583,7 +626,7 @@ int CSystemInfoPrivate::setDevices(int request, const DT_DEVICE_PARAM *devices, 
     const DT_CHANNEL_PARAM *channels, int channelCount)
 {
     const char *call = "SetDeviceParam";
-    if (!writable(call) || !validBatch(devices, deviceCount, call)
+    if (!startWrite(call) || !validBatch(devices, deviceCount, call)
         || !validBatch(channels, channelCount, call))
         return -1;
     std::vector<WriteStep> steps;
@@ -630,7 +673,7 @@ int CSystemInfoPrivate::setSchedules(int request, const DT_SCHEDULES_INFO *recor
 int CSystemInfoPrivate::setUsers(int request, const DT_USER_INFO *records, int count)
 {
     const char *call = "SetUserInfo";
-    if (!writable(call) || !validBatch(records, count, call))
+    if (!startWrite(call) || !validBatch(records, count, call))
         return -1;
     const RecordTable &table = Tables::users();
     std::vector<WriteStep> steps;
@@ -645,14 +688,14 @@ int CSystemInfoPrivate::setUsers(int request, const DT_USER_INFO *records, int c
 
     // The record is kept without its password; the hash goes beside it. Hashing is slow, so it
     // happens before the transaction takes the write lock.
-    std::vector<QByteArray> withPassword, withoutPassword;
-    std::vector<QVariantList> hashes;
+    std::vector<QByteArray> stored;
+    std::vector<QVariantList> hashes; // one per record: the hash, or nothing
     for (int i = 0; i < count; ++i) {
-        QByteArray stored = recordBytes(records[i]);
-        clearPassword(stored);
+        stored.push_back(recordBytes(records[i]));
+        clearPassword(stored.back());
         QByteArray password = DtText::bytes(records[i].password);
         if (password.isEmpty()) {
-            withoutPassword.push_back(stored);
+            hashes.emplace_back();
             continue;
         }
         const QByteArray hash = PasswordHash::hash(password);
@@ -661,23 +704,21 @@ int CSystemInfoPrivate::setUsers(int request, const DT_USER_INFO *records, int c
             qCWarning(lcFerrowin, "CSystemInfo::%s: the password hash could not be made", call);
             return -1;
         }
-        withPassword.push_back(stored);
         hashes.push_back({ QString::fromLatin1(hash) });
     }
 
-    std::vector<QVariantList> hashedRows, plainRows;
-    if (!rowsFor(table, withPassword, hashes, &hashedRows, call))
+    std::vector<QVariantList> rows;
+    if (!rowsFor(table, stored, hashes, &rows, call))
         return -1;
     if (request == DT_REQ_USER_ADD) {
-        // A user added without a password has no hash and cannot log in until one is set.
-        if (!rowsFor(table, withoutPassword, {}, &plainRows, call))
-            return -1;
-        hashedRows.insert(hashedRows.end(), plainRows.begin(), plainRows.end());
-        steps.push_back(insertStep(table, std::move(hashedRows)));
+        // In the batch's order, which is the order lists and the login check go by. A user added
+        // without a password has no hash and cannot log in until one is set.
+        steps.push_back(insertStep(table, std::move(rows)));
     } else {
         // A modify with an empty password field keeps the stored hash.
-        if (!rowsFor(table, withoutPassword, {}, &plainRows, call))
-            return -1;
+        std::vector<QVariantList> hashedRows, plainRows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            (hashes[i].isEmpty() ? plainRows : hashedRows).push_back(std::move(rows[i]));
         steps.push_back(updateStep(table, hashedRows));
         steps.push_back(updateStep(table, plainRows, { QStringLiteral("password_hash") }));
     }
@@ -693,7 +734,7 @@ int CSystemInfoPrivate::setRights(int request, const DT_USER_CHANNEL_RIGHTS *rec
         return writeKeyed(
             call, table, { DT_REQ_RIGHTS_ADD, DT_REQ_RIGHTS_MODIFY, 0 }, request, records, count);
     }
-    if (!writable(call) || !validBatch(records, count, call))
+    if (!startWrite(call) || !validBatch(records, count, call))
         return -1;
     // By the rights key; a record with only the user key set removes all of that user's rights;
     // anything else removes nothing.
@@ -727,7 +768,7 @@ int CSystemInfoPrivate::setArchives(int request, const DT_ARCHIVE_INFO *records,
 int CSystemInfoPrivate::setViewGroup(const DT_VIEW_GROUP *group)
 {
     const char *call = "SetViewGroupData";
-    if (!writable(call))
+    if (!startWrite(call))
         return -1;
     if (!group) {
         qCWarning(lcFerrowin, "CSystemInfo::%s refused: no view group given", call);
@@ -786,7 +827,7 @@ int CSystemInfoPrivate::setViewGroup(const DT_VIEW_GROUP *group)
 int CSystemInfoPrivate::deleteViewGroups(const DT_VIEW_GROUP *group)
 {
     const char *call = "DeleteViewGroupData";
-    if (!writable(call))
+    if (!startWrite(call))
         return -1;
     if (!group) {
         qCWarning(lcFerrowin, "CSystemInfo::%s refused: no view group given", call);
@@ -817,14 +858,19 @@ int CSystemInfoPrivate::deleteViewGroups(const DT_VIEW_GROUP *group)
 
 int CSystemInfoPrivate::verifyUser(const char *name, const char *password, DT_USER_INFO *user)
 {
-    if (!m_ready)
+    if (!startRead("VerifyUser"))
         return -1;
     if (!name)
         return 0;
+    std::vector<SqlStore::StoredRow> rows;
+    if (!readRows(
+            Tables::users(), {}, { QVariantList() }, &rows, { QStringLiteral("password_hash") })) {
+        // Users that could not be read are no answer to "who is this": never "no such user".
+        failRead();
+        return -1;
+    }
     const QByteArray wanted(name);
     QByteArray given(password ? password : "");
-    const std::vector<SqlStore::StoredRow> rows
-        = readRows(Tables::users(), {}, { QVariantList() }, { QStringLiteral("password_hash") });
     int found = 0;
     for (const SqlStore::StoredRow &row : rows) {
         DT_USER_INFO stored {};

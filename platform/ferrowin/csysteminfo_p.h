@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <cstddef>
 #include <vector>
 
 class QThread;
@@ -64,6 +65,9 @@ public:
 
     int verifyUser(const char *name, const char *password, DT_USER_INFO *user);
 
+    // Whether the last read failed, as against matching nothing.
+    bool lastReadFailed() const { return m_lastReadFailed; }
+
     // One statement run once per binding, inside the call's transaction.
     struct WriteStep
     {
@@ -75,17 +79,26 @@ public:
 private:
     enum class Engine { Sqlite, MySql, Unknown };
 
-    bool readable() const { return m_ready; }
-    bool writable(const char *call) const;
+    // The start of every read and write: false (with a warning) when the database is not
+    // loaded, or its connection was lost and cannot be opened again. A read also starts out
+    // as not failed.
+    bool startRead(const char *call);
+    bool startWrite(const char *call);
+    // A read that could not be run: notes the failure and gives null.
+    std::nullptr_t failRead();
     void warnUnknownRequest(const char *call, int request) const;
     void warnUnknownList(const char *call) const;
 
     // Records of `table` selected by `where` with one run per binding (no binding: none), in
-    // insertion order.
-    std::vector<QByteArray> readRecords(const RecordTable &table, const QStringList &where,
-        const std::vector<QVariantList> &bindings);
-    std::vector<SqlStore::StoredRow> readRows(const RecordTable &table, const QStringList &where,
-        const std::vector<QVariantList> &bindings, const QStringList &extra = {});
+    // insertion order. False when the select failed (nothing in `rows` then).
+    bool readRecords(const RecordTable &table, const QStringList &where,
+        const std::vector<QVariantList> &bindings, std::vector<QByteArray> *records);
+    bool readRows(const RecordTable &table, const QStringList &where,
+        const std::vector<QVariantList> &bindings, std::vector<SqlStore::StoredRow> *rows,
+        const QStringList &extra = {});
+    // A list of the records read, or null: when none matched, or when the read failed (noted).
+    template<class List, class Record>
+    List *handOut(bool read, const std::vector<QByteArray> &records);
     template<class List, class Record>
     List *readAll(const RecordTable &table);
     template<class List, class Record>
@@ -113,5 +126,6 @@ private:
     Engine m_engine = Engine::Sqlite;
     SqlStore m_store;
     bool m_ready = false;
+    bool m_lastReadFailed = false;
     ListRegistry m_lists;
 };

@@ -25,6 +25,17 @@ const char *const MySqlOptions = "MYSQL_OPT_CONNECT_TIMEOUT=5;MYSQL_OPT_READ_TIM
 // MySQL's "unknown database" error.
 const char *const MySqlUnknownDatabase = "1049";
 
+// Errors that mean the connection itself is gone: the client's "server has gone away" and "lost
+// connection" (2006, 2013, 2055), the server's "shutdown in progress" (1053), MariaDB's
+// "connection was killed" (1927) and MySQL's "disconnected for inactivity" (4031).
+bool isConnectionLoss(const QSqlError &error)
+{
+    static const QStringList codes { QStringLiteral("2006"), QStringLiteral("2013"),
+        QStringLiteral("2055"), QStringLiteral("1053"), QStringLiteral("1927"),
+        QStringLiteral("4031") };
+    return codes.contains(error.nativeErrorCode());
+}
+
 // Creates the database file readable and writable by its owner only, and narrows an existing
 // one to that; SQLite gives its journal files the database file's mode.
 bool prepareOwnerOnlyFile(const QString &path)
@@ -50,9 +61,12 @@ bool prepareOwnerOnlyFile(const QString &path)
 SqlStore::Transaction::Transaction(SqlStore &store)
     : m_store(store)
 {
-    m_active = m_store.execute(m_store.dialect() == RecordTable::Dialect::Sqlite
-            ? QStringLiteral("BEGIN IMMEDIATE")
-            : QStringLiteral("START TRANSACTION"));
+    const QString begin = m_store.dialect() == RecordTable::Dialect::Sqlite
+        ? QStringLiteral("BEGIN IMMEDIATE")
+        : QStringLiteral("START TRANSACTION");
+    // A transaction that could not start wrote nothing: on a connection found lost it is safe to
+    // start it once more.
+    m_active = m_store.execute(begin) || (m_store.reopenLost() && m_store.execute(begin));
 }
 
 SqlStore::Transaction::~Transaction()
@@ -155,6 +169,8 @@ bool SqlStore::openMySql(const QString &host, int port, const QString &user,
 
 void SqlStore::close()
 {
+    m_lost = false;
+    m_reopenTried = true;
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -169,11 +185,42 @@ bool SqlStore::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && database().isOpen();
 }
 
+bool SqlStore::beginCall()
+{
+    m_reopenTried = false;
+    return !m_lost || reopenLost();
+}
+
+bool SqlStore::reopenLost()
+{
+    if (!m_lost || m_reopenTried || !QSqlDatabase::contains(m_connectionName))
+        return false;
+    m_reopenTried = true;
+    QSqlDatabase db = database();
+    db.close();
+    // The connection keeps its settings, so this waits at most the connect time-out.
+    if (!db.open()) {
+        logError("The connection to the database was lost and cannot be opened again:",
+            db.lastError().text());
+        return false;
+    }
+    m_lost = false;
+    qCInfo(lcFerrowin, "The connection to the database was lost and is open again");
+    return true;
+}
+
+void SqlStore::statementFailed(const char *what, const QSqlError &error)
+{
+    logError(what, error.text());
+    if (m_dialect == RecordTable::Dialect::MySql && isConnectionLoss(error))
+        m_lost = true;
+}
+
 bool SqlStore::prepare(QSqlQuery &query, const QString &sql)
 {
     if (query.prepare(sql))
         return true;
-    logError("Cannot prepare a statement:", query.lastError().text());
+    statementFailed("Cannot prepare a statement:", query.lastError());
     return false;
 }
 
@@ -182,7 +229,7 @@ bool SqlStore::execute(const QString &sql)
     QSqlQuery query(database());
     if (query.exec(sql))
         return true;
-    logError("Statement failed:", query.lastError().text());
+    statementFailed("Statement failed:", query.lastError());
     return false;
 }
 
@@ -197,7 +244,7 @@ QVariant SqlStore::scalar(const QString &sql, bool *ok)
     QSqlQuery query(database());
     *ok = query.exec(sql);
     if (!*ok) {
-        logError("Statement failed:", query.lastError().text());
+        statementFailed("Statement failed:", query.lastError());
         return QVariant();
     }
     return query.next() ? query.value(0) : QVariant();
@@ -214,7 +261,7 @@ bool SqlStore::run(const QString &sql, const std::vector<QVariantList> &bindings
         for (qsizetype i = 0; i < values.size(); ++i)
             query.bindValue(static_cast<int>(i), values.at(i));
         if (!query.exec()) {
-            logError("Write failed:", query.lastError().text());
+            statementFailed("Write failed:", query.lastError());
             return false;
         }
         if (expectOneRow && query.numRowsAffected() != 1) {
@@ -228,6 +275,14 @@ bool SqlStore::run(const QString &sql, const std::vector<QVariantList> &bindings
 bool SqlStore::select(const QString &sql, const std::vector<QVariantList> &bindings, int extraCount,
     std::vector<StoredRow> *rows)
 {
+    // A select changes nothing: on a connection found lost it runs once more.
+    return selectOnce(sql, bindings, extraCount, rows)
+        || (reopenLost() && selectOnce(sql, bindings, extraCount, rows));
+}
+
+bool SqlStore::selectOnce(const QString &sql, const std::vector<QVariantList> &bindings,
+    int extraCount, std::vector<StoredRow> *rows)
+{
     rows->clear();
     QSqlQuery query(database());
     query.setForwardOnly(true);
@@ -238,7 +293,7 @@ bool SqlStore::select(const QString &sql, const std::vector<QVariantList> &bindi
         for (qsizetype i = 0; i < values.size(); ++i)
             query.bindValue(static_cast<int>(i), values.at(i));
         if (!query.exec()) {
-            logError("Read failed:", query.lastError().text());
+            statementFailed("Read failed:", query.lastError());
             rows->clear();
             return false;
         }

@@ -3,6 +3,12 @@
 // layer runs on it: insert, update by key, delete by one key column, select in insertion order.
 // The same statements run on SQLite and MySQL/MariaDB; only the column types of the schema differ.
 // Every value is bound; errors are logged with the driver's text, never with bound values.
+//
+// A MySQL/MariaDB connection can be lost between calls (the server restarted, the connection was
+// killed). The data layer marks each of its calls with beginCall: a connection found lost is
+// opened again at most once per call, before the call's first statement or when that call finds
+// it lost; a select, or the start of a write transaction, found lost is then run once more.
+// Nothing that may have reached the database is repeated.
 
 #include "recordtable.h"
 
@@ -15,6 +21,7 @@
 #include <vector>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 class SqlStore
@@ -59,6 +66,10 @@ public:
         const QString &name);
     void close();
     bool isOpen() const;
+
+    // Starts one call of the data layer (see above). False when the connection was lost and
+    // could not be opened again: the call fails without running anything.
+    bool beginCall();
     RecordTable::Dialect dialect() const { return m_dialect; }
 
     // One statement without values (schema work).
@@ -81,8 +92,16 @@ public:
 private:
     QSqlDatabase database() const;
     bool prepare(QSqlQuery &query, const QString &sql);
+    bool selectOnce(const QString &sql, const std::vector<QVariantList> &bindings, int extraCount,
+        std::vector<StoredRow> *rows);
+    // Logs a failed statement and notes whether it failed because the connection is gone.
+    void statementFailed(const char *what, const QSqlError &error);
+    // Opens a lost connection again when this call has not tried yet; true when it is open.
+    bool reopenLost();
     void logError(const char *what, const QString &driverText) const;
 
     QString m_connectionName;
     RecordTable::Dialect m_dialect = RecordTable::Dialect::Sqlite;
+    bool m_lost = false; // the server closed the connection; the next call opens it again
+    bool m_reopenTried = true; // this call already tried to open it again (none outside calls)
 };

@@ -18,7 +18,8 @@
 // Closing (DtDisConnectDevice, DtStopSearchDevice, ReleaseMarisk) delivers every outstanding
 // answer and the end of a search before it returns, and waits for callbacks in flight, except
 // when it is called on one of this layer's callback threads: then what is outstanding follows
-// right after the running callback returns.
+// right after the running callback returns. The wait is bounded (30 s per close; a release 30 s
+// in all): a callback still running then is left to finish, and its thread ends on its own.
 //
 // Every call after ReleaseMarisk, and before InitializeMarisk, returns -1 and does nothing.
 

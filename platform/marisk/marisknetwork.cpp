@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -15,6 +16,9 @@ constexpr int MinWaitMs = 10;
 constexpr int MaxWaitMs = 60000;
 // Calls inside the layer end within their own time-outs; the release waits this long at most.
 constexpr int ReleaseWaitMs = 120000;
+// How long the release waits, in all, for callbacks that are still running when it closes.
+constexpr int ReleaseCallbackWaitMs = 30000;
+constexpr int LeftPollMs = 5;
 
 std::mutex instanceMutex;
 std::shared_ptr<MariskNetwork> instance;
@@ -62,6 +66,18 @@ std::shared_ptr<T> takeLocked(std::map<uintptr_t, std::shared_ptr<T>> &entries, 
     std::shared_ptr<T> taken = std::move(found->second);
     entries.erase(found);
     return taken;
+}
+
+// True once `left` says so, false when `deadline` came first.
+template<typename Left>
+bool leftBefore(Left left, std::chrono::steady_clock::time_point deadline)
+{
+    while (!left()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(LeftPollMs));
+    }
+    return true;
 }
 
 // Joins and forgets what was closed on a callback thread once its threads have left. Under the
@@ -159,6 +175,16 @@ void MariskNetwork::shutdown()
         closedLinks.swap(m_closedLinks);
         stoppedSearches.swap(m_stoppedSearches);
     }
+    // A callback may wait for whoever releases the layer (the SDK's clean-up holds its start
+    // lock across this call, and a callback may call any SDK export), so callback threads are
+    // waited for within one bound and never joined without one. On a callback thread nothing is
+    // waited for: that thread may be the one that is still needed. A thread still running a
+    // callback after that is let go: it holds its own reference to its link or search, ends
+    // when the callback returns and destroys that object on its way out (MariskThread detaches
+    // itself then); whatever the callback calls in this layer afterwards finds it released and
+    // answers -1. Until then Marisk_LiveThreads() still counts it.
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(MariskThread::onCallbackThread() ? 0 : ReleaseCallbackWaitMs);
     // Searches first: their end markers go out before the links' last answers.
     for (auto &entry : searches) {
         entry.second->stop();
@@ -168,10 +194,23 @@ void MariskNetwork::shutdown()
         entry.second->close();
         closedLinks.push_back(entry.second);
     }
-    for (auto &search : stoppedSearches)
-        search->join();
-    for (auto &link : closedLinks)
-        link->joinThreads();
+    int letGo = 0;
+    for (auto &search : stoppedSearches) {
+        if (leftBefore([&] { return search->threadLeft(); }, deadline))
+            search->join();
+        else
+            ++letGo;
+    }
+    for (auto &link : closedLinks) {
+        if (leftBefore([&] { return link->threadsLeft(); }, deadline))
+            link->joinThreads();
+        else
+            ++letGo;
+    }
+    if (letGo > 0 && !MariskThread::onCallbackThread())
+        Kw_Write_Log(KW_LOG_ERROR, "ReleaseMarisk",
+            "callbacks still running after %d ms, left to end on their own: %d",
+            ReleaseCallbackWaitMs, letGo);
 }
 
 // ---- Connections ----

@@ -40,7 +40,8 @@ public:
 
     static void start();
     // Closes every connection (also those whose context was freed without a disconnect), stops
-    // every search and joins every thread. Later calls find no layer.
+    // every search and joins every thread whose callbacks end within the release's bound. Later
+    // calls find no layer.
     static void stop();
 
     int connect(const DEVICE_CONTEXT *context);

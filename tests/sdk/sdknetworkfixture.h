@@ -15,6 +15,7 @@
 namespace SdkNetwork {
 
 using TestSupport::CallbackRecorder;
+using TestSupport::CallbackRecorders;
 using TestSupport::RecordedCall;
 
 inline ClientSDK::CClientSdk &sdk()
@@ -52,6 +53,13 @@ inline void stopSdk()
     QCOMPARE(BrisaroCleanup(), 1);
     QCOMPARE(Torvane_LiveContexts(), 0);
     QCOMPARE(Marisk_LiveThreads(), 0);
+}
+
+// Connects to a device of a started simulator: the connection handle, or -1.
+inline int connectTo(const DevSim &sim, int device = 0)
+{
+    const DT_DEVICE_PARAM record = sim.deviceRecord(device);
+    return DtSdkConnectDevice(&record, 1);
 }
 
 inline void *word(int handle)

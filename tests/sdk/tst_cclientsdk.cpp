@@ -9,12 +9,14 @@
 #include "testmain.h"
 
 #include <QObject>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <list>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -133,6 +135,13 @@ private slots:
     void lookUpKeepsAClosedObjectUntilReleased();
     void stoppedSdkHasNoRegistries();
     void windowHandlesSkipNoneAndNeverRepeat();
+
+private:
+    // Logs that SDK objects, observers and the trace capture write into: they live as long as
+    // the test object, so that what a failed test leaves behind for cleanup() writes into a log
+    // that is still there.
+    EventLog &freshLog() { return m_logs.emplace_back(); }
+    std::list<EventLog> m_logs;
 };
 
 void TestCClientSdk::init()
@@ -143,6 +152,10 @@ void TestCClientSdk::init()
 
 void TestCClientSdk::cleanup()
 {
+    // What a failed test left registered stops before the clean-up runs.
+    setTraceCapture(nullptr, nullptr);
+    MariskTest_Reset();
+    PlevaneTest_Reset();
     while (sdk().IsStarted())
         sdk().Cleanup();
     MariskTest_Reset();
@@ -252,7 +265,7 @@ void TestCClientSdk::concurrentStartsAndCleanups()
 {
     // Every thread holds a start of its own while it uses the registries: they must exist then,
     // whatever the other threads start and clean up meanwhile.
-    EventLog destroyed;
+    EventLog &destroyed = freshLog();
     std::atomic<int> failures { 0 };
     std::atomic<int> created { 0 };
     std::vector<std::thread> threads;
@@ -293,7 +306,7 @@ void TestCClientSdk::concurrentStartsAndCleanups()
 
 void TestCClientSdk::lastCleanupOrder()
 {
-    EventLog log;
+    EventLog &log = freshLog();
     QCOMPARE(DtInitClientSDK(), 1);
     QCOMPARE(DtInitClientSDK(), 1);
     DtSdkRegisterMariskPlugin(13, 201, "Tolvik.dll");
@@ -357,7 +370,7 @@ void TestCClientSdk::cleanupDestroysNothingUnderARegistryLock()
         lookUpFinished = finished.wait_for(kPatience) == std::future_status::ready;
     };
     QCOMPARE(DtInitClientSDK(), 1);
-    EventLog log;
+    EventLog &log = freshLog();
     if (kind == QLatin1String("task")) {
         const int handle = sdk().CreateTask<LoggedTask>(&log, kind, hook)->GetID();
         if (removed)
@@ -380,7 +393,7 @@ void TestCClientSdk::cleanupDestroysNothingUnderARegistryLock()
 void TestCClientSdk::lookUpKeepsAClosedObjectUntilReleased()
 {
     QCOMPARE(DtInitClientSDK(), 1);
-    EventLog log;
+    EventLog &log = freshLog();
     const int handle = sdk().CreateTask<LoggedTask>(&log, QStringLiteral("task"))->GetID();
 
     std::promise<void> holding;
@@ -393,12 +406,21 @@ void TestCClientSdk::lookUpKeepsAClosedObjectUntilReleased()
         if (task->m_type != CTaskObject::TypeRequest)
             log.add(QStringLiteral("bad task"));
     });
+    // A failed check lets the holder go too, and waits for it.
+    bool holderLetGo = false;
+    const auto joinHolder = qScopeGuard([&] {
+        if (!holderLetGo)
+            letGo.set_value();
+        if (holder.joinable())
+            holder.join();
+    });
     QVERIFY(holding.get_future().wait_for(kPatience) == std::future_status::ready);
     QVERIFY(sdk().RemoveTask(handle));
     QVERIFY2(!sdk().FindTask(handle), "a closed handle still names its object");
     QVERIFY(!sdk().RemoveTask(handle));
     const QStringList whileHeld = log.events();
     letGo.set_value();
+    holderLetGo = true;
     holder.join();
     QVERIFY(whileHeld.isEmpty());
     QCOMPARE(log.events(), QStringList({ "task" }));

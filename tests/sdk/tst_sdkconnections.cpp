@@ -7,20 +7,98 @@
 #include "cconnectionmanager.h"
 #include "dttextfield.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
 using namespace SdkNetwork;
+using namespace std::chrono_literals;
 using ClientSDK::TraceStream;
+
+namespace {
+
+// The records of a device that is reached through the last of them: the records before it name
+// addresses where nothing listens.
+std::vector<DT_DEVICE_PARAM> behindOthers(const DT_DEVICE_PARAM &device)
+{
+    std::vector<DT_DEVICE_PARAM> records(3, device);
+    DtText::set(records[0].address, QStringLiteral("127.0.0.250"));
+    DtText::set(records[1].address, QStringLiteral("127.0.0.251"));
+    return records;
+}
+
+// Runs `call` on a thread of its own and waits for it at most `limit`. A call that has not
+// returned by then hangs inside the SDK for good, and neither the test nor its clean-up can go
+// on: the process ends here with the failure.
+void returnsWithin(
+    std::chrono::milliseconds limit, const char *what, const std::function<void()> &call)
+{
+    std::promise<void> done;
+    std::future<void> returned = done.get_future();
+    std::thread caller([&] {
+        call();
+        done.set_value();
+    });
+    if (returned.wait_for(limit) != std::future_status::ready) {
+        std::fprintf(stderr, "FAIL!  : %s has not returned within %lld ms: it hangs\n", what,
+            static_cast<long long>(limit.count()));
+        std::fflush(stderr);
+        std::_Exit(EXIT_FAILURE);
+    }
+    caller.join();
+}
+
+// A listener that tries to add another listener and to remove itself, and records what the two
+// calls answered: the add as the value, the remove as the type.
+void changesListeners(int, int, void *user)
+{
+    const int added = DtSdkAddConnectStatusInform(&CallbackRecorder::listenerB, user);
+    const int removed = DtSdkRemoveConnectStatusInform(&changesListeners);
+    CallbackRecorder::answer(added, removed, nullptr, user);
+}
+
+// A search callback that, at the end of the search, asks the SDK to set wait times and records
+// that call's result as the value.
+int setsWaitTimeAtTheEnd(int value, int type, void **data, void *user)
+{
+    if (type == 8) {
+        const DT_DEVICE_PARAM camera = probe(13, 201);
+        value = DtSdkSetWaitTime(&camera, 500, 500, 500);
+    }
+    return CallbackRecorder::answer(value, type, data, user);
+}
+
+// A listener (it holds the connection registry for reading, as every listener does) that waits,
+// at most 5 s, until a clean-up waits for that registry and then asks the SDK to set wait
+// times. It records its start (tag 2) and that call's result (tag 1, as the status).
+void setsWaitTimeWhileCleanupWaits(int connection, int status, void *user)
+{
+    CallbackRecorder::listenerB(connection, status, user);
+    const QDeadlineTimer patience(5000);
+    while (!sdk().ConnectionLock().IsWriterPending() && !patience.hasExpired())
+        std::this_thread::sleep_for(1ms);
+    const DT_DEVICE_PARAM camera = probe(13, 201);
+    CallbackRecorder::listenerA(connection, DtSdkSetWaitTime(&camera, 500, 500, 500), user);
+}
+
+} // namespace
 
 class TestSdkConnections : public QObject
 {
     Q_OBJECT
+
+private:
+    CallbackRecorders recorders;
 
 private slots:
     void init() { QVERIFY(startSdk()); }
@@ -44,8 +122,10 @@ private slots:
         DtText::setBytes(record.password, password);
 
         TraceRecorder traces;
-        const int handle = DtSdkConnectDevice(&record, 1);
+        const std::vector<DT_DEVICE_PARAM> records = behindOthers(record);
+        const int handle = DtSdkConnectDevice(records.data(), int(records.size()));
         QVERIFY(handle >= 0);
+        QCOMPARE(sim.openLinks(0), 1);
         QCOMPARE(Torvane_LiveContexts(), 1);
         QCOMPARE(DtSdkLoginDevice(handle), expected);
         QCOMPARE(DtSdkSendHeartbeat(handle), 0);
@@ -111,7 +191,7 @@ private slots:
     {
         stopSdk();
         DT_DEVICE_PARAM record = probe(13, 201);
-        CallbackRecorder calls;
+        CallbackRecorder &calls = recorders.make();
         QCOMPARE(DtSdkConnectDevice(&record, 1), -1);
         QCOMPARE(DtSdkOpenSearchDevice(&record, 0, &CallbackRecorder::answer, &calls), -1);
         QCOMPARE(DtSdkSetWaitTime(&record, 1, 1, 1), -1);
@@ -127,15 +207,14 @@ private slots:
     {
         DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
-        DT_DEVICE_PARAM record = sim.deviceRecord(0);
-        const int handle = DtSdkConnectDevice(&record, 1);
+        const int handle = connectTo(sim);
         QVERIFY(handle >= 0);
         QCOMPARE(DtSdkSetAutoConnect(handle, 1), 0);
         // Logged in, every reconnection logs in again: the simulator counts the attempts.
         QCOMPARE(DtSdkLoginDevice(handle), 0);
 
-        CallbackRecorder first;
-        CallbackRecorder second;
+        CallbackRecorder &first = recorders.make();
+        CallbackRecorder &second = recorders.make();
         QCOMPARE(DtSdkAddConnectStatusInform(&CallbackRecorder::listenerA, &first), 1);
         QCOMPARE(DtSdkAddConnectStatusInform(&CallbackRecorder::listenerB, &first), 1);
         const bool aFirst = reinterpret_cast<uintptr_t>(&CallbackRecorder::listenerA)
@@ -188,13 +267,80 @@ private slots:
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         const int handle = DtSdkConnectDevice(&record, 1);
         QVERIFY(handle >= 0);
-        CallbackRecorder heard;
+        CallbackRecorder &heard = recorders.make();
         QCOMPARE(DtSdkAddConnectStatusInform(&CallbackRecorder::listenerB, &heard), 1);
         sim.dropLinks(0);
         QVERIFY(heard.waitFor(1));
         QCOMPARE(heard.calls().first().value, int(MARISK_STATUS_DISCONNECTED));
         QCOMPARE(heard.calls().first().type, handle);
         QCOMPARE(DtSdkDisConnectDevice(handle), 1);
+    }
+
+    // A listener cannot change the listener table: both calls answer 0 and the table stays as
+    // it was (the listener hears every change, the one it tried to add hears none).
+    void listenerCannotChangeListeners()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int handle = connectTo(sim);
+        QVERIFY(handle >= 0);
+        QCOMPARE(DtSdkSetAutoConnect(handle, 1), 0);
+        CallbackRecorder &heard = recorders.make();
+        QCOMPARE(DtSdkAddConnectStatusInform(&changesListeners, &heard), 1);
+
+        sim.dropLinks(0); // reconnecting (2), then connected again (1)
+        QVERIFY(heard.waitFor(2));
+        QTest::qWait(100);
+        const QList<RecordedCall> calls = heard.calls();
+        QCOMPARE(calls.size(), 2);
+        for (const RecordedCall &call : calls) {
+            QCOMPARE(call.tag, 0); // not listener B
+            QCOMPARE(call.value, 0); // the add
+            QCOMPARE(call.type, 0); // the remove
+        }
+        QCOMPARE(DtSdkRemoveConnectStatusInform(&changesListeners), 1);
+        QCOMPARE(DtSdkDisConnectDevice(handle), 1);
+    }
+
+    // The last clean-up ends a running search, whose end reaches the caller's callback during
+    // the clean-up, and that callback calls the SDK (callbacks may call any export). The
+    // clean-up returns at once and the call finds the SDK no longer started.
+    void cleanupEndsASearchWhoseCallbackCallsTheSdk()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
+        DT_DEVICE_PARAM scan = probe(13, 201);
+        QCOMPARE(DtSdkSetWaitTime(&scan, 0, 0, 5000), 0); // still searching at the clean-up
+        CallbackRecorder &found = recorders.make();
+        QVERIFY(DtSdkOpenSearchDevice(&scan, 0, &setsWaitTimeAtTheEnd, &found) >= 0);
+        QVERIFY(found.waitFor(1));
+
+        returnsWithin(10s, "BrisaroCleanup", [] { BrisaroCleanup(); });
+        const QList<RecordedCall> calls = found.calls();
+        QCOMPARE(calls.last().type, 8);
+        QCOMPARE(calls.last().value, -1);
+    }
+
+    // The clean-up runs while a listener holds the connection registry, and that listener calls
+    // the SDK once the clean-up waits for the registry. Both go on at once; the listener's call
+    // finds the SDK no longer started.
+    void cleanupWhileAListenerCallsTheSdk()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        QVERIFY(connectTo(sim) >= 0);
+        CallbackRecorder &heard = recorders.make();
+        QCOMPARE(DtSdkAddConnectStatusInform(&setsWaitTimeWhileCleanupWaits, &heard), 1);
+        sim.dropLinks(0);
+        QVERIFY(heard.waitFor(1)); // the listener runs
+
+        returnsWithin(10s, "BrisaroCleanup", [] { BrisaroCleanup(); });
+        const QList<RecordedCall> calls = heard.calls();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.last().tag, 1);
+        QCOMPARE(calls.last().value, -1);
     }
 
     void search_data()
@@ -220,7 +366,7 @@ private slots:
         if (closeHalfway)
             QCOMPARE(DtSdkSetWaitTime(&scan, 0, 0, 5000), 0);
 
-        CallbackRecorder found;
+        CallbackRecorder &found = recorders.make();
         if (closeHalfway)
             found.setPause(std::chrono::milliseconds(150));
         const int search = DtSdkOpenSearchDevice(&scan, 0, &CallbackRecorder::answer, &found);
@@ -255,7 +401,7 @@ private slots:
 
     void searchRefusals()
     {
-        CallbackRecorder found;
+        CallbackRecorder &found = recorders.make();
         QCOMPARE(DtSdkOpenSearchDevice(nullptr, 0, &CallbackRecorder::answer, &found), -1);
         // The network layer's own refusal comes back as it gave it.
         DT_DEVICE_PARAM unknown = probe(99, 201);
@@ -284,7 +430,7 @@ private slots:
         DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
         QVERIFY(sim.start());
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
-        CallbackRecorder events;
+        CallbackRecorder &events = recorders.make();
         TraceRecorder traces;
         QCOMPARE(DtSdkSetEventCallback(12345, &CallbackRecorder::event, &events), -1);
         const int handle = DtSdkConnectDevice(&record, 1);
@@ -295,9 +441,17 @@ private slots:
         sim.sendEvent(0, 4, 2, "tamper");
         QVERIFY(events.waitFor(1));
         QCOMPARE(events.calls().first().record, QByteArray("tamper"));
+
+        // A task may keep the connection past its disconnect: it then reports to no one.
+        using Event = ClientSDK::CConnection::EventCallback;
+        const auto kept = sdk().FindConnection(handle);
+        QVERIFY(kept->GetEventCallback() == Event(&CallbackRecorder::event, &events));
         QCOMPARE(DtSdkDisConnectDevice(handle), 1);
+        QVERIFY(kept->GetEventCallback() == Event(nullptr, nullptr));
     }
 
+    // Connections are found by the address and port of their last record; a LAN search, whose
+    // probe has no address and port 0, is never found.
     void findByAddress()
     {
         DevSimConfig config;
@@ -305,22 +459,39 @@ private slots:
             TestSupport::simulatedCamera("127.0.0.3") };
         DevSim sim(config);
         QVERIFY(sim.start());
+        qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
         DT_DEVICE_PARAM first = sim.deviceRecord(0);
         DT_DEVICE_PARAM second = sim.deviceRecord(1);
-        const int firstHandle = DtSdkConnectDevice(&first, 1);
-        const int secondHandle = DtSdkConnectDevice(&second, 1);
+        const std::vector<DT_DEVICE_PARAM> firstRecords = behindOthers(first);
+        const std::vector<DT_DEVICE_PARAM> secondRecords = behindOthers(second);
+        const int firstHandle = DtSdkConnectDevice(firstRecords.data(), int(firstRecords.size()));
+        const int secondHandle
+            = DtSdkConnectDevice(secondRecords.data(), int(secondRecords.size()));
         QVERIFY(firstHandle >= 0 && secondHandle >= 0);
+        DT_DEVICE_PARAM scan = probe(13, 201);
+        CallbackRecorder &found = recorders.make();
+        const int search = DtSdkOpenSearchDevice(&scan, 0, &CallbackRecorder::answer, &found);
+        QVERIFY(search >= 0);
 
-        QCOMPARE(sdk().FindConnectionByAddress(&second)->GetID(), secondHandle);
-        QCOMPARE(sdk().FindConnectionByAddress(&first)->GetID(), firstHandle);
+        // The handle found, or -1.
+        const auto foundBy = [](const DT_DEVICE_PARAM &record) {
+            const auto connection = sdk().FindConnectionByAddress(&record);
+            return connection ? connection->GetID() : -1;
+        };
+        QCOMPARE(foundBy(second), secondHandle);
+        QCOMPARE(foundBy(first), firstHandle);
+        QCOMPARE(foundBy(firstRecords.front()), -1);
+        QCOMPARE(foundBy(scan), -1);
+        QCOMPARE(DtSdkCloseSearchDevice(search), 1);
         DT_DEVICE_PARAM otherPort = second;
         otherPort.port += 1;
-        QVERIFY(!sdk().FindConnectionByAddress(&otherPort));
+        QCOMPARE(foundBy(otherPort), -1);
         DT_DEVICE_PARAM longerAddress = second;
         DtText::set(longerAddress.address, QStringLiteral("127.0.0.30"));
-        QVERIFY(!sdk().FindConnectionByAddress(&longerAddress));
+        QCOMPARE(foundBy(longerAddress), -1);
         QCOMPARE(DtSdkDisConnectDevice(secondHandle), 1);
-        QVERIFY(!sdk().FindConnectionByAddress(&second));
+        QCOMPARE(foundBy(second), -1);
         QCOMPARE(DtSdkDisConnectDevice(firstHandle), 1);
     }
 
@@ -342,8 +513,8 @@ private slots:
         const int connection = DtSdkConnectDevice(&record, 1);
         QVERIFY(connection >= 0);
         sim.setAnswerDelay(0, 4000);
-        CallbackRecorder answers;
-        CallbackRecorder found;
+        CallbackRecorder &answers = recorders.make();
+        CallbackRecorder &found = recorders.make();
         QVERIFY(
             DtSdkGetStorageParam(connection, 105, nullptr, 0, &CallbackRecorder::answer, &answers)
             >= 0);
@@ -374,7 +545,7 @@ private slots:
         for (std::atomic<int> &handle : handles)
             handle = -1;
         std::atomic<bool> running { true };
-        CallbackRecorder heard;
+        CallbackRecorder &heard = recorders.make();
         std::vector<std::thread> threads;
         for (int t = 0; t < 6; ++t) {
             threads.emplace_back([&, t] {
@@ -434,7 +605,7 @@ private slots:
         qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         for (int round = 0; round < 20; ++round) {
-            CallbackRecorder found;
+            CallbackRecorder &found = recorders.make();
             const int handle = search
                 ? DtSdkOpenSearchDevice(&record, 0, &CallbackRecorder::answer, &found)
                 : DtSdkConnectDevice(&record, 1);

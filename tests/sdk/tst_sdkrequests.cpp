@@ -11,6 +11,10 @@
 
 #include <QTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -134,6 +138,13 @@ std::vector<DT_STORAGE_INFO> storageSet(int count)
     return set;
 }
 
+// The handle of the task found, or -1.
+int foundByRequestKey(const char *key)
+{
+    const auto task = sdk().FindTaskByRequestKey(key);
+    return task ? task->GetID() : -1;
+}
+
 QByteArray bytesOf(const void *data, size_t size)
 {
     return QByteArray(static_cast<const char *>(data), qsizetype(size));
@@ -165,6 +176,8 @@ private:
         }
     };
 
+    CallbackRecorders recorders;
+
 private slots:
     void init() { QVERIFY(startSdk()); }
     void cleanup() { stopSdk(); }
@@ -179,7 +192,7 @@ private slots:
         const ExportCase &request = exportCases()[size_t(index)];
         Server server;
         QVERIFY(server.open());
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         TraceRecorder traces;
         const int result = request.call(server.connection, &CallbackRecorder::answer, &answers);
         if (request.answersHandle)
@@ -213,14 +226,14 @@ private slots:
         Server server;
         QVERIFY(server.open());
         server.sim.setDropOnRequest(0, true);
-        CallbackRecorder lost;
+        CallbackRecorder &lost = recorders.make();
         QVERIFY(DtSdkGetStorageParam(
                     server.connection, 105, nullptr, 0, &CallbackRecorder::answer, &lost)
             >= 0);
         QVERIFY(lost.waitFor(1));
         QCOMPARE(lost.calls().first().value, int(MARISK_LINK_LOST));
 
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         const int result = request.call(server.connection, &CallbackRecorder::answer, &answers);
         QCOMPARE(result, request.answersHandle ? -1 : int(MARISK_LINK_LOST));
         QCOMPARE(sdk().TaskCount(), 0);
@@ -238,7 +251,7 @@ private slots:
         Server server;
         QVERIFY(server.open());
         QCOMPARE(DtSdkDisConnectDevice(server.connection), 1);
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         TraceRecorder traces;
         QCOMPARE(request.call(server.connection, &CallbackRecorder::answer, &answers), -1);
         QStringList expected;
@@ -264,7 +277,7 @@ private slots:
         QCOMPARE(DtSdkLoginDevice(connection), 0);
 
         DT_DEVICE_NET_PARAM net {};
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         QCOMPARE(
             DtSdkGetNetParam(connection, 902, &net, 1, &CallbackRecorder::answer, &answers), 0);
         const DT_DEVICE_NET_PARAM expected = sim.netParam(0);
@@ -335,7 +348,7 @@ private slots:
         QFETCH(QString, kind);
         Server server;
         QVERIFY(server.open());
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         QByteArray sent;
         QByteArray sentChannels;
         int requestType = 0;
@@ -385,7 +398,7 @@ private slots:
     // caller hears one; the other finds the task gone.
     void duplicateAnswerReachesCallerOnce()
     {
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         TraceRecorder traces;
         constexpr int Rounds = 200;
         for (int round = 0; round < Rounds; ++round) {
@@ -422,7 +435,7 @@ private slots:
     {
         Server server;
         QVERIFY(server.open());
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         TraceRecorder traces;
         QCOMPARE(DtSdkGetUserParam(
                      server.connection, 405, nullptr, 0, &CallbackRecorder::answer, &answers),
@@ -446,7 +459,7 @@ private slots:
     {
         Server server;
         QVERIFY(server.open());
-        CallbackRecorder answers;
+        CallbackRecorder &answers = recorders.make();
         TraceRecorder traces;
         const int task = DtSdkGetArchiveParam(
             server.connection, 1005, nullptr, 0, &CallbackRecorder::answer, &answers);
@@ -500,12 +513,50 @@ private slots:
         auto second = sdk().CreateTask(int(ClientSDK::CTaskObject::TypePlayback));
         std::strcpy(first->m_request, "camera-7/2024");
         std::strcpy(second->m_request, "camera-8/2024");
-        QCOMPARE(sdk().FindTaskByRequestKey("camera-8")->GetID(), second->GetID());
-        QCOMPARE(sdk().FindTaskByRequestKey("camera-7/2024")->GetID(), first->GetID());
-        QVERIFY(!sdk().FindTaskByRequestKey("camera-9"));
-        QVERIFY(!sdk().FindTaskByRequestKey(QByteArray(100, 'c').constData()));
+        QCOMPARE(foundByRequestKey("camera-8"), second->GetID());
+        QCOMPARE(foundByRequestKey("camera-7/2024"), first->GetID());
+        QCOMPARE(foundByRequestKey("camera-9"), -1);
+        QCOMPARE(foundByRequestKey(QByteArray(100, 'c').constData()), -1);
         QVERIFY(sdk().RemoveTask(first->GetID()));
         QVERIFY(sdk().RemoveTask(second->GetID()));
+    }
+
+    void findByRequestKeyReadsNoFurtherThanTheRequest_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("key"); // without a terminator unless it has one
+        QTest::addColumn<bool>("found");
+        constexpr int width = int(sizeof ClientSDK::CTaskObject::m_request);
+        QTest::newRow("as wide as the request")
+            << QByteArray(width, 'k') << QByteArray(width, 'k') << true;
+        QTest::newRow("longer than the request's text")
+            << QByteArray("camera-7") << QByteArray(width, 'c') << false;
+        QTest::newRow("terminated prefix")
+            << QByteArray("camera-7/2024") << QByteArray("camera-7", 9) << true;
+    }
+
+    // The caller's key lies right before memory that cannot be read: the look-up reads the key
+    // no further than the request field is wide.
+    void findByRequestKeyReadsNoFurtherThanTheRequest()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, key);
+        QFETCH(bool, found);
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        void *pages
+            = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(pages != MAP_FAILED);
+        char *guard = static_cast<char *>(pages) + page;
+        QCOMPARE(mprotect(guard, page, PROT_NONE), 0);
+        char *keyText = guard - key.size();
+        std::memcpy(keyText, key.constData(), size_t(key.size()));
+
+        auto task = sdk().CreateTask(int(ClientSDK::CTaskObject::TypePlayback));
+        std::memcpy(task->m_request, request.constData(),
+            std::min(sizeof task->m_request, size_t(request.size())));
+        QCOMPARE(foundByRequestKey(keyText), found ? task->GetID() : -1);
+        QVERIFY(sdk().RemoveTask(task->GetID()));
+        munmap(pages, 2 * page);
     }
 };
 

@@ -1,6 +1,11 @@
 #pragma once
 // Records callbacks that the network layer and the SDK run on their own threads, for tests to
 // wait for and inspect. Every wait ends at a time-out.
+//
+// A recorder handed to the layer as a user word may still be called after the test function
+// that handed it over has returned (a failed check returns at once and leaves links, searches
+// and listeners behind until cleanup() releases the layer). Take recorders from a
+// CallbackRecorders that the test object owns, never from the test function's stack.
 
 #include "dtrecords.h"
 
@@ -9,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -119,6 +125,19 @@ private:
     std::condition_variable m_changed;
     QList<RecordedCall> m_calls;
     std::chrono::milliseconds m_pause { 0 };
+};
+
+// Recorders that live as long as their owner, a member of the test object: they outlive every
+// test function and the release of the layer in the last cleanup(), so no callback can reach a
+// recorder that is gone.
+class CallbackRecorders
+{
+public:
+    // A fresh recorder.
+    CallbackRecorder &make() { return m_recorders.emplace_back(); }
+
+private:
+    std::list<CallbackRecorder> m_recorders;
 };
 
 } // namespace TestSupport

@@ -81,6 +81,10 @@
         <source>Default(2x2)</source>
         <translation>Standard (2x2)</translation>
     </message>
+    <message>
+        <source>Request %1 was refused or failed (result %2)</source>
+        <translation>Anfrage %1 wurde abgelehnt oder ist fehlgeschlagen (Ergebnis %2)</translation>
+    </message>
 </context>
 <context>
     <name>CInfoSet</name>
@@ -600,6 +604,10 @@
     <message>
         <source>Service Restart...</source>
         <translation>Dienst wird neu gestartet...</translation>
+    </message>
+    <message>
+        <source>Database error, read server access failure!</source>
+        <translation>Datenbankfehler: Der Serverzugriff konnte nicht gelesen werden!</translation>
     </message>
 </context>
 <context>

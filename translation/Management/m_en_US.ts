@@ -81,6 +81,10 @@
         <source>Default(2x2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Request %1 was refused or failed (result %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CInfoSet</name>
@@ -599,6 +603,10 @@
     </message>
     <message>
         <source>Service Restart...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, read server access failure!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,7 @@
 #include "csavetip.h"
 #include "cserverinfo.h"
 #include "cservermodel.h"
+#include "restarttip.h"
 #include "scriptedservicecontrol.h"
 
 #include "csysteminfo.h"
@@ -9,10 +10,13 @@
 #include "tempdataroot.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
@@ -35,6 +39,12 @@ private slots:
     void restartFailures();
     void failedWriteDoesNotRestart();
     void longAddressStaysInItsField();
+    void valueBeyondTheRangeIsBroughtIntoIt_data();
+    void valueBeyondTheRangeIsBroughtIntoIt();
+    void restartTipStaysForTheWholeWait_data();
+    void restartTipStaysForTheWholeWait();
+    void failedReadIsReported_data();
+    void failedReadIsReported();
 
 private:
     DT_SERVER_INFO stored() const;
@@ -42,6 +52,8 @@ private:
     QLineEdit *edit(int column) const;
     void type(int column, const QString &text);
     CSaveTip *bar() const;
+    // Runs `statement` on the page's database over a connection of its own.
+    void execBesideThePage(const QString &statement);
 
     std::unique_ptr<TestSupport::TempDataRoot> m_root;
     std::unique_ptr<CServerInfo> m_page;
@@ -133,8 +145,8 @@ void TestCServerInfo::rowEditing_data()
                                          << "1" << true;
     QTest::newRow("emptied name comes back") << int(CServerModel::NameColumn) << ""
                                              << "Brannock" << false;
-    QTest::newRow("emptied port is not taken") << local << ""
-                                               << "" << false;
+    QTest::newRow("emptied port comes back") << local << ""
+                                             << "8685" << false;
 }
 
 void TestCServerInfo::rowEditing()
@@ -240,15 +252,8 @@ void TestCServerInfo::failedWriteDoesNotRestart()
 {
     ScriptedServiceControl control;
     // The database refuses every change of a server record.
-    {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
-        raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
-        QVERIFY(raw.open());
-        QSqlQuery query(raw);
-        QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON servers "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    }
-    QSqlDatabase::removeDatabase("raw");
+    execBesideThePage(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON servers "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
     TestSupport::ModalResponder responder;
     responder.pressButton("OK");
@@ -258,6 +263,14 @@ void TestCServerInfo::failedWriteDoesNotRestart()
         QStringLiteral("Database error, modify server access failure!"));
     QVERIFY(control.controlCalls().isEmpty());
     QCOMPARE(stored().maxClients, 64);
+    // The edit is not lost without a word: it stays, and leaving the page asks again.
+    QCOMPARE(edit(CServerModel::MaxClientsColumn)->text(), QStringLiteral("100"));
+    responder.pressButton("No");
+    m_page->saveInfo();
+    QCOMPARE(responder.seen().size(), 2);
+    QCOMPARE(responder.seen().last().text,
+        QStringLiteral("You have made changes to the configuration. Save the changes to "
+                       "apply them to the system?"));
 }
 
 void TestCServerInfo::longAddressStaysInItsField()
@@ -278,6 +291,175 @@ void TestCServerInfo::longAddressStaysInItsField()
     QVERIFY(storedAddress.size() <= 34);
     QVERIFY(address.toUtf8().startsWith(storedAddress));
     QCOMPARE(edit(CServerModel::InternetAddressColumn)->text(), QString::fromUtf8(storedAddress));
+}
+
+void TestCServerInfo::execBesideThePage(const QString &statement)
+{
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+        raw.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
+        QVERIFY(raw.open());
+        QSqlQuery query(raw);
+        QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase("raw");
+}
+
+void TestCServerInfo::valueBeyondTheRangeIsBroughtIntoIt_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("changed");
+    const int local = CServerModel::LocalPortColumn;
+    const int internet = CServerModel::InternetPortColumn;
+    const int clients = CServerModel::MaxClientsColumn;
+    QTest::newRow("local port 70000") << local << "70000"
+                                      << "65535" << true;
+    QTest::newRow("internet port 99999") << internet << "99999"
+                                         << "65535" << true;
+    QTest::newRow("600 clients") << clients << "600"
+                                 << "500" << true;
+    QTest::newRow("emptied port") << local << ""
+                                  << "8685" << false;
+    QTest::newRow("emptied clients") << clients << ""
+                                     << "64" << false;
+}
+
+// Typed and left by moving the focus, as a person leaves a field: the field shows what the row
+// takes, the bar shows exactly when the row changed, and a save writes what was shown.
+void TestCServerInfo::valueBeyondTheRangeIsBroughtIntoIt()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, changed);
+    ScriptedServiceControl control;
+    DT_SERVER_INFO record = stored();
+    record.internetAccess = 1;
+    record.internetPort = 8080;
+    store(record);
+    m_page->showInfo();
+    m_page->activateWindow(); // no window manager under a bare X server
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+
+    QLineEdit *field = edit(column);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    field->del();
+    field->insert(typed);
+    QCOMPARE(field->text(), typed); // typing lets it stand
+    edit(CServerModel::NameColumn)->setFocus();
+    QTRY_VERIFY(!field->hasFocus());
+
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(bar()->isVisible(), changed);
+    const DT_SERVER_INFO before = stored();
+    TestSupport::ModalResponder responder;
+    responder.pressButton("Yes");
+    m_page->saveInfo(); // leaving the page
+    QCOMPARE(responder.seen().size(), changed ? 1 : 0);
+    const DT_SERVER_INFO after = stored();
+    const int values[] = { 0, after.localPort, 0, 0, after.internetPort, after.maxClients };
+    QCOMPARE(QString::number(values[column]), shown);
+    if (!changed) {
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&after), sizeof after),
+            QByteArray(reinterpret_cast<const char *>(&before), sizeof before));
+    }
+}
+
+void TestCServerInfo::restartTipStaysForTheWholeWait_data()
+{
+    QTest::addColumn<bool>("onTheBar");
+    QTest::newRow("confirmed on the save bar") << true;
+    QTest::newRow("confirmed in the leave-page question") << false;
+}
+
+void TestCServerInfo::restartTipStaysForTheWholeWait()
+{
+    QFETCH(bool, onTheBar);
+    ScriptedServiceControl control;
+    m_page->setRestartDelay(600);
+    m_page->activateWindow(); // no window manager under a bare X server
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
+    QVERIFY(bar()->isVisible());
+
+    // Looked at all through the wait, which runs while the page is disabled.
+    int looks = 0;
+    int shown = 0;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (m_page->isEnabled())
+            return;
+        ++looks;
+        shown += shownRestartTip() ? 1 : 0;
+    });
+    look.start();
+    // A click meanwhile (a person waiting clicks about) does not take the tip away.
+    QTimer::singleShot(300, this, [this] {
+        QTest::mouseClick(m_page->findChild<QTableWidget *>()->viewport(), Qt::LeftButton);
+    });
+
+    TestSupport::ModalResponder responder;
+    if (onTheBar) {
+        QTest::mouseClick(
+            bar()->findChild<QPushButton *>(QStringLiteral("SaveYes")), Qt::LeftButton);
+    } else {
+        responder.pressButton("Yes");
+        m_page->saveInfo();
+        QCOMPARE(responder.seen().size(), 1);
+    }
+    look.stop();
+    QCOMPARE(
+        control.controlCalls(), QList<QByteArray>({ "stop Orvane_Server", "start Orvane_Server" }));
+    QVERIFY2(looks >= 10, qPrintable(QString::number(looks)));
+    QCOMPARE(shown, looks);
+    QVERIFY(!shownRestartTip());
+}
+
+void TestCServerInfo::failedReadIsReported_data()
+{
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("entering the page") << false;
+    QTest::newRow("saving") << true;
+}
+
+// The server record always exists: a read that brings none back failed (here the table is gone
+// for a moment, as with a lost connection), and the page says so instead of showing an empty
+// table or dropping an edit.
+void TestCServerInfo::failedReadIsReported()
+{
+    QFETCH(bool, saving);
+    ScriptedServiceControl control;
+    if (saving)
+        type(CServerModel::MaxClientsColumn, QStringLiteral("100"));
+    execBesideThePage(QStringLiteral("ALTER TABLE servers RENAME TO servers_away"));
+
+    TestSupport::ModalResponder responder;
+    responder.pressButton("OK");
+    if (saving)
+        emit bar()->saveCfg(true);
+    else
+        m_page->showInfo();
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().first().text,
+        saving ? QStringLiteral("Database error, modify server access failure!")
+               : QStringLiteral("Database error, read server access failure!"));
+    QCOMPARE(m_page->findChild<QTableWidget *>()->rowCount(), 1);
+    QCOMPARE(edit(CServerModel::MaxClientsColumn)->text(),
+        saving ? QStringLiteral("100") : QStringLiteral("64"));
+    QVERIFY(control.controlCalls().isEmpty());
+
+    // Once the database answers again, the edit kept is saved.
+    execBesideThePage(QStringLiteral("ALTER TABLE servers_away RENAME TO servers"));
+    if (saving) {
+        responder.pressButton("Yes");
+        m_page->saveInfo();
+        QCOMPARE(stored().maxClients, 100);
+    }
 }
 
 ORVANE_TEST_MAIN(TestCServerInfo)

@@ -15,6 +15,7 @@
 #include <QReadWriteLock>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QThread>
 #include <QUuid>
@@ -64,7 +65,7 @@ LogCapture::~LogCapture()
     s_capture = nullptr;
 }
 
-void LogCapture::handle(QtMsgType, const QMessageLogContext &, const QString &message)
+void LogCapture::handle(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     QReadLocker lock(&s_captureLock);
     if (!s_capture)
@@ -78,12 +79,20 @@ void LogCapture::handle(QtMsgType, const QMessageLogContext &, const QString &me
         hook(message);
     QMutexLocker lines(&s_capture->m_mutex);
     s_capture->m_lines.append(message);
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        s_capture->m_warnings.append(message);
 }
 
 QStringList LogCapture::lines() const
 {
     QMutexLocker lock(&m_mutex);
     return m_lines;
+}
+
+QStringList LogCapture::warnings() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_warnings;
 }
 
 int LogCapture::count(const QString &text) const
@@ -97,6 +106,7 @@ void LogCapture::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_lines.clear();
+    m_warnings.clear();
 }
 
 QString LogCapture::allText() const
@@ -144,9 +154,7 @@ bool LinkWatch::waitForDrops(int count, int timeoutMs) const
 // ---- ServiceFixture ----
 
 ServiceFixture::ServiceFixture()
-    : m_root(std::make_unique<TestSupport::TempDataRoot>())
-    , m_previousDir(QDir::currentPath())
-    , m_sqlConnection(QStringLiteral("service-test-sql"))
+    : m_previousDir(QDir::currentPath())
 {
     // TarvexConfig.ini is opened by its bare name: the test's own working directory holds it.
     QDir::setCurrent(m_workDir.path());
@@ -157,10 +165,7 @@ ServiceFixture::~ServiceFixture()
 {
     m_sim.reset();
     CSystemInfo::DestroyInstence();
-    if (QSqlDatabase::contains(m_sqlConnection)) {
-        QSqlDatabase::database(m_sqlConnection, false).close();
-        QSqlDatabase::removeDatabase(m_sqlConnection);
-    }
+    m_database.reset();
     m_log.reset();
     QDir::setCurrent(m_previousDir);
 }
@@ -175,18 +180,16 @@ QByteArray ServiceFixture::serverPassword()
     return CTarvexDefaults().serverPassword().toUtf8();
 }
 
-bool ServiceFixture::open(QString *error, const QList<DevSimDevice> &moreDevices)
+bool ServiceFixture::open(
+    QString *error, const QList<DevSimDevice> &moreDevices, TestDatabase::Engine engine)
 {
-    if (!m_root->isValid() || !m_workDir.isValid()) {
-        *error = QStringLiteral("no temporary folders");
+    if (!m_workDir.isValid()) {
+        *error = QStringLiteral("no temporary folder");
         return false;
     }
-    CSystemInfo *info = CSystemInfo::CreateInstence();
-    info->SetEngine("");
-    if (info->ConnectDatabase("", 0, "", "", "velmora") < 0 || info->LoadSystemInfo() < 0) {
-        *error = QStringLiteral("the database did not open");
+    m_database = std::make_unique<TestDatabase>(engine);
+    if (!m_database->open(error))
         return false;
-    }
 
     // The recording server knows the account of the shipped defaults file.
     DevSimDevice server = TestSupport::simulatedRecordingServer("127.0.0.1");
@@ -253,12 +256,7 @@ QString ServiceFixture::configPath() const
 
 QSqlDatabase ServiceFixture::sql()
 {
-    if (QSqlDatabase::contains(m_sqlConnection))
-        return QSqlDatabase::database(m_sqlConnection);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_sqlConnection);
-    db.setDatabaseName(m_root->filePath(QStringLiteral("velmora.db")));
-    db.open();
-    return db;
+    return m_database->sql();
 }
 
 bool ServiceFixture::cutServer(const QString &how)
@@ -276,10 +274,18 @@ bool ServiceFixture::failWrites(const QString &table, const QString &operation)
 {
     // Table and operation come from the test's own tables of cases.
     QSqlQuery trigger(sql());
-    return trigger.exec(
-        QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
-                       "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
-            .arg(table, operation));
+    const QString sql = engine() == TestDatabase::Engine::Sqlite
+        ? QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
+                         "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
+        : QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW "
+                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
+    return trigger.exec(sql.arg(table, operation));
+}
+
+bool ServiceFixture::failReads(const QString &table)
+{
+    QSqlQuery rename(sql());
+    return rename.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_unreadable").arg(table));
 }
 
 int ServiceFixture::rowCount(const QString &table)
@@ -288,6 +294,32 @@ int ServiceFixture::rowCount(const QString &table)
     if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !count.next())
         return -1;
     return count.value(0).toInt();
+}
+
+QStringList ServiceFixture::everything()
+{
+    QStringList rows;
+    QStringList tables = sql().tables(QSql::Tables);
+    tables.sort();
+    for (const QString &table : tables) {
+        QSqlQuery query(sql());
+        if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table))) {
+            rows << table + QStringLiteral(": unreadable");
+            continue;
+        }
+        while (query.next()) {
+            QString row = table + QStringLiteral(":");
+            const QSqlRecord columns = query.record();
+            for (int i = 0; i < columns.count(); ++i) {
+                const QVariant value = query.value(i);
+                row += QStringLiteral(" %1=%2;").arg(columns.fieldName(i),
+                    value.isNull() ? QStringLiteral("NULL")
+                                   : QString::fromLatin1(value.toByteArray().toHex()));
+            }
+            rows << row;
+        }
+    }
+    return rows;
 }
 
 QList<DevSimDevice> ServiceFixture::twoCameras()
@@ -417,13 +449,24 @@ void ServiceTestCase::cleanupTestCase()
 
 void ServiceTestCase::init()
 {
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    if (mariaDb && !TestDatabase::mariaDbConfigured()) {
+        if (TestDatabase::mariaDbRequired())
+            QFAIL("ORVANE_REQUIRE_MYSQL=1 but no MariaDB server is named (ORVANE_TEST_MYSQL_*)");
+        QSKIP("no MariaDB server named (ORVANE_TEST_MYSQL_HOST/PORT/USER/PASSWORD)");
+    }
     m_fx = std::make_unique<ServiceFixture>();
     QString error;
-    QVERIFY2(m_fx->open(&error, m_devices), qPrintable(error));
+    QVERIFY2(m_fx->open(&error, m_devices,
+                 mariaDb ? TestDatabase::Engine::MariaDb : TestDatabase::Engine::Sqlite),
+        qPrintable(error));
 }
 
 void ServiceTestCase::cleanup()
 {
+    if (!m_fx)
+        return; // skipped before it was made
     m_fx->log().setOnMessage(nullptr);
     const bool released = m_fx->closeDatabase();
     const QString leaked = m_fx->leakedSecret(

@@ -1,12 +1,13 @@
 #pragma once
-// What the configuration-service tests run on: a fresh data root with the SQLite database opened
-// through CSystemInfo, a working directory of their own (TarvexConfig.ini lives there), the client
-// SDK with the access modules the console registers, devsim as the recording server listening
-// where the server record points, and a capture of every log line.
+// What the configuration-service tests run on: a fresh database opened through CSystemInfo
+// (SQLite in a fresh data root, or a database of its own on the MariaDB server of the test run), a
+// working directory of their own (TarvexConfig.ini lives there), the client SDK with the access
+// modules the console registers, devsim as the recording server listening where the server record
+// points, and a capture of every log line.
 
 #include "csysteminfo.h"
 #include "devsim.h"
-#include "tempdataroot.h"
+#include "testdatabase.h"
 
 #include <QMutex>
 #include <QObject>
@@ -45,6 +46,8 @@ public:
     LogCapture &operator=(const LogCapture &) = delete;
 
     QStringList lines() const;
+    // The warnings (and worse) among them.
+    QStringList warnings() const;
     int count(const QString &text) const;
     void clear();
     // Qt messages and the logging library's file together.
@@ -58,6 +61,7 @@ private:
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_lines;
+    QStringList m_warnings;
     std::function<void(const QString &)> m_hook;
 };
 
@@ -85,14 +89,16 @@ public:
     ServiceFixture(const ServiceFixture &) = delete;
     ServiceFixture &operator=(const ServiceFixture &) = delete;
 
-    // Opens the database and starts the recording server (with the account of the shipped
-    // defaults file unless told otherwise). False with a reason.
-    bool open(QString *error, const QList<DevSimDevice> &moreDevices = {});
+    // Opens the database on `engine` and starts the recording server (with the account of the
+    // shipped defaults file unless told otherwise). False with a reason.
+    bool open(QString *error, const QList<DevSimDevice> &moreDevices = {},
+        TestDatabase::Engine engine = TestDatabase::Engine::Sqlite);
 
     CSystemInfo *db() const { return CSystemInfo::GetInstence(); }
+    TestDatabase::Engine engine() const { return m_database->engine(); }
     DevSim &sim() { return *m_sim; }
     LogCapture &log() { return *m_log; }
-    QString dataRoot() const { return m_root->path(); }
+    QString dataRoot() const { return m_database->dataRoot(); }
 
     // The server account from the shipped defaults file.
     static QByteArray serverUser();
@@ -111,8 +117,13 @@ public:
     bool cutServer(const QString &how);
     // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on.
     bool failWrites(const QString &table, const QString &operation);
+    // Makes every read of `table` fail from now on: the table goes by another name.
+    bool failReads(const QString &table);
     // Rows of a table, straight from the database.
     int rowCount(const QString &table);
+    // Every table of the database with every column of every row, for comparing whole
+    // databases: "table: column=value;..." per row, binary values in hex, in stored order.
+    QStringList everything();
 
     // Two simulated cameras (13, 201) on 127.0.0.2 and 127.0.0.3: serial "SN-<address>", user
     // "admin", password "s3cret", 4 channels.
@@ -140,17 +151,18 @@ private:
     QSqlDatabase sql();
     bool firstServerRecord(DT_SERVER_INFO &record);
 
-    std::unique_ptr<TestSupport::TempDataRoot> m_root;
     QTemporaryDir m_workDir;
     QString m_previousDir;
     std::unique_ptr<LogCapture> m_log;
+    std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<DevSim> m_sim;
-    QString m_sqlConnection;
 };
 
 // The common frame of the service tests: the SDK for the whole program, a fresh fixture per
 // case, and at the end of every case the checks that hold for every operation: each list read
 // from the database was handed back, and no log line holds one of the passwords in play.
+// A case whose data tag starts with "mariadb:" runs on the MariaDB server of the test run
+// (skipped when none is named, failed when ORVANE_REQUIRE_MYSQL=1); every other case on SQLite.
 class ServiceTestCase : public QObject
 {
     Q_OBJECT

@@ -361,6 +361,98 @@ private slots:
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkDisConnectDevice: ")), connected ? 1 : 0);
     }
 
+    // A key already stored makes one of the writes fail. Each write is all or nothing, so
+    // undoing must delete exactly what the writes before it made: after -1 every table holds what
+    // it held before, the records stored under the colliding key included.
+    void failedAddDeviceKeepsWhatWasStored_data()
+    {
+        QTest::addColumn<QString>("collision");
+        for (const char *engine : { "sqlite", "mariadb" }) {
+            for (const char *collision :
+                { "device key", "channel key", "storage key", "rights write" })
+                QTest::addRow("%s: %s", engine, collision) << QString::fromLatin1(collision);
+        }
+    }
+    void failedAddDeviceKeepsWhatWasStored()
+    {
+        QFETCH(QString, collision);
+        fx().addUsers(2);
+        NewDevices stored = makeDevices(1, 2, QStringLiteral("Stored"));
+        {
+            CDeviceOperation operation;
+            QCOMPARE(operation.addDevice(stored.devices.data(), 1, stored.channels.data(), 2), 0);
+        }
+        NewDevices made = makeDevices(2, 2);
+        if (collision == QLatin1String("device key")) {
+            // The second new device under the stored device's key, its channels with it.
+            std::memcpy(made.devices[1].guid, stored.devices[0].guid, sizeof made.devices[1].guid);
+            for (DT_CHANNEL_PARAM &channel : made.channels.mid(2))
+                std::memcpy(channel.deviceKey, stored.devices[0].guid, sizeof channel.deviceKey);
+        } else if (collision == QLatin1String("channel key")) {
+            DT_CHANNEL_PARAM &channel = made.channels[3];
+            std::memcpy(channel.key, stored.channels[1].key, sizeof channel.key);
+            std::memcpy(channel.state.key, channel.key, sizeof channel.state.key);
+        } else if (collision == QLatin1String("storage key")) {
+            // A storage record stored for a key that a new channel then brings.
+            DT_STORAGE_INFO orphan = fx().storage().first();
+            std::memcpy(orphan.channelGuid, made.channels[2].key, sizeof orphan.channelGuid);
+            orphan.retentionMinutes = 55;
+            QCOMPARE(fx().db()->SetStorageInfo(DT_REQ_STORAGE_ADD, &orphan, 1), 0);
+        } else {
+            // Rights keys are made new by the operation and cannot collide; the rights table
+            // refuses the write instead.
+            QVERIFY(fx().failWrites(QStringLiteral("channel_rights"), QStringLiteral("INSERT")));
+        }
+        const QStringList before = fx().everything();
+        QCOMPARE(before.filter(QStringLiteral("devices:")).size(), 1);
+        const int pushesBefore = fx().sim().pushCount(0);
+        fx().log().clear();
+
+        CDeviceOperation operation;
+        QCOMPARE(operation.addDevice(made.devices.data(), 2, made.channels.data(), 4), -1);
+        const QStringList after = fx().everything();
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+            QCOMPARE(after.value(i), before.value(i));
+        QCOMPARE(fx().sim().pushCount(0), pushesBefore);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectServer:")), 0);
+    }
+
+    // Records an operation must read before it writes (the users that get rights on new
+    // channels, the storage records and rights that go with deleted devices) cannot be read: -1
+    // before anything is written, rather than new channels without rights or records left behind.
+    void failedReadStopsBeforeAnyWrite_data()
+    {
+        QTest::addColumn<QString>("operationName");
+        QTest::addColumn<QString>("unreadable");
+        QTest::newRow("addDevice: users") << QStringLiteral("addDevice") << QStringLiteral("users");
+        QTest::newRow("deleteDevices: storage")
+            << QStringLiteral("deleteDevices") << QStringLiteral("storage");
+        QTest::newRow("deleteDevices: rights")
+            << QStringLiteral("deleteDevices") << QStringLiteral("channel_rights");
+    }
+    void failedReadStopsBeforeAnyWrite()
+    {
+        QFETCH(QString, operationName);
+        QFETCH(QString, unreadable);
+        fx().addUsers(2);
+        NewDevices made = makeDevices(1, 2);
+        if (operationName == QLatin1String("deleteDevices")) {
+            CDeviceOperation operation;
+            QCOMPARE(operation.addDevice(made.devices.data(), 1, made.channels.data(), 2), 0);
+        }
+        QVERIFY(fx().failReads(unreadable));
+        const QStringList before = fx().everything();
+        const int pushesBefore = fx().sim().pushCount(0);
+
+        CDeviceOperation operation;
+        const int result = operationName == QLatin1String("addDevice")
+            ? operation.addDevice(made.devices.data(), 1, made.channels.data(), 2)
+            : operation.deleteDevices(made.devices.data(), 1, nullptr, 0);
+        QCOMPARE(result, -1);
+        QCOMPARE(fx().everything(), before);
+        QCOMPARE(fx().sim().pushCount(0), pushesBefore);
+    }
+
     // ---- modifyDevice, modifyStorage ----
 
     void modifyOperations_data()
@@ -491,6 +583,64 @@ private slots:
     }
 
     // ---- answers and the object's life ----
+
+    // A push the recording server refuses: the operation still returns 0 once it is sent (its
+    // answer is not awaited), and the answer leaves one warning with the request type and the
+    // result, and nothing of the records.
+    void refusedPushIsLogged_data()
+    {
+        QTest::addColumn<QString>("operationName");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QStringList>("expected");
+        const auto line = [](int request) {
+            return QStringLiteral("Request %1 was refused or failed (result -2)").arg(request);
+        };
+        QTest::newRow("addDevice refused")
+            << QStringLiteral("addDevice") << true << QStringList { line(1), line(101) };
+        QTest::newRow("modifyDevice refused")
+            << QStringLiteral("modifyDevice") << true << QStringList { line(2) };
+        QTest::newRow("deleteDevices refused")
+            << QStringLiteral("deleteDevices") << true << QStringList { line(3) };
+        QTest::newRow("modifyStorage refused")
+            << QStringLiteral("modifyStorage") << true << QStringList { line(102) };
+        QTest::newRow("addArchive refused")
+            << QStringLiteral("addArchive") << true << QStringList { line(1001) };
+        QTest::newRow("modifyStorage accepted")
+            << QStringLiteral("modifyStorage") << false << QStringList();
+    }
+    void refusedPushIsLogged()
+    {
+        QFETCH(QString, operationName);
+        QFETCH(bool, refuse);
+        QFETCH(QStringList, expected);
+        NewDevices made = makeDevices(1, 2);
+        if (operationName != QLatin1String("addDevice")) {
+            CDeviceOperation operation;
+            QCOMPARE(operation.addDevice(made.devices.data(), 1, made.channels.data(), 2), 0);
+        }
+        QList<DT_STORAGE_INFO> storage = fx().storage();
+        DT_ARCHIVE_INFO archive {};
+        CSystemInfo::GetGuid(archive.key, int(sizeof archive.key));
+        DtText::set(archive.time, QStringLiteral("02:00:00"));
+        fx().sim().setRefusePush(0, refuse);
+        fx().log().clear();
+
+        CDeviceOperation operation;
+        int result = -9;
+        if (operationName == QLatin1String("addDevice"))
+            result = operation.addDevice(made.devices.data(), 1, made.channels.data(), 2);
+        else if (operationName == QLatin1String("modifyDevice"))
+            result = operation.modifyDevice(made.devices.data(), 1, made.channels.data(), 2);
+        else if (operationName == QLatin1String("deleteDevices"))
+            result = operation.deleteDevices(made.devices.data(), 1, nullptr, 0);
+        else if (operationName == QLatin1String("modifyStorage"))
+            result = operation.modifyStorage(storage.data(), storage.size());
+        else
+            result = operation.addArchive(&archive, 1);
+        QCOMPARE(result, 0);
+        // Every answer was delivered before the operation's disconnect returned.
+        QCOMPARE(fx().log().warnings(), expected);
+    }
 
     // The server holds its answers back; the operation still returns only after the disconnect
     // has delivered them, so nothing reaches the object once it is gone. The object lives in

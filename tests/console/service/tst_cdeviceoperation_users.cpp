@@ -12,9 +12,27 @@
 #include <QTest>
 
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
+
+// The view groups carry a local-time stamp: every case runs 14 hours east of UTC (a POSIX zone,
+// which needs no zone database), so a stamp taken in UTC cannot pass. Set before anything reads
+// the zone.
+const bool FarFromUtc = [] {
+    qputenv("TZ", "XXX-14");
+    tzset();
+    return true;
+}();
+
+// Seconds from 1970-01-01 00:00:00 to the local date and time now, both read as plain calendar
+// values.
+qint64 localSecondsNow()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
+}
 
 QByteArray keyOf(const char (&field)[48])
 {
@@ -84,6 +102,8 @@ private slots:
 
         DT_USER_INFO user
             = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_BASIC);
+        QVERIFY(FarFromUtc);
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 14 * 3600);
         const qint64 before = localSecondsNow();
         CDeviceOperation operation;
         QCOMPARE(operation.addUser(&user), 0);
@@ -157,22 +177,26 @@ private slots:
     }
 
     // A failed write gives -1. The view group written first stays; rights written before a
-    // failed user write are removed again.
+    // failed user write are removed again. Channels that cannot be read stop it before it
+    // writes anything (the user would have no rights on them).
     void addUserFailures_data()
     {
         QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("read");
         QTest::addColumn<int>("groupsLeft");
-        QTest::newRow("view group") << QStringLiteral("view_groups") << 0;
-        QTest::newRow("view cells") << QStringLiteral("view_cells") << 0;
-        QTest::newRow("rights") << QStringLiteral("channel_rights") << 1;
-        QTest::newRow("user") << QStringLiteral("users") << 1;
+        QTest::newRow("view group") << QStringLiteral("view_groups") << false << 0;
+        QTest::newRow("view cells") << QStringLiteral("view_cells") << false << 0;
+        QTest::newRow("rights") << QStringLiteral("channel_rights") << false << 1;
+        QTest::newRow("user") << QStringLiteral("users") << false << 1;
+        QTest::newRow("channels unreadable") << QStringLiteral("channels") << true << 0;
     }
     void addUserFailures()
     {
         QFETCH(QString, table);
+        QFETCH(bool, read);
         QFETCH(int, groupsLeft);
         addChannels(3);
-        QVERIFY(fx().failWrites(table, QStringLiteral("INSERT")));
+        QVERIFY(read ? fx().failReads(table) : fx().failWrites(table, QStringLiteral("INSERT")));
 
         DT_USER_INFO user
             = newUser(QStringLiteral("operator"), QStringLiteral("Secret-Pw-1"), DT_USER_ADMIN);
@@ -350,12 +374,6 @@ private slots:
     }
 
 private:
-    static qint64 localSecondsNow()
-    {
-        const QDateTime now = QDateTime::currentDateTime();
-        return now.toSecsSinceEpoch() + now.offsetFromUtc();
-    }
-
     // A user added through the service, with the password "Secret-Pw-1".
     static bool storeUser(DT_USER_INFO &user, const QString &name, int type)
     {

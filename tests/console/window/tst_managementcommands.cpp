@@ -1,10 +1,16 @@
 #include "management.h"
 
+#include "cdeviceinfo.h"
 #include "cinfoset.h"
 #include "clogs.h"
+#include "cmenuandtoolbar.h"
+#include "csavetip.h"
+#include "cserverinfo.h"
+#include "cservermodel.h"
 #include "cservices.h"
 #include "cservicestable.h"
 #include "cwait.h"
+#include "restarttip.h"
 #include "scriptedservicecontrol.h"
 
 #include "csysteminfo.h"
@@ -23,18 +29,24 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QUuid>
+#include <QWindow>
 
 #include <memory>
 
@@ -78,6 +90,31 @@ TestSupport::ModalResponder::Handler chooseFile(const QString &path)
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     };
+}
+
+const QString SaveQuestion = QStringLiteral(
+    "You have made changes to the configuration. Save the changes to apply them to the system?");
+
+// Where screenshots go: $ORVANE_SCREENSHOT_DIR when it is set, else `temporary`.
+QString screenshotFolder(const QTemporaryDir &temporary)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    return folder.isEmpty() ? temporary.path() : folder;
+}
+
+void saveScreenshot(QWidget *widget, const QString &folder, const QString &name)
+{
+    QVERIFY(QDir().mkpath(folder));
+    QTest::qWait(50);
+    const QImage image = widget->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QDir(folder).filePath(name)));
+}
+
+void clickNode(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
 QByteArray key(const char *text)
@@ -146,6 +183,10 @@ private slots:
     void importStopsEarly_data();
     void importStopsEarly();
     void failedImportIsReportedBeforeTheRestart();
+    void wayOutSavesOrDiscards_data();
+    void wayOutSavesOrDiscards();
+    void treeClickDuringTheRestartWaitIsPutBack();
+    void saveBarShowsTheWholeQuestion();
     void screenshots();
 
 private:
@@ -154,6 +195,10 @@ private:
     void createWindow(int userType, const QString &userName);
     QTreeWidgetItem *findNode(int id, int userType = -1) const;
     QStringList menuAt(const QPoint &global);
+    QTreeWidget *tree() const;
+    // Shows the server access page and types `clients` into its client field.
+    CServerInfo *editServerAccess(const QString &clients);
+    int storedMaxClients() const;
 
     std::unique_ptr<TestSupport::TempDataRoot> m_root;
     std::unique_ptr<QTemporaryDir> m_work;
@@ -315,6 +360,34 @@ QTreeWidgetItem *TestManagementCommands::findNode(int id, int userType) const
             return *it;
     }
     return nullptr;
+}
+
+QTreeWidget *TestManagementCommands::tree() const
+{
+    return m_window->findChild<QTreeWidget *>(QStringLiteral("navigationTree"));
+}
+
+CServerInfo *TestManagementCommands::editServerAccess(const QString &clients)
+{
+    tree()->setCurrentItem(findNode(Management::ServerAccessNode));
+    auto *page = m_window->findChild<CServerInfo *>();
+    auto *field = qobject_cast<QLineEdit *>(
+        page->findChild<QTableWidget *>()->cellWidget(0, CServerModel::MaxClientsColumn));
+    field->setFocus();
+    field->selectAll();
+    field->del();
+    field->insert(clients);
+    QTest::keyClick(field, Qt::Key_Return);
+    return page;
+}
+
+int TestManagementCommands::storedMaxClients() const
+{
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_SERVER_INFO_LIST *list = data->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
+    const int clients = list && list->count > 0 ? list->items[0].maxClients : -1;
+    data->ReleaseServerParamList(list);
+    return clients;
 }
 
 // The entries of the context menu a right-click at `global` opens ("-" for a separator); empty
@@ -788,6 +861,202 @@ void TestManagementCommands::failedImportIsReportedBeforeTheRestart()
         QList<QByteArray>({ "stop Orvane_Server", "start Orvane_Server" }));
 }
 
+void TestManagementCommands::wayOutSavesOrDiscards_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("save");
+    for (const char *way : { "File Exit", "close box", "log out", "language", "import" }) {
+        QTest::newRow(QByteArray(way).append(": Yes saves").constData()) << way << true;
+        QTest::newRow(QByteArray(way).append(": No discards").constData()) << way << false;
+    }
+}
+
+// An edit with the save bar showing, then a way out of the window: the page asks as on a tree
+// click, saves on "Yes", discards on "No", and the way out goes on.
+void TestManagementCommands::wayOutSavesOrDiscards()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, save);
+    openDatabase(QString());
+    createWindow(DT_USER_SUPER, "user-s");
+    const int before = storedMaxClients();
+    const int typed = before == 100 ? 101 : 100;
+    CServerInfo *page = editServerAccess(QString::number(typed));
+    page->setRestartDelay(0);
+    QVERIFY(page->findChild<CSaveTip *>()->isVisible());
+
+    TestSupport::ModalResponder responder;
+    const QString answer = save ? QStringLiteral("Yes") : QStringLiteral("No");
+    int result = 0;
+    if (way == QLatin1String("File Exit")) {
+        responder.pressButton(answer);
+        QAction *exit = m_window->findChild<CMenuAndToolBar *>()->exitAction;
+        result = runInLoop([exit] { exit->trigger(); });
+    } else if (way == QLatin1String("close box")) {
+        responder.pressButton(answer);
+        result = runInLoop([this] { m_window->windowHandle()->close(); });
+    } else if (way == QLatin1String("log out")) {
+        responder.pressButton(answer);
+        result = runInLoop([this] { m_window->logout(); });
+    } else if (way == QLatin1String("language")) {
+        // The dialog's own OK is pressed as a person presses it; the boxes it opens are answered.
+        responder.leaveOpen(QStringLiteral("CInfoSet"));
+        responder.pressButton("Ok");
+        responder.pressButton(answer);
+        QTimer pressOk;
+        pressOk.setInterval(20);
+        connect(&pressOk, &QTimer::timeout, this, [&pressOk] {
+            auto *dialog = qobject_cast<CInfoSet *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            pressOk.stop();
+            const auto buttons = dialog->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                if (button->text() == QLatin1String("OK"))
+                    button->click();
+            }
+        });
+        pressOk.start();
+        result = runInLoop([this] { m_window->setLanguage(); });
+    } else {
+        responder.pressButton(answer);
+        responder.pressButton("No"); // the import's own question: no import after all
+        result = runInLoop([this] { m_window->ImportCFG(); });
+    }
+
+    QCOMPARE(responder.unexpected(), 0);
+    QVERIFY(responder.waitUntilAnswered(0));
+    bool asked = false;
+    for (const auto &seen : responder.seen())
+        asked = asked || (seen.text == SaveQuestion && seen.pressed == answer);
+    QVERIFY(asked);
+    QCOMPARE(storedMaxClients(), save ? typed : before);
+    // The way out went on as before.
+    if (way == QLatin1String("File Exit") || way == QLatin1String("close box")) {
+        QCOMPARE(result, -2);
+        QVERIFY(!m_window->isVisible());
+    } else if (way == QLatin1String("import")) {
+        QCOMPARE(result, -2);
+        QCOMPARE(responder.seen().last().text,
+            QStringLiteral("This action will overwrite the current data, to determine whether"));
+        // No import: the page shows what is stored.
+        auto *field = qobject_cast<QLineEdit *>(
+            page->findChild<QTableWidget *>()->cellWidget(0, CServerModel::MaxClientsColumn));
+        QCOMPARE(field->text(), QString::number(storedMaxClients()));
+    } else {
+        QCOMPARE(result, Tarvex::RestartExitCode);
+    }
+}
+
+// The save of a page confirmed in its leave-page question restarts the server and waits; a click
+// in the tree meanwhile neither takes the tip away nor leaves the tree on a node whose page and
+// status text do not show.
+void TestManagementCommands::treeClickDuringTheRestartWaitIsPutBack()
+{
+    openDatabase(QString());
+    createWindow(DT_USER_SUPER, "user-s");
+    m_window->activateWindow(); // no window manager under a bare X server
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    CServerInfo *page = editServerAccess(QStringLiteral("100"));
+    page->setRestartDelay(600);
+    QVERIFY(page->findChild<CSaveTip *>()->isVisible());
+
+    int looks = 0;
+    int tipShown = 0;
+    bool clicked = false;
+    QList<QTreeWidgetItem *> selectedMeanwhile;
+    QImage wait;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, this, [&] {
+        if (page->isEnabled())
+            return; // the wait runs while the page is disabled
+        ++looks;
+        QLabel *tip = shownRestartTip();
+        tipShown += tip ? 1 : 0;
+        if (!clicked && looks == 5) {
+            clicked = true;
+            clickNode(tree(), findNode(Management::UsersNode));
+        }
+        if (looks == 8)
+            selectedMeanwhile = tree()->selectedItems();
+        if (tip && looks == 10) {
+            // The window with the tip over it, as the screen shows both.
+            wait = m_window->grab().toImage();
+            QPainter painter(&wait);
+            painter.drawPixmap(tip->pos() - m_window->pos(), tip->grab());
+        }
+    });
+    look.start();
+    TestSupport::ModalResponder responder;
+    responder.pressButton("Yes");
+    clickNode(tree(), findNode(Management::HardwareNode));
+    look.stop();
+
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().first().text, SaveQuestion);
+    QCOMPARE(m_control->controlCalls(),
+        QList<QByteArray>({ "stop Orvane_Server", "start Orvane_Server" }));
+    QCOMPARE(storedMaxClients(), 100);
+    QVERIFY(clicked);
+    QVERIFY2(looks >= 10, qPrintable(QString::number(looks)));
+    QCOMPARE(tipShown, looks);
+    QCOMPARE(tree()->currentItem()->data(0, Management::NodeIdRole).toInt(),
+        int(Management::HardwareNode));
+    QCOMPARE(tree()->selectedItems(), { findNode(Management::HardwareNode) });
+    QVERIFY(!selectedMeanwhile.contains(findNode(Management::UsersNode)));
+    QCOMPARE(m_window->findChild<QStackedWidget *>()->currentWidget(),
+        m_window->findChild<CDeviceInfo *>());
+    QCOMPARE(m_window->findChild<QStatusBar *>(QStringLiteral("statusBar"))->currentMessage(),
+        QStringLiteral("There are 0 device 0 channel"));
+    QTemporaryDir temporary;
+    QVERIFY(QDir().mkpath(screenshotFolder(temporary)));
+    QVERIFY(wait.save(QDir(screenshotFolder(temporary)).filePath("restart-wait.png")));
+}
+
+// At the window's first size, with the application style sheet: the bar's question shows whole
+// (on two lines) and the navigation tree keeps its width. Kept as a screenshot.
+void TestManagementCommands::saveBarShowsTheWholeQuestion()
+{
+    QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+    openDatabase(QString());
+    createWindow(DT_USER_SUPER, "user-s");
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->size(), QSize(1000, 700));
+    tree()->setCurrentItem(findNode(Management::ServerAccessNode));
+    QTest::qWait(50);
+    const int treeWidth = tree()->width();
+
+    CServerInfo *page = editServerAccess(QStringLiteral("100"));
+    auto *bar = page->findChild<CSaveTip *>();
+    QVERIFY(bar->isVisible());
+    QLabel *message = nullptr;
+    for (QLabel *label : bar->findChildren<QLabel *>()) {
+        if (label->text() == SaveQuestion)
+            message = label;
+    }
+    QVERIFY(message);
+    QTest::qWait(50);
+    const QRect room = message->contentsRect();
+    // What the label draws: one line, or lines wrapped to its width.
+    const QRect needed = message->wordWrap() ? message->fontMetrics().boundingRect(
+                             QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, message->text())
+                                             : message->fontMetrics().boundingRect(message->text());
+    QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+        qPrintable(QStringLiteral("needs %1x%2, has %3x%4")
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(room.width())
+                       .arg(room.height())));
+    QCOMPARE(tree()->width(), treeWidth);
+
+    QTemporaryDir temporary;
+    saveScreenshot(m_window.get(), screenshotFolder(temporary), QStringLiteral("save-bar.png"));
+    qApp->setStyleSheet(QString());
+}
+
 void TestManagementCommands::screenshots()
 {
     // Every page of the console core as a user sees it, with the application style sheet; kept in
@@ -805,17 +1074,10 @@ void TestManagementCommands::screenshots()
     QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
     QVERIFY(css.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
-    QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
     QTemporaryDir temporary;
-    if (folder.isEmpty())
-        folder = temporary.path();
-    QVERIFY(QDir().mkpath(folder));
-    auto save = [&folder](QWidget *widget, const QString &name) {
-        QTest::qWait(50);
-        const QImage image = widget->grab().toImage();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QDir(folder).filePath(name)));
-    };
+    const QString folder = screenshotFolder(temporary);
+    auto save
+        = [&folder](QWidget *widget, const QString &name) { saveScreenshot(widget, folder, name); };
 
     createWindow(DT_USER_SUPER, "admin");
     m_window->findChild<CServices *>()->row()->getServiceStatus();

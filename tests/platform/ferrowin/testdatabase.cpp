@@ -51,7 +51,17 @@ bool TestDatabase::mariaDbRequired()
     return env("ORVANE_REQUIRE_MYSQL") == "1";
 }
 
-bool TestDatabase::open(QString *error)
+QString TestDatabase::mariaDbHost()
+{
+    return QString::fromUtf8(env("ORVANE_TEST_MYSQL_HOST"));
+}
+
+quint16 TestDatabase::mariaDbPort()
+{
+    return static_cast<quint16>(env("ORVANE_TEST_MYSQL_PORT").toUInt());
+}
+
+bool TestDatabase::open(QString *error, quint16 relayPort)
 {
     if (!m_root->isValid()) {
         *error = QStringLiteral("no temporary data root");
@@ -68,8 +78,10 @@ bool TestDatabase::open(QString *error)
         connected = info->ConnectDatabase("", 0, "", "", m_name.toUtf8().constData());
     } else {
         info->SetEngine("mysql");
-        connected = info->ConnectDatabase(env("ORVANE_TEST_MYSQL_HOST").constData(),
-            env("ORVANE_TEST_MYSQL_PORT").toInt(), env("ORVANE_TEST_MYSQL_USER").constData(),
+        const QByteArray host = relayPort ? QByteArray("127.0.0.1") : env("ORVANE_TEST_MYSQL_HOST");
+        const int port = relayPort ? relayPort : mariaDbPort();
+        connected = info->ConnectDatabase(host.constData(), port,
+            env("ORVANE_TEST_MYSQL_USER").constData(),
             env("ORVANE_TEST_MYSQL_PASSWORD").constData(), m_name.toUtf8().constData());
         // Known from now on, so that the destructor drops it even if loading fails.
         sql();
@@ -104,6 +116,11 @@ QSqlDatabase TestDatabase::sql()
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=5"));
     db.open();
     return db;
+}
+
+QString TestDatabase::dataRoot() const
+{
+    return m_root->path();
 }
 
 QString TestDatabase::sqliteFile() const

@@ -28,8 +28,13 @@ public:
     static bool mariaDbConfigured();
     static bool mariaDbRequired();
 
-    // Creates the instance, connects and loads. False with the reason in `error`.
-    bool open(QString *error);
+    // Creates the instance, connects and loads. False with the reason in `error`. On MariaDB a
+    // `relayPort` other than 0 connects the instance through that port of 127.0.0.1 (a
+    // TcpRelay to the server) instead of straight to the server.
+    bool open(QString *error, quint16 relayPort = 0);
+    // The server the MariaDB cases use, as the environment names it.
+    static QString mariaDbHost();
+    static quint16 mariaDbPort();
 
     Engine engine() const { return m_engine; }
     CSystemInfo *info() const { return CSystemInfo::GetInstence(); }
@@ -37,6 +42,9 @@ public:
     QSqlDatabase sql();
     // The SQLite file (empty on MariaDB).
     QString sqliteFile() const;
+    QString dataRoot() const;
+    // The database's name (the file name without ".db" on SQLite).
+    QString name() const { return m_name; }
     // Closes the instance so that its files are complete on disk.
     void closeInstance();
 

@@ -312,6 +312,7 @@ private slots:
     void hostileTextIsHarmless();
     void passwordRules();
     void passwordNeverStored();
+    void userBatchKeepsItsOrder();
 
 private:
     void loadFixture();
@@ -1136,6 +1137,26 @@ void TestCSystemInfo::passwordNeverStored()
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
         QCOMPARE(status.st_mode & 0777, mode_t(0600));
     }
+}
+
+void TestCSystemInfo::userBatchKeepsItsOrder()
+{
+    // Users with and without a password, mixed: they read back in the batch's order, the order
+    // lists and the login check go by.
+    const QList<DT_USER_INFO> batch { user("USR-1", QStringLiteral("first"), QByteArray(), 1),
+        user("USR-2", QStringLiteral("second"), "pw-2", 2),
+        user("USR-3", QStringLiteral("third"), QByteArray(), 5),
+        user("USR-4", QStringLiteral("fourth"), "pw-4", 2) };
+    QCOMPARE(info()->SetUserInfo(401, batch.constData(), 4), 0);
+    QString message;
+    const QStringList order { "USR-1", "USR-2", "USR-3", "USR-4" };
+    QVERIFY2(sameKeys(recordKind(QStringLiteral("user")).readAll(), order, &message),
+        qPrintable(message));
+
+    // A modify of the same mix keeps every place.
+    QCOMPARE(info()->SetUserInfo(402, batch.constData(), 4), 0);
+    QVERIFY2(sameKeys(recordKind(QStringLiteral("user")).readAll(), order, &message),
+        qPrintable(message));
 }
 
 ORVANE_TEST_MAIN(TestCSystemInfo)

@@ -1,10 +1,13 @@
 // The data-access layer's instance, threads and failures: keys from any thread, refusal outside
-// the GUI thread, unusable databases, calls before loading, list hand-back, the SQLite lock wait.
+// the GUI thread, unusable databases, calls before loading, list hand-back, the SQLite lock wait,
+// reads that fail, and a MariaDB connection lost and opened again.
 
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "logcapture.h"
+#include "tcprelay.h"
 #include "tempdataroot.h"
+#include "testdatabase.h"
 #include "testmain.h"
 #include "testrecords.h"
 
@@ -95,6 +98,15 @@ private slots:
     void callsOutsideTheGuiThreadAreRefused();
     void listsGoBackOnceAndOnlyToTheirKind();
     void writeWaitsOutAnotherWritersLock();
+    void failedReadIsNoEmptyAnswer_data();
+    void failedReadIsNoEmptyAnswer();
+    void lostConnectionIsOpenedAgain_data();
+    void lostConnectionIsOpenedAgain();
+
+private:
+    // A fresh database on `engine`, reached through `relay` on MariaDB; null when the case was
+    // skipped or failed.
+    std::unique_ptr<TestDatabase> openDatabase(TestDatabase::Engine engine, TcpRelay *relay);
 };
 
 void TestCSystemInfoLifecycle::cleanup()
@@ -437,6 +449,167 @@ void TestCSystemInfoLifecycle::writeWaitsOutAnotherWritersLock()
     QVERIFY(stored);
     QCOMPARE(stored->count, 1);
     info->ReleaseDeviceParamList(stored);
+}
+
+std::unique_ptr<TestDatabase> TestCSystemInfoLifecycle::openDatabase(
+    TestDatabase::Engine engine, TcpRelay *relay)
+{
+    const bool mariaDb = engine == TestDatabase::Engine::MariaDb;
+    QString error;
+    if (mariaDb && !TestDatabase::mariaDbConfigured())
+        error = QStringLiteral("no MariaDB server named (ORVANE_TEST_MYSQL_*)");
+    else if (mariaDb && !relay->start())
+        error = QStringLiteral("no relay");
+    auto database = std::make_unique<TestDatabase>(engine);
+    if (error.isEmpty() && database->open(&error, mariaDb ? relay->port() : 0))
+        return database;
+    if (mariaDb && !TestDatabase::mariaDbRequired())
+        QTest::qSkip(qPrintable(error), __FILE__, __LINE__);
+    else
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return nullptr;
+}
+
+// A read that cannot be done is no empty answer: null with a warning and LastReadFailed, the
+// login check negative, never "no such user". Once the database can be read again, null means
+// "nothing matches" again.
+void TestCSystemInfoLifecycle::failedReadIsNoEmptyAnswer_data()
+{
+    QTest::addColumn<int>("engine");
+    QTest::newRow("sqlite: another connection holds the lock past the busy time-out")
+        << int(TestDatabase::Engine::Sqlite);
+    QTest::newRow("mariadb: the server is gone") << int(TestDatabase::Engine::MariaDb);
+}
+
+void TestCSystemInfoLifecycle::failedReadIsNoEmptyAnswer()
+{
+    QFETCH(int, engine);
+    const auto kind = static_cast<TestDatabase::Engine>(engine);
+    TcpRelay relay(TestDatabase::mariaDbHost(), TestDatabase::mariaDbPort());
+    const std::unique_ptr<TestDatabase> database = openDatabase(kind, &relay);
+    if (!database)
+        return;
+    CSystemInfo *info = database->info();
+    const DT_USER_INFO alice = user("USR-1", QStringLiteral("alice"), "alice-pw", 1);
+    QCOMPARE(info->SetUserInfo(401, &alice, 1), 0);
+    const DT_USER_CHANNEL_RIGHTS granted = rights("R-1", "CH-1", "USR-1");
+    QCOMPARE(info->SetChannelRightsParam(501, &granted, 1), 0);
+    DT_USER_CHANNEL_RIGHTS byChannel {};
+    DtText::setBytes(byChannel.channelGuid, "CH-1");
+
+    QSqlDatabase other = database->sql();
+    QSqlQuery lock(other);
+    if (kind == TestDatabase::Engine::Sqlite)
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    else
+        relay.cut();
+
+    {
+        LogCapture log;
+        DT_USER_INFO found {};
+        QVERIFY(info->VerifyUser("alice", "alice-pw", &found) < 0);
+        QVERIFY(info->LastReadFailed());
+        QVERIFY(!info->GetUserInfo(405, nullptr, 0, false));
+        QVERIFY(info->LastReadFailed());
+        QVERIFY(!info->GetChannelRightsParam(504, &byChannel, 1, false));
+        QVERIFY(info->LastReadFailed());
+        QVERIFY(log.warnings().size() >= 3);
+        if (kind == TestDatabase::Engine::MariaDb) {
+            // One attempt to open the connection again per call, no more.
+            const QStringList attempts = log.warnings().filter(QStringLiteral("opened again"));
+            QCOMPARE(attempts.size(), 3);
+        }
+    }
+
+    if (kind == TestDatabase::Engine::Sqlite)
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    else
+        QVERIFY(relay.restore());
+    DT_USER_INFO_LIST *users = info->GetUserInfo(405, nullptr, 0, false);
+    QVERIFY(users);
+    QVERIFY(!info->LastReadFailed());
+    info->ReleaseUserInfo(users);
+    QCOMPARE(info->VerifyUser("alice", "alice-pw", nullptr), 1);
+    QCOMPARE(info->VerifyUser("nobody", "alice-pw", nullptr), 0);
+    QVERIFY(!info->LastReadFailed());
+    DT_USER_CHANNEL_RIGHTS_LIST *found = info->GetChannelRightsParam(504, &byChannel, 1, false);
+    QVERIFY(found);
+    info->ReleaseChannelRightsList(found);
+    QVERIFY(!info->GetDeviceParam(6, nullptr, 0, false)); // nothing stored: null, and no failure
+    QVERIFY(!info->LastReadFailed());
+}
+
+// After the server dropped the connection (killed from an admin connection, or the server going
+// away and coming back) the next call opens it again and works, whatever that call is.
+void TestCSystemInfoLifecycle::lostConnectionIsOpenedAgain_data()
+{
+    QTest::addColumn<QString>("loss");
+    QTest::addColumn<QString>("call");
+    for (const char *loss : { "killed", "server restarted" }) {
+        for (const char *call : { "read", "write", "login check" })
+            QTest::addRow("%s, then a %s", loss, call) << loss << call;
+    }
+}
+
+void TestCSystemInfoLifecycle::lostConnectionIsOpenedAgain()
+{
+    QFETCH(QString, loss);
+    QFETCH(QString, call);
+    TcpRelay relay(TestDatabase::mariaDbHost(), TestDatabase::mariaDbPort());
+    const std::unique_ptr<TestDatabase> database
+        = openDatabase(TestDatabase::Engine::MariaDb, &relay);
+    if (!database)
+        return;
+    CSystemInfo *info = database->info();
+    const DT_USER_INFO alice = user("USR-1", QStringLiteral("alice"), "alice-pw", 1);
+    QCOMPARE(info->SetUserInfo(401, &alice, 1), 0);
+    const DT_DEVICE_PARAM first = device("DEV-1", DT_OWNER_SERVER_GUID);
+    QCOMPARE(info->SetDeviceParam(1, &first, 1, nullptr, 0), 0);
+
+    if (loss == QLatin1String("killed")) {
+        // The layer's connection is the one to this database that is not the test's own.
+        QSqlDatabase admin = database->sql();
+        const auto layerConnections = [&admin, &database] {
+            QSqlQuery query(admin);
+            query.prepare(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST "
+                                         "WHERE DB = ? AND ID <> CONNECTION_ID()"));
+            query.addBindValue(database->name());
+            QList<qlonglong> ids;
+            if (query.exec()) {
+                while (query.next())
+                    ids << query.value(0).toLongLong();
+            }
+            return ids;
+        };
+        const QList<qlonglong> ids = layerConnections();
+        QCOMPARE(ids.size(), 1);
+        QSqlQuery kill(admin);
+        QVERIFY(kill.exec(QStringLiteral("KILL CONNECTION %1").arg(ids.first())));
+        QTRY_VERIFY(layerConnections().isEmpty());
+    } else {
+        relay.cut();
+        QVERIFY(relay.restore());
+    }
+
+    LogCapture log;
+    if (call == QLatin1String("read")) {
+        DT_DEVICE_PARAM_LIST *devices = info->GetDeviceParam(6, nullptr, 0, false);
+        QVERIFY(devices);
+        QCOMPARE(devices->count, 1);
+        QCOMPARE(bytesOf(devices->items[0]), bytesOf(first));
+        info->ReleaseDeviceParamList(devices);
+    } else if (call == QLatin1String("write")) {
+        const DT_DEVICE_PARAM second = device("DEV-2", DT_OWNER_SERVER_GUID);
+        QCOMPARE(info->SetDeviceParam(1, &second, 1, nullptr, 0), 0);
+        DT_DEVICE_PARAM_LIST *devices = info->GetDeviceParam(6, nullptr, 0, false);
+        QVERIFY(devices);
+        QCOMPARE(devices->count, 2);
+        info->ReleaseDeviceParamList(devices);
+    } else {
+        QCOMPARE(info->VerifyUser("alice", "alice-pw", nullptr), 1);
+    }
+    QVERIFY(!info->LastReadFailed());
+    QCOMPARE(log.all().filter(QStringLiteral("is open again")).size(), 1);
 }
 
 ORVANE_TEST_MAIN(TestCSystemInfoLifecycle)

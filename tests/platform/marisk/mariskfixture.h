@@ -17,6 +17,7 @@ constexpr int ModuleId = 2000000;
 
 using Call = TestSupport::RecordedCall;
 using Recorder = TestSupport::CallbackRecorder;
+using Recorders = TestSupport::CallbackRecorders;
 
 inline DevSimDevice device(const char *address)
 {

@@ -6,6 +6,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -14,7 +15,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 using namespace MariskTest;
 
@@ -79,6 +83,8 @@ class TestMariskDevice : public QObject
     Q_OBJECT
 
 private:
+    Recorders recorders;
+
     // Short time-outs for every link and search of the module.
     void setWaitTimes(int connectMs, int answerMs, int searchMs)
     {
@@ -193,7 +199,7 @@ private slots:
         DevSim &sim = link.sim;
         Context &context = link.contextObject();
         const std::vector<DT_STORAGE_INFO> set = storageSet(2);
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(DtSetStorageParam(
                      context.get(), DT_REQ_STORAGE_ADD, set.data(), 2, &Recorder::answer, &answers),
             0);
@@ -215,7 +221,7 @@ private slots:
 
         // Not logged in: the device refuses, the record stays as it was, no answer follows.
         DT_DEVICE_NET_PARAM net {};
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(DtGetNetParam(
                      context.get(), DT_REQ_NET_PARAM_GET, &net, 1, &Recorder::answer, &answers),
             -2);
@@ -314,7 +320,7 @@ private slots:
         Context &context = link.contextObject();
 
         const std::vector<DT_STORAGE_INFO> set = storageSet(qMax(count, 1));
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(DtSetStorageParam(context.get(), requestType, count ? set.data() : nullptr, count,
                      &Recorder::answer, &answers),
             0);
@@ -354,7 +360,7 @@ private slots:
             channels[i].index = int(i % 4);
             channels[i].kind = DT_CHANNEL_KIND_CAMERA;
         }
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(DtSetDeviceParam(context.get(), DT_REQ_DEVICE_ADD, devices.data(), 2,
                      channels.data(), 8, &Recorder::answer, &answers),
             0);
@@ -381,7 +387,7 @@ private slots:
 
         std::vector<DT_STORAGE_INFO> set = storageSet(3);
         const QByteArray original = bytesOf(set.data(), sizeof(DT_STORAGE_INFO) * 3);
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(DtSetStorageParam(context.get(), DT_REQ_STORAGE_MODIFY, set.data(), 3,
                      &Recorder::answer, &answers),
             0);
@@ -416,7 +422,7 @@ private slots:
         Context &context = link.contextObject();
         const std::vector<DT_STORAGE_INFO> set = storageSet(1);
         const void *data = nullRecords ? nullptr : set.data();
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(
             DtSetStorageParam(context.get(), requestType, data, count, &Recorder::answer, &answers),
             -1);
@@ -454,7 +460,7 @@ private slots:
         Context &context = link.contextObject();
         sim.setAnswerDelay(0, delayMs);
         const std::vector<DT_STORAGE_INFO> set = storageSet(1);
-        Recorder answers;
+        Recorder &answers = recorders.make();
         for (int i = 0; i < 5; ++i)
             QCOMPARE(DtSetStorageParam(context.get(), DT_REQ_STORAGE_MODIFY, set.data(), 1,
                          &Recorder::answer, &answers),
@@ -476,7 +482,7 @@ private slots:
         DevSim &sim = link.sim;
         Context &context = link.contextObject();
         sim.setAnswerDelay(0, 1500);
-        Recorder answers;
+        Recorder &answers = recorders.make();
         QCOMPARE(DtGetStorageParam(context.get(), DT_REQ_STORAGE_GET_ALL, nullptr, 0,
                      &Recorder::answer, &answers),
             0);
@@ -494,8 +500,8 @@ private slots:
         QVERIFY(link.open(true));
         DevSim &sim = link.sim;
         Context &context = link.contextObject();
-        Recorder status;
-        Recorder answers;
+        Recorder &status = recorders.make();
+        Recorder &answers = recorders.make();
         QCOMPARE(DtSetConnectStatusInform(context.get(), &Recorder::status, &status), 0);
         // The device drops the link instead of answering: the request fails, the status tells.
         sim.setDropOnRequest(0, true);
@@ -517,7 +523,7 @@ private slots:
         QVERIFY(link.open(true));
         DevSim &sim = link.sim;
         Context &context = link.contextObject();
-        Recorder status;
+        Recorder &status = recorders.make();
         QCOMPARE(DtSetConnectStatusInform(context.get(), &Recorder::status, &status), 0);
         QCOMPARE(DtSetAutoConnect(context.get(), 1), 0);
         sim.dropLinks(0);
@@ -537,7 +543,7 @@ private slots:
         QVERIFY(link.open());
         DevSim &sim = link.sim;
         Context &context = link.contextObject();
-        Recorder events;
+        Recorder &events = recorders.make();
         QCOMPARE(DtSetEventCallback(context.get(), &Recorder::event, &events), 0);
         QCOMPARE(DtSendHeartbeat(context.get()), 0); // the link is up on both sides
         sim.sendEvent(0, 3, 9, QByteArray("motion"));
@@ -554,12 +560,14 @@ private slots:
     {
         DevSim sim({ recordingServer("127.0.0.3") });
         QVERIFY(sim.start());
-        static Context *current = nullptr;
+        // The callback finds its context here: it outlives this function, so that an answer
+        // that comes after a failed check still finds it.
+        static std::unique_ptr<Context> current;
         static std::atomic<int> disconnectResult { 99 };
-        Context context(records(sim.deviceRecord(0)), ModuleId);
-        current = &context;
+        current = std::make_unique<Context>(records(sim.deviceRecord(0)), ModuleId);
+        Context &context = *current;
         QCOMPARE(DtConnectDevice(context.get()), 0);
-        Recorder answers;
+        Recorder &answers = recorders.make();
         auto disconnecting = [](int value, int type, void **data, void *user) {
             disconnectResult = DtDisConnectDevice(current->get());
             return Recorder::answer(value, type, data, user);
@@ -571,7 +579,6 @@ private slots:
         QCOMPARE(disconnectResult.load(), 0);
         QCOMPARE(DtDisConnectDevice(context.get()), -1);
         QTRY_COMPARE(sim.openLinks(0), 0);
-        current = nullptr;
     }
 
     // Two threads disconnect one connection at once: it is closed once, one of them gets -1.
@@ -583,7 +590,7 @@ private slots:
             Context context(records(sim.deviceRecord(0)), ModuleId);
             QCOMPARE(DtConnectDevice(context.get()), 0);
             const std::vector<DT_STORAGE_INFO> set = storageSet(1);
-            Recorder answers;
+            Recorder &answers = recorders.make();
             QCOMPARE(DtSetStorageParam(context.get(), DT_REQ_STORAGE_ADD, set.data(), 1,
                          &Recorder::answer, &answers),
                 0);
@@ -593,7 +600,7 @@ private slots:
             first.join();
             second.join();
             QCOMPARE(results[0] + results[1], -1);
-            QVERIFY(answers.waitFor(1));
+            // The disconnect that closed the link delivered the answer before it returned.
             QCOMPARE(answers.count(), 1);
         }
         QTRY_COMPARE(sim.openLinks(0), 0);
@@ -605,7 +612,7 @@ private slots:
         DevSim sim({ recordingServer("127.0.0.3"), device("127.0.0.2") });
         QVERIFY(sim.start());
         std::atomic<int> failures { 0 };
-        Recorder answers;
+        Recorder &answers = recorders.make();
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t) {
             threads.emplace_back([&, t] {
@@ -662,7 +669,7 @@ private slots:
         probe.vendor = probeVendor;
         probe.deviceType = DT_DEVTYPE_IPC;
         Context context(records(probe), ModuleId);
-        Recorder found;
+        Recorder &found = recorders.make();
         QCOMPARE(DtStartSearchDevice(context.get(), 0, &Recorder::answer, &found), 0);
         QVERIFY(found.waitFor(expectedFound + 1, 3000));
         QTest::qWait(100);
@@ -704,7 +711,7 @@ private slots:
         DT_DEVICE_PARAM probe {};
         probe.vendor = 13;
         Context context(records(probe), ModuleId);
-        Recorder found;
+        Recorder &found = recorders.make();
         found.setPause(std::chrono::milliseconds(150));
         QCOMPARE(DtStartSearchDevice(context.get(), 0, &Recorder::answer, &found), 0);
         QVERIFY(found.waitFor(1, 3000));
@@ -728,7 +735,7 @@ private slots:
         qputenv("MARISK_SEARCH_TARGETS", "not an address");
         DT_DEVICE_PARAM probe {};
         Context context(records(probe), ModuleId);
-        Recorder found;
+        Recorder &found = recorders.make();
         QCOMPARE(DtStartSearchDevice(context.get(), 0, &Recorder::answer, &found), -1);
         qputenv("MARISK_SEARCH_TARGETS", "127.0.0.2");
         QCOMPARE(DtStartSearchDevice(context.get(), 0, nullptr, &found), -1);
@@ -745,7 +752,7 @@ private slots:
         DevSim sim({ recordingServer("127.0.0.3") });
         QVERIFY(sim.start());
         setWaitTimes(1000, 300, 400);
-        Recorder answers;
+        Recorder &answers = recorders.make();
         DEVICE_CONTEXT stale {};
         {
             auto context = std::make_unique<Context>(records(sim.deviceRecord(0)), ModuleId);
@@ -771,6 +778,59 @@ private slots:
         QCOMPARE(DtStopSearchDevice(&stale), -1);
         QCOMPARE(DtCloseRealplay(&stale, nullptr), -1);
         ReleaseMarisk(); // twice is harmless
+    }
+
+    // A callback releases the layer while a callback of another connection is still running,
+    // and that one waits for the release to end (as a callback does that needs a lock the
+    // releasing caller holds). On a callback thread the release waits for no callback: it
+    // returns at once, the other callback ends afterwards and every thread ends on its own.
+    void releaseFromACallbackWaitsForNoOtherCallback()
+    {
+        DevSim sim({ recordingServer("127.0.0.3") });
+        QVERIFY(sim.start());
+        Context waiting(records(sim.deviceRecord(0)), ModuleId);
+        Context releasing(records(sim.deviceRecord(0)), ModuleId);
+        QCOMPARE(DtConnectDevice(waiting.get()), 0);
+        QCOMPARE(DtConnectDevice(releasing.get()), 0);
+
+        static std::atomic<bool> entered;
+        static std::atomic<bool> released;
+        static std::atomic<qint64> releaseMs;
+        entered = false;
+        released = false;
+        releaseMs = -1;
+        auto waitsForTheRelease = [](int value, int type, void **data, void *user) {
+            entered = true;
+            QDeadlineTimer patience(10000);
+            while (!released && !patience.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return Recorder::answer(value, type, data, user);
+        };
+        auto releases = [](int value, int type, void **data, void *user) {
+            QElapsedTimer timer;
+            timer.start();
+            ReleaseMarisk();
+            releaseMs = timer.elapsed();
+            released = true;
+            return Recorder::answer(value, type, data, user);
+        };
+        Recorder &waited = recorders.make();
+        Recorder &releaser = recorders.make();
+        QCOMPARE(DtGetStorageParam(waiting.get(), DT_REQ_STORAGE_GET_ALL, nullptr, 0,
+                     waitsForTheRelease, &waited),
+            0);
+        QTRY_VERIFY(entered.load());
+        QCOMPARE(DtGetStorageParam(
+                     releasing.get(), DT_REQ_STORAGE_GET_ALL, nullptr, 0, releases, &releaser),
+            0);
+        QTRY_VERIFY_WITH_TIMEOUT(released.load(), 15000);
+        QVERIFY2(releaseMs.load() < 2000,
+            qPrintable(QStringLiteral("the release took %1 ms").arg(releaseMs.load())));
+        QVERIFY(waited.waitFor(1));
+        QVERIFY(releaser.waitFor(1));
+        QCOMPARE(DtSendHeartbeat(waiting.get()), -1);
+        QTRY_COMPARE(Marisk_LiveThreads(), 0);
+        QTRY_COMPARE(sim.openLinks(0), 0);
     }
 
     void closeRealplayWithoutLiveView()
