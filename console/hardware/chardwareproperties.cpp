@@ -194,22 +194,28 @@ void CHardwareProperties::load()
     DtText::set(filter.guid, m_deviceKey);
     DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
     const auto devices = DataAccess::devices(DT_REQ_DEVICE_GET, &filter, 1);
+    // Deleted since the summary was filled, or not readable: nothing to show or write back.
     if (devices.isEmpty())
-        return; // deleted since the summary was filled: nothing to show or write back
-    m_device = devices[0];
+        return;
+    const DT_DEVICE_PARAM device = devices[0];
+
+    // One filter record, so the count is 1 whatever the device's channel count.
+    DT_CHANNEL_PARAM channelFilter {};
+    std::memcpy(channelFilter.deviceKey, device.guid, sizeof channelFilter.deviceKey);
+    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET, &channelFilter, 1);
+    const DT_CHANNEL_PARAM all {};
+    const auto systemChannels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &all, 0);
+    // A failed read is not "no channels": saving would push the device without its channels,
+    // and the limit would count from zero.
+    if (channels.failed() || systemChannels.failed())
+        return;
+
+    m_device = device;
     m_loaded = true;
     m_loadedName = DtText::get(m_device.name);
     m_loadedHttpPort = QString::number(m_device.httpPort);
     m_loadedRtspPort = QString::number(m_device.rtspPort);
-
-    // One filter record, so the count is 1 whatever the device's channel count.
-    DT_CHANNEL_PARAM channelFilter {};
-    std::memcpy(channelFilter.deviceKey, m_device.guid, sizeof channelFilter.deviceKey);
-    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET, &channelFilter, 1);
     m_channels.assign(channels.begin(), channels.end());
-
-    const DT_CHANNEL_PARAM all {};
-    const auto systemChannels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &all, 0);
     for (const DT_CHANNEL_PARAM &channel : systemChannels) {
         if (channel.state.disabled == 0)
             ++m_enabledCount;

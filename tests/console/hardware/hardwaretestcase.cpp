@@ -43,19 +43,30 @@ void HardwareTestCase::cleanupTestCase()
 void HardwareTestCase::init()
 {
     m_responder = std::make_unique<TestSupport::ModalResponder>();
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    if (mariaDb && !TestDatabase::mariaDbConfigured()) {
+        if (TestDatabase::mariaDbRequired())
+            QFAIL("ORVANE_REQUIRE_MYSQL=1 but no MariaDB server is named (ORVANE_TEST_MYSQL_*)");
+        QSKIP("no MariaDB server named (ORVANE_TEST_MYSQL_HOST/PORT/USER/PASSWORD)");
+    }
     m_fx = std::make_unique<ServiceFixture>();
     QString error;
-    QVERIFY2(m_fx->open(&error, m_devices), qPrintable(error));
+    QVERIFY2(m_fx->open(&error, m_devices,
+                 mariaDb ? TestDatabase::Engine::MariaDb : TestDatabase::Engine::Sqlite),
+        qPrintable(error));
 }
 
 void HardwareTestCase::cleanup()
 {
+    if (!m_fx) {
+        m_responder.reset();
+        return; // skipped before it was made
+    }
     const int unexpected = m_responder->unexpected();
     const int unused = m_responder->pending();
     m_responder.reset();
     m_fx->log().setOnMessage(nullptr);
-    // The MariaDB instance goes first; its data root was the fixture's while it lived.
-    m_otherDatabase.reset();
     const bool released = m_fx->closeDatabase();
     const QString leaked = m_fx->leakedSecret(
         m_secrets + QStringList { QString::fromUtf8(ServiceFixture::serverPassword()) });
@@ -64,32 +75,6 @@ void HardwareTestCase::cleanup()
     QVERIFY2(leaked.isEmpty(), "a log line holds a password");
     QCOMPARE(unexpected, 0);
     QCOMPARE(unused, 0);
-}
-
-bool HardwareTestCase::useEngine(bool mariaDb)
-{
-    if (!mariaDb)
-        return true;
-    if (!TestDatabase::mariaDbConfigured()) {
-        if (TestDatabase::mariaDbRequired())
-            QTest::qFail("no MariaDB server, and ORVANE_REQUIRE_MYSQL=1", __FILE__, __LINE__);
-        else
-            QTest::qSkip("no MariaDB server (ORVANE_TEST_MYSQL_HOST/PORT)", __FILE__, __LINE__);
-        return false;
-    }
-    CSystemInfo::DestroyInstence();
-    m_otherDatabase = std::make_unique<TestDatabase>(TestDatabase::Engine::MariaDb);
-    QString error;
-    if (!m_otherDatabase->open(&error)) {
-        QTest::qFail(qPrintable(QStringLiteral("MariaDB: ") + error), __FILE__, __LINE__);
-        return false;
-    }
-    // The new database's server record points at the running simulator.
-    if (!fx().setServerPort(fx().sim().port(0))) {
-        QTest::qFail("the server record was not written", __FILE__, __LINE__);
-        return false;
-    }
-    return true;
 }
 
 DT_DEVICE_PARAM HardwareTestCase::storeDevice(
@@ -182,7 +167,7 @@ bool saveScreenshot(QWidget *widget, const QString &name)
 
 void addEngineRows()
 {
-    QTest::addColumn<bool>("mariaDb");
-    QTest::newRow("SQLite") << false;
-    QTest::newRow("MariaDB") << true;
+    QTest::addColumn<QString>("engine"); // for the record only: the tag decides
+    QTest::newRow("SQLite") << QStringLiteral("SQLite");
+    QTest::newRow("mariadb: MariaDB") << QStringLiteral("MariaDB");
 }

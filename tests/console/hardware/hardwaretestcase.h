@@ -2,9 +2,10 @@
 // The common frame of the hardware page tests: the client SDK started with the console's own
 // module table for the whole program, and per case the configuration-service fixture (SQLite in a
 // temporary data root, devsim as the recording server and as the given devices, a capture of
-// every log line). A case may move the data layer to a fresh MariaDB database. At the end of every
-// case: each list read from the database was handed back, no log line holds a password in play,
-// and no dialog or box was left unanswered.
+// every log line). A case whose data tag starts with "mariadb:" runs on the MariaDB server of the
+// test run instead (skipped when none is named, failed when ORVANE_REQUIRE_MYSQL=1). At the end
+// of every case: each list read from the database was handed back, no log line holds a password
+// in play, and no dialog or box was left unanswered.
 
 #include "dtrecords.h"
 #include "modalresponder.h"
@@ -28,11 +29,6 @@ protected:
     ServiceFixture &fx() { return *m_fx; }
     TestSupport::ModalResponder &responder() { return *m_responder; }
 
-    // With `mariaDb`, moves the data layer to a fresh MariaDB database (the recording server
-    // stays). False when the case cannot run there: skipped without a MariaDB server, failed when
-    // one is required.
-    bool useEngine(bool mariaDb);
-
     // Stores a device of the local server with `channels` channels named "<name> <n>" (1-based),
     // the first `enabled` of them enabled, straight through the data layer.
     DT_DEVICE_PARAM storeDevice(const QString &name, int channels, int enabled = -1,
@@ -52,7 +48,6 @@ private:
     const QStringList m_secrets;
     bool m_sdkStarted = false;
     std::unique_ptr<ServiceFixture> m_fx;
-    std::unique_ptr<TestDatabase> m_otherDatabase;
     std::unique_ptr<TestSupport::ModalResponder> m_responder;
 };
 
@@ -85,5 +80,5 @@ private:
 // when that is not set.
 bool saveScreenshot(QWidget *widget, const QString &name);
 
-// The column "mariaDb" with the rows "SQLite" and "MariaDB", for cases that run on both engines.
+// The rows "SQLite" and "mariadb: MariaDB", for cases that run on both engines.
 void addEngineRows();

@@ -94,9 +94,6 @@ private slots:
     void listsEveryDeviceInStoredOrder_data() { addEngineRows(); }
     void listsEveryDeviceInStoredOrder()
     {
-        QFETCH(bool, mariaDb);
-        if (!useEngine(mariaDb))
-            return;
         DT_DEVICE_PARAM onvif = storeDevice(QStringLiteral("Yard"), 1);
         onvif.vendor = DT_VENDOR_ONVIF;
         QVERIFY(fx().db()->SetDeviceParam(DT_REQ_DEVICE_MODIFY, &onvif, 1, nullptr, 0) >= 0);

@@ -229,10 +229,24 @@ private slots:
             QStringLiteral("Gate 2"));
     }
 
-    void aDeviceNoLongerStoredCannotBeSaved()
+    // A device deleted since the summary was filled, or a database that cannot be read, gives
+    // empty boxes and no "OK".
+    void nothingToSaveWithoutTheStoredDevice_data()
     {
-        const DT_DEVICE_PARAM gone
+        QTest::addColumn<QString>("unreadable");
+        QTest::newRow("device deleted") << "";
+        QTest::newRow("devices unreadable") << "devices";
+        QTest::newRow("channels unreadable") << "channels";
+    }
+    void nothingToSaveWithoutTheStoredDevice()
+    {
+        QFETCH(QString, unreadable);
+        DT_DEVICE_PARAM gone
             = deviceRecord(QStringLiteral("Gone"), QStringLiteral("10.0.0.5"), 8000, 2);
+        if (!unreadable.isEmpty()) {
+            gone = store(gone, 2, 2);
+            QVERIFY(fx().failReads(unreadable));
+        }
         CHardwareProperties dialog(keyOf(gone));
         QCOMPARE(box(dialog, "Hardware name:")->text(), QString());
         QCOMPARE(box(dialog, "Address:")->text(), QString());
@@ -439,9 +453,6 @@ private slots:
     void saveWritesAndPushes_data() { addEngineRows(); }
     void saveWritesAndPushes()
     {
-        QFETCH(bool, mariaDb);
-        if (!useEngine(mariaDb))
-            return;
         store(deviceRecord(QStringLiteral("Hall"), QStringLiteral("10.0.0.6"), 8000, 2), 2, 2);
         const DT_DEVICE_PARAM gate = store(
             deviceRecord(QStringLiteral("Gate"), QStringLiteral("10.0.0.5"), 8000, 3), 3, 2);
