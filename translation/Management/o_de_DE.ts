@@ -205,6 +205,109 @@ treiber</translation>
     </message>
 </context>
 <context>
+    <name>CModifyDev</name>
+    <message>
+        <source>Modify Device Configuration Information</source>
+        <translation>Netzwerkeinstellungen des Geräts ändern</translation>
+    </message>
+    <message>
+        <source>DHCP Eanble</source>
+        <translation>DHCP aktivieren</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Device Name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>GateWay:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS:</translation>
+    </message>
+    <message>
+        <source>HTTP Port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>RTSP Port:</source>
+        <translation>RTSP-Port:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The IP address is not valid: it needs four numbers from 0 to 255.</source>
+        <translation>Die IP-Adresse ist ungültig: Sie braucht vier Zahlen von 0 bis 255.</translation>
+    </message>
+    <message>
+        <source>The subnet mask is not valid: it needs four numbers from 0 to 255 whose bits are ones from the left, then zeros.</source>
+        <translation>Die Subnetzmaske ist ungültig: Sie braucht vier Zahlen von 0 bis 255, deren Bits von links Einsen und danach nur Nullen sind.</translation>
+    </message>
+    <message>
+        <source>The gateway is not valid: it needs four numbers from 0 to 255.</source>
+        <translation>Das Gateway ist ungültig: Es braucht vier Zahlen von 0 bis 255.</translation>
+    </message>
+    <message>
+        <source>The DNS server is not valid: it needs four numbers from 0 to 255.</source>
+        <translation>Der DNS-Server ist ungültig: Er braucht vier Zahlen von 0 bis 255.</translation>
+    </message>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation>Der HTTP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation>Der RTSP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation>Der Benutzername ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
+        <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Connecting device failed</source>
+        <translation>Verbindung zum Gerät fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>User name or Password error</source>
+        <translation>Benutzername oder Passwort falsch</translation>
+    </message>
+    <message>
+        <source>Modification fails</source>
+        <translation>Änderung fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>

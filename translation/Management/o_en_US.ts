@@ -203,6 +203,109 @@ Driver</source>
     </message>
 </context>
 <context>
+    <name>CModifyDev</name>
+    <message>
+        <source>Modify Device Configuration Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DHCP Eanble</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GateWay:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTTP Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTSP Port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The IP address is not valid: it needs four numbers from 0 to 255.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The subnet mask is not valid: it needs four numbers from 0 to 255 whose bits are ones from the left, then zeros.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The gateway is not valid: it needs four numbers from 0 to 255.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The DNS server is not valid: it needs four numbers from 0 to 255.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting device failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name or Password error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modification fails</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>
