@@ -359,16 +359,12 @@ QString CHardwareProperties::inputProblem() const
     // A P2P device's ports are not the user's to change: its Network group is disabled and the
     // ports stay as loaded.
     if (!isP2P()) {
-        if (!DeviceInput::isPort(m_httpPortBox->text()))
-            return tr("The HTTP port must be a number from 1 to 65535.");
-        if (!DeviceInput::isPort(m_rtspPortBox->text()))
-            return tr("The RTSP port must be a number from 1 to 65535.");
+        const QString ports
+            = DeviceInput::portProblem(m_httpPortBox->text(), m_rtspPortBox->text());
+        if (!ports.isEmpty())
+            return ports;
     }
-    if (!DeviceInput::fitsCredential(m_userBox->text()))
-        return tr("The user name is too long (at most 63 bytes).");
-    if (!DeviceInput::fitsCredential(m_passwordBox->text()))
-        return tr("The password is too long (at most 63 bytes).");
-    return QString();
+    return DeviceInput::credentialProblem(m_userBox->text(), m_passwordBox->text());
 }
 
 std::vector<DT_CHANNEL_PARAM> CHardwareProperties::editedChannels() const

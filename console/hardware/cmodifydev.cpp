@@ -114,16 +114,12 @@ QString CModifyDev::inputProblem() const
             return tr("The gateway is not valid: it needs four numbers from 0 to 255.");
         if (m_dnsBox->text() != m_shownDns && !DeviceInput::isIPv4Address(m_dnsBox->text()))
             return tr("The DNS server is not valid: it needs four numbers from 0 to 255.");
-        if (!DeviceInput::isPort(m_httpPortBox->text()))
-            return tr("The HTTP port must be a number from 1 to 65535.");
-        if (!DeviceInput::isPort(m_rtspPortBox->text()))
-            return tr("The RTSP port must be a number from 1 to 65535.");
+        const QString ports
+            = DeviceInput::portProblem(m_httpPortBox->text(), m_rtspPortBox->text());
+        if (!ports.isEmpty())
+            return ports;
     }
-    if (!DeviceInput::fitsCredential(m_userBox->text()))
-        return tr("The user name is too long (at most 63 bytes).");
-    if (!DeviceInput::fitsCredential(m_passwordBox->text()))
-        return tr("The password is too long (at most 63 bytes).");
-    return QString();
+    return DeviceInput::credentialProblem(m_userBox->text(), m_passwordBox->text());
 }
 
 DT_DEVICE_NET_PARAM CModifyDev::recordToSend() const

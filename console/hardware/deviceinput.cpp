@@ -1,5 +1,6 @@
 #include "deviceinput.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace DeviceInput {
@@ -47,6 +48,28 @@ bool isPort(const QString &text)
 bool fitsCredential(const QString &text)
 {
     return text.toUtf8().size() <= CredentialBytes;
+}
+
+QString portProblem(const QString &httpPort, const QString &rtspPort)
+{
+    if (!isPort(httpPort))
+        return QCoreApplication::translate(
+            "DeviceInput", "The HTTP port must be a number from 1 to 65535.");
+    if (!isPort(rtspPort))
+        return QCoreApplication::translate(
+            "DeviceInput", "The RTSP port must be a number from 1 to 65535.");
+    return QString();
+}
+
+QString credentialProblem(const QString &user, const QString &password)
+{
+    if (!fitsCredential(user))
+        return QCoreApplication::translate(
+            "DeviceInput", "The user name is too long (at most 63 bytes).");
+    if (!fitsCredential(password))
+        return QCoreApplication::translate(
+            "DeviceInput", "The password is too long (at most 63 bytes).");
+    return QString();
 }
 
 bool isIPv4Address(const QString &text)

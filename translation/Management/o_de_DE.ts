@@ -184,22 +184,6 @@ treiber</translation>
         <translation>Die höchste unterstützte Zahl von Kanälen ist erreicht; bitte deaktivieren Sie andere Kanäle</translation>
     </message>
     <message>
-        <source>The HTTP port must be a number from 1 to 65535.</source>
-        <translation>Der HTTP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
-    </message>
-    <message>
-        <source>The RTSP port must be a number from 1 to 65535.</source>
-        <translation>Der RTSP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
-    </message>
-    <message>
-        <source>The user name is too long (at most 63 bytes).</source>
-        <translation>Der Benutzername ist zu lang (höchstens 63 Byte).</translation>
-    </message>
-    <message>
-        <source>The password is too long (at most 63 bytes).</source>
-        <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
-    </message>
-    <message>
         <source>Device information modify failed!</source>
         <translation>Die Geräteinformationen konnten nicht geändert werden!</translation>
     </message>
@@ -271,22 +255,6 @@ treiber</translation>
         <translation>Der DNS-Server ist ungültig: Er braucht vier Zahlen von 0 bis 255.</translation>
     </message>
     <message>
-        <source>The HTTP port must be a number from 1 to 65535.</source>
-        <translation>Der HTTP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
-    </message>
-    <message>
-        <source>The RTSP port must be a number from 1 to 65535.</source>
-        <translation>Der RTSP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
-    </message>
-    <message>
-        <source>The user name is too long (at most 63 bytes).</source>
-        <translation>Der Benutzername ist zu lang (höchstens 63 Byte).</translation>
-    </message>
-    <message>
-        <source>The password is too long (at most 63 bytes).</source>
-        <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
-    </message>
-    <message>
         <source>warning</source>
         <translation>Warnung</translation>
     </message>
@@ -326,6 +294,25 @@ treiber</translation>
     <message>
         <source>Daltrex</source>
         <translation>Daltrex</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInput</name>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation>Der HTTP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation>Der RTSP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation>Der Benutzername ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
+        <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
     </message>
 </context>
 </TS>

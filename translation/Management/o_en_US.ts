@@ -182,22 +182,6 @@ Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The HTTP port must be a number from 1 to 65535.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The RTSP port must be a number from 1 to 65535.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The user name is too long (at most 63 bytes).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The password is too long (at most 63 bytes).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Device information modify failed!</source>
         <translation type="unfinished"></translation>
     </message>
@@ -269,22 +253,6 @@ Driver</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The HTTP port must be a number from 1 to 65535.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The RTSP port must be a number from 1 to 65535.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The user name is too long (at most 63 bytes).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The password is too long (at most 63 bytes).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -323,6 +291,25 @@ Driver</source>
     <name>DeviceCodes</name>
     <message>
         <source>Daltrex</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInput</name>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

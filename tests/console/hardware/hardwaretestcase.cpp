@@ -1,7 +1,6 @@
 #include "hardwaretestcase.h"
 
 #include "clientsdkscope.h"
-#include "dtmetatypes.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 
@@ -19,60 +18,24 @@
 #include <vector>
 
 HardwareTestCase::HardwareTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets)
-    : m_devices(devices)
-    , m_secrets(secrets)
+    : ServiceTestCase(devices, secrets, &initClientSdk)
 {
 }
 
 HardwareTestCase::~HardwareTestCase() = default;
 
-void HardwareTestCase::initTestCase()
-{
-    dtRegisterMetaTypes();
-    initClientSdk();
-    m_sdkStarted = true;
-}
-
-void HardwareTestCase::cleanupTestCase()
-{
-    if (m_sdkStarted)
-        cleanupClientSdk();
-    m_sdkStarted = false;
-}
-
 void HardwareTestCase::init()
 {
     m_responder = std::make_unique<TestSupport::ModalResponder>();
-    const bool mariaDb
-        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
-    if (mariaDb && !TestDatabase::mariaDbConfigured()) {
-        if (TestDatabase::mariaDbRequired())
-            QFAIL("ORVANE_REQUIRE_MYSQL=1 but no MariaDB server is named (ORVANE_TEST_MYSQL_*)");
-        QSKIP("no MariaDB server named (ORVANE_TEST_MYSQL_HOST/PORT/USER/PASSWORD)");
-    }
-    m_fx = std::make_unique<ServiceFixture>();
-    QString error;
-    QVERIFY2(m_fx->open(&error, m_devices,
-                 mariaDb ? TestDatabase::Engine::MariaDb : TestDatabase::Engine::Sqlite),
-        qPrintable(error));
+    ServiceTestCase::init();
 }
 
 void HardwareTestCase::cleanup()
 {
-    if (!m_fx) {
-        m_responder.reset();
-        return; // skipped before it was made
-    }
     const int unexpected = m_responder->unexpected();
     const int unused = m_responder->pending();
     m_responder.reset();
-    m_fx->log().setOnMessage(nullptr);
-    const bool released = m_fx->closeDatabase();
-    const QString leaked = m_fx->leakedSecret(
-        m_secrets + QStringList { QString::fromUtf8(ServiceFixture::serverPassword()) });
-    m_fx.reset();
-    QVERIFY2(released, "a list read from the database was not released");
-    QVERIFY2(leaked.isEmpty(), "a log line holds a password");
+    ServiceTestCase::cleanup();
     QCOMPARE(unexpected, 0);
     QCOMPARE(unused, 0);
 }

@@ -1,32 +1,27 @@
 #pragma once
-// The common frame of the hardware page tests: the client SDK started with the console's own
-// module table for the whole program, and per case the configuration-service fixture (SQLite in a
-// temporary data root, devsim as the recording server and as the given devices, a capture of
-// every log line). A case whose data tag starts with "mariadb:" runs on the MariaDB server of the
-// test run instead (skipped when none is named, failed when ORVANE_REQUIRE_MYSQL=1). At the end
-// of every case: each list read from the database was handed back, no log line holds a password
-// in play, and no dialog or box was left unanswered.
+// The common frame of the hardware page tests: the service tests' frame (a fresh fixture per case
+// on SQLite, or on MariaDB for a data tag "mariadb:...", devsim as the recording server and as the
+// given devices, lists handed back and no password logged), with the client SDK started by the
+// console's own start and its whole module table, and a modal responder per case that must have
+// answered every box and used every answer.
 
 #include "dtrecords.h"
 #include "modalresponder.h"
 #include "servicefixture.h"
-#include "testdatabase.h"
 
 #include <QAbstractButton>
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 #include <memory>
 
-class HardwareTestCase : public QObject
+class HardwareTestCase : public ServiceTestCase
 {
     Q_OBJECT
 protected:
     HardwareTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets);
     ~HardwareTestCase() override;
 
-    ServiceFixture &fx() { return *m_fx; }
     TestSupport::ModalResponder &responder() { return *m_responder; }
 
     // Stores a device of the local server with `channels` channels named "<name> <n>" (1-based),
@@ -38,16 +33,10 @@ protected:
     QList<DT_CHANNEL_PARAM> storedChannels(const QString &deviceKey);
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
 private:
-    const QList<DevSimDevice> m_devices;
-    const QStringList m_secrets;
-    bool m_sdkStarted = false;
-    std::unique_ptr<ServiceFixture> m_fx;
     std::unique_ptr<TestSupport::ModalResponder> m_responder;
 };
 

@@ -51,6 +51,16 @@ QStringList column(QTableWidget *table, int column)
 }
 
 // The events a double-click delivers: press, release, double-click, release.
+// The page on screen with every device, as the hardware node shows it.
+bool shown(CDeviceInfo &page)
+{
+    page.show();
+    if (!QTest::qWaitForWindowExposed(&page))
+        return false;
+    page.showInfo(QString());
+    return true;
+}
+
 void doubleClick(QTableWidget *table, int row, int column)
 {
     QTableWidgetItem *item = table->item(row, column);
@@ -162,9 +172,7 @@ private slots:
         UrlRecorder browser;
         CDeviceInfo page;
         QSignalSpy changes(&page, &CDeviceInfo::dataChange);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.showInfo(QString());
+        QVERIFY(shown(page));
         doubleClick(tableOf(&page), 0, CDeviceInfo::WebLinkColumn);
         QCOMPARE(browser.opened, QList<QUrl> { QUrl(QStringLiteral("http://10.0.0.5:81")) });
         QVERIFY(responder().seen().isEmpty());
@@ -192,9 +200,7 @@ private slots:
         storeAt(QStringLiteral("Gate"), address, 8000, httpPort);
         UrlRecorder browser;
         CDeviceInfo page;
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.showInfo(QString());
+        QVERIFY(shown(page));
         fx().log().clear();
         doubleClick(tableOf(&page), 0, CDeviceInfo::WebLinkColumn);
         QCOMPARE(browser.opened, QList<QUrl>());
@@ -236,9 +242,7 @@ private slots:
         UrlRecorder browser;
         CDeviceInfo page;
         QSignalSpy changes(&page, &CDeviceInfo::dataChange);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        page.showInfo(QString());
+        QVERIFY(shown(page));
 
         QString shownName;
         responder().handleWith([&](QWidget *modal) {

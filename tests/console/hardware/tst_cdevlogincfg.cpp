@@ -105,6 +105,32 @@ private:
     void (*m_signal)(int) = nullptr;
 };
 
+// The delegate's editor for one cell of a one-row list.
+class EditorProbe
+{
+public:
+    explicit EditorProbe(int column)
+        : m_model({ QStringLiteral("User Name"), QStringLiteral("Password") })
+    {
+        m_model.insertRecord(0, Login_Config_Info {});
+        m_editor.reset(m_delegate.createEditor(&m_parent, QStyleOptionViewItem(), cell(column)));
+        m_column = column;
+    }
+    QLineEdit *editor() const { return qobject_cast<QLineEdit *>(m_editor.get()); }
+    QModelIndex cell(int column = -1) const
+    {
+        return m_model.index(0, column < 0 ? m_column : column);
+    }
+    void commit() { m_delegate.setModelData(m_editor.get(), &m_model, cell()); }
+
+private:
+    QLoginConfigModel m_model;
+    QLoginConfigDelegate m_delegate;
+    QWidget m_parent;
+    std::unique_ptr<QWidget> m_editor;
+    int m_column = 0;
+};
+
 QLoginConfigModel *modelOf(CDevLoginCfg &dialog)
 {
     return qobject_cast<QLoginConfigModel *>(
@@ -363,34 +389,24 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, accepted);
-        QLoginConfigModel model({ QStringLiteral("User Name"), QStringLiteral("Password") });
-        model.insertRecord(0, Login_Config_Info {});
-        QLoginConfigDelegate delegate;
-        QWidget parent;
-        std::unique_ptr<QWidget> widget(
-            delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
-        auto *editor = qobject_cast<QLineEdit *>(widget.get());
+        EditorProbe probe(QLoginConfigModel::UserColumn);
+        QLineEdit *editor = probe.editor();
         QVERIFY(editor);
-        QString probe = text;
+        QString input = text;
         int position = 0;
         QCOMPARE(
-            editor->validator()->validate(probe, position) == QValidator::Acceptable, accepted);
+            editor->validator()->validate(input, position) == QValidator::Acceptable, accepted);
     }
 
     void editorStopsAtSixtyThreeCharacters()
     {
-        QLoginConfigModel model({ QStringLiteral("User Name"), QStringLiteral("Password") });
-        model.insertRecord(0, Login_Config_Info {});
-        QLoginConfigDelegate delegate;
-        QWidget parent;
-        std::unique_ptr<QWidget> widget(
-            delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 1)));
-        auto *editor = qobject_cast<QLineEdit *>(widget.get());
+        EditorProbe probe(QLoginConfigModel::PasswordColumn);
+        QLineEdit *editor = probe.editor();
         QCOMPARE(editor->echoMode(), QLineEdit::Password);
         editor->insert(QString(70, QLatin1Char('a')));
         QCOMPARE(editor->text(), QString(63, QLatin1Char('a')));
-        delegate.setModelData(editor, &model, model.index(0, 1));
-        QCOMPARE(model.index(0, 1).data(Qt::EditRole).toString(), QString(63, QLatin1Char('a')));
+        probe.commit();
+        QCOMPARE(probe.cell().data(Qt::EditRole).toString(), QString(63, QLatin1Char('a')));
     }
 
     void screenshot()
