@@ -29,15 +29,19 @@ CConnection::Context CConnection::GetContext() const
     return m_context;
 }
 
-void CConnection::SetContext(Context context)
+bool CConnection::SetContext(Context context)
 {
     ThreadLib::MutexObject lock(m_mutex);
+    if (m_closed)
+        return false;
     m_context = std::move(context);
+    return true;
 }
 
 CConnection::Context CConnection::TakeContext(bool clearEventCallback)
 {
     ThreadLib::MutexObject lock(m_mutex);
+    m_closed = true;
     if (clearEventCallback) {
         m_eventCallback = nullptr;
         m_eventUser = nullptr;
@@ -80,9 +84,11 @@ CConnection::Context contextFor(const DT_DEVICE_PARAM *devices, int count)
 }
 
 // Starts a connection's work on a new context: the handle, or the failure result after the
-// connection and its context are gone again.
+// connection and its context are gone again. A handle closed while its start ran (the close
+// found no context) gets none: `end` stops the work that was started, so that no link outlives
+// its connection.
 int startConnection(const DT_DEVICE_PARAM *devices, int count,
-    const std::function<int(DEVICE_CONTEXT *, int handle)> &start)
+    const std::function<int(DEVICE_CONTEXT *, int handle)> &start, int (*end)(DEVICE_CONTEXT *))
 {
     CClientSdk &sdk = CClientSdk::instance();
     CReferenceHolder<CConnection> connection = sdk.CreateConnection();
@@ -90,10 +96,12 @@ int startConnection(const DT_DEVICE_PARAM *devices, int count,
         return -1;
     const int handle = connection->GetID();
     CConnection::Context context = contextFor(devices, count);
-    const int result = context ? start(context.get(), handle) : -1;
+    int result = context ? start(context.get(), handle) : -1;
     if (result >= 0) {
-        connection->SetContext(std::move(context));
-        return handle;
+        if (connection->SetContext(context))
+            return handle;
+        end(context.get());
+        result = -1;
     }
     context.reset();
     sdkTrace(TraceStream::Error, "Cannot Connect to Device\n");
@@ -105,12 +113,15 @@ int startConnection(const DT_DEVICE_PARAM *devices, int count,
 
 int CConnection::Connect(const DT_DEVICE_PARAM *devices, int count)
 {
-    const int result = startConnection(devices, count, [](DEVICE_CONTEXT *context, int handle) {
-        const int connected = DtConnectDevice(context);
-        if (connected >= 0)
-            DtSetConnectStatusInform(context, &funConnectStatusCallback, handleWord(handle));
-        return connected;
-    });
+    const int result = startConnection(
+        devices, count,
+        [](DEVICE_CONTEXT *context, int handle) {
+            const int connected = DtConnectDevice(context);
+            if (connected >= 0)
+                DtSetConnectStatusInform(context, &funConnectStatusCallback, handleWord(handle));
+            return connected;
+        },
+        &DtDisConnectDevice);
     return result >= 0 ? result : -1;
 }
 
@@ -119,9 +130,12 @@ int CConnection::OpenSearch(
 {
     // The caller's callback and user word go to the network layer as they are: results and the
     // end of the search reach the caller directly. A refusal comes back as the layer gave it.
-    return startConnection(probe, 1, [&](DEVICE_CONTEXT *context, int) {
-        return DtStartSearchDevice(context, flag, callback, user);
-    });
+    return startConnection(
+        probe, 1,
+        [&](DEVICE_CONTEXT *context, int) {
+            return DtStartSearchDevice(context, flag, callback, user);
+        },
+        &DtStopSearchDevice);
 }
 
 int CConnection::SetWaitTime(const DT_DEVICE_PARAM *device, int t1, int t2, int t3)

@@ -160,36 +160,59 @@ inline QByteArray encodeFrame(quint16 op, quint32 seq, const QByteArray &payload
     return frame;
 }
 
-// Collects bytes from a stream and cuts them into frames.
+// Collects bytes from a stream and cuts them into frames. Frames are taken from a read position
+// that moves forward; the bytes before it are dropped only when they are at least half of what is
+// held, so a burst of small frames costs time in proportion to its size.
 class FrameReader
 {
 public:
-    void append(const char *data, qsizetype size) { m_buffer.append(data, size); }
+    void append(const char *data, qsizetype size)
+    {
+        if (m_offset > 0 && m_offset * 2 >= m_buffer.size()) {
+            m_buffer.remove(0, m_offset);
+            m_offset = 0;
+        }
+        m_buffer.append(data, size);
+    }
+
+    // Bytes held that no frame has taken yet.
+    qsizetype buffered() const { return m_buffer.size() - m_offset; }
+
+    // Bytes of the frame at the read position, its length field included, once that field is
+    // there and holds a length the protocol allows; 0 otherwise.
+    qint64 frontFrameSize() const
+    {
+        if (buffered() < 4)
+            return 0;
+        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData() + m_offset);
+        return length < 8 || length > MaxBody ? 0 : qint64(length) + 4;
+    }
 
     // Next complete frame into `frame`: true when one was taken. `broken` turns true when the
     // stream holds an impossible length; the link must then be closed.
     bool next(Frame &frame, bool &broken)
     {
         broken = false;
-        if (m_buffer.size() < 4)
+        if (buffered() < 4)
             return false;
-        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
+        const char *p = m_buffer.constData() + m_offset;
+        const quint32 length = qFromLittleEndian<quint32>(p);
         if (length < 8 || length > MaxBody) {
             broken = true;
             return false;
         }
-        if (quint64(m_buffer.size()) < quint64(length) + 4)
+        if (quint64(buffered()) < quint64(length) + 4)
             return false;
-        const char *p = m_buffer.constData();
         frame.op = qFromLittleEndian<quint16>(p + 4);
         frame.seq = qFromLittleEndian<quint32>(p + 8);
-        frame.payload = m_buffer.mid(HeaderSize, qsizetype(length) - 8);
-        m_buffer.remove(0, qsizetype(length) + 4);
+        frame.payload = QByteArray(p + HeaderSize, qsizetype(length) - 8);
+        m_offset += qsizetype(length) + 4;
         return true;
     }
 
 private:
     QByteArray m_buffer;
+    qsizetype m_offset = 0; // read position: the bytes before it belong to frames already taken
 };
 
 // ---- Payload fields ----
