@@ -163,7 +163,8 @@ int MariskLink::submit(quint16 op, const QByteArray &payload, const Pending &pen
         m_pending[seq] = pending;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
-    if (m_socket.sendAll(encodeFrame(op, seq, payload), deadline))
+    // The payload goes out as it is: a record set is not copied a second time into the frame.
+    if (m_socket.sendAll(encodeHeader(op, seq, payload.size()), payload, deadline))
         return MARISK_OK;
     // A frame cut short leaves the stream unreadable for the device: end the link, which the
     // reader then reports.

@@ -148,16 +148,21 @@ struct Frame
     QByteArray payload;
 };
 
-inline QByteArray encodeFrame(quint16 op, quint32 seq, const QByteArray &payload)
+// The header of a frame whose payload has `payloadSize` bytes.
+inline QByteArray encodeHeader(quint16 op, quint32 seq, qsizetype payloadSize)
 {
-    QByteArray frame(HeaderSize, Qt::Uninitialized);
-    char *p = frame.data();
-    qToLittleEndian<quint32>(quint32(8 + payload.size()), p);
+    QByteArray header(HeaderSize, Qt::Uninitialized);
+    char *p = header.data();
+    qToLittleEndian<quint32>(quint32(8 + payloadSize), p);
     qToLittleEndian<quint16>(op, p + 4);
     qToLittleEndian<quint16>(0, p + 6);
     qToLittleEndian<quint32>(seq, p + 8);
-    frame.append(payload);
-    return frame;
+    return header;
+}
+
+inline QByteArray encodeFrame(quint16 op, quint32 seq, const QByteArray &payload)
+{
+    return encodeHeader(op, seq, payload.size()) + payload;
 }
 
 // Collects bytes from a stream and cuts them into frames. Frames are taken from a read position

@@ -8,6 +8,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,13 +169,39 @@ int MariskSocket::connectTcp(
 
 bool MariskSocket::sendAll(const QByteArray &data, Clock::time_point deadline)
 {
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t sent = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
+    return sendAll(data, QByteArray(), deadline);
+}
+
+bool MariskSocket::sendAll(
+    const QByteArray &head, const QByteArray &body, Clock::time_point deadline)
+{
+    iovec parts[2] = { { const_cast<char *>(head.constData()), size_t(head.size()) },
+        { const_cast<char *>(body.constData()), size_t(body.size()) } };
+    iovec *next = parts;
+    int left = 2;
+    for (;;) {
+        while (left > 0 && next->iov_len == 0) {
+            ++next;
+            --left;
+        }
+        if (left == 0)
+            return true;
+        msghdr message {};
+        message.msg_iov = next;
+        message.msg_iovlen = size_t(left);
+        ssize_t sent = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
         if (sent > 0) {
-            p += sent;
-            left -= sent;
+            // Step past what went out: whole parts, and into a part that went out in part.
+            while (sent > 0) {
+                const size_t taken = std::min(size_t(sent), next->iov_len);
+                next->iov_base = static_cast<char *>(next->iov_base) + taken;
+                next->iov_len -= taken;
+                sent -= ssize_t(taken);
+                if (next->iov_len == 0) {
+                    ++next;
+                    --left;
+                }
+            }
             continue;
         }
         if (sent < 0 && errno == EINTR)
@@ -186,7 +213,6 @@ bool MariskSocket::sendAll(const QByteArray &data, Clock::time_point deadline)
         }
         return false;
     }
-    return true;
 }
 
 long MariskSocket::readSome(char *buffer, unsigned long size)

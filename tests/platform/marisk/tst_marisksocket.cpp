@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 using namespace MariskTest;
 
@@ -29,7 +30,7 @@ namespace {
 class NameService
 {
 public:
-    void set(const QByteArray &address, int delayMs, bool resolves)
+    void set(const std::string &address, int delayMs, bool resolves)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_address = address;
@@ -49,7 +50,7 @@ public:
     }
 
     // The answer for a test name: the address to resolve to, or empty for "no such name".
-    QByteArray answer()
+    std::string answer()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_inside;
@@ -57,13 +58,13 @@ public:
             lock, std::chrono::milliseconds(m_delayMs), [this] { return m_released; });
         --m_inside;
         m_changed.notify_all();
-        return m_resolves ? m_address : QByteArray();
+        return m_resolves ? m_address : std::string();
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    QByteArray m_address;
+    std::string m_address; // not shared between copies, unlike a QByteArray
     int m_delayMs = 0;
     bool m_resolves = true;
     bool m_released = false;
@@ -89,10 +90,10 @@ extern "C" __attribute__((visibility("default"))) int getaddrinfo(
     static const auto library = reinterpret_cast<LookUp>(::dlsym(RTLD_NEXT, "getaddrinfo"));
     if (!node || !isTestName(node) || (hints && (hints->ai_flags & AI_NUMERICHOST)))
         return library(node, service, hints, found);
-    const QByteArray address = nameService.answer();
-    if (address.isEmpty())
+    const std::string address = nameService.answer();
+    if (address.empty())
         return EAI_NONAME;
-    return library(address.constData(), service, hints, found);
+    return library(address.c_str(), service, hints, found);
 }
 
 class TestMariskSocket : public QObject
@@ -147,7 +148,7 @@ private slots:
         DevSim sim({ device("127.0.0.2") });
         QVERIFY(sim.start());
         sim.setAnswerDelay(0, greetingMs);
-        nameService.set(sim.address(0).toLatin1(), lookUpMs, resolves);
+        nameService.set(sim.address(0).toStdString(), lookUpMs, resolves);
         DT_DEVICE_PARAM record = sim.deviceRecord(0);
         DtText::set(record.address, QStringLiteral("camera.marisk.test"));
         Context context({ record }, ModuleId);
