@@ -124,6 +124,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < objects; ++i)
         handles.push_back(sdk.CreateTask()->GetID());
     const BareRegistry bare(handles);
+    // Both as lambdas, so that neither pays an indirect call per look-up.
+    auto viaSdk = [](int handle) { return sdkLookUp(handle); };
     auto viaMap = [&bare](int handle) { return bare.lookUp(handle); };
 
     std::fprintf(stderr, "%d objects, %d rounds of %.2f s per path, %u hardware threads\n\n",
@@ -133,18 +135,18 @@ int main(int argc, char **argv)
         "range |\n| --- | --- | --- | --- | --- |\n");
     for (int threads : { 1, 2, 8 }) {
         // An unmeasured turn first: caches, clocks and the threads' reader counters settle.
-        measure(threads, 0.1, handles, sdkLookUp);
+        measure(threads, 0.1, handles, viaSdk);
         measure(threads, 0.1, handles, viaMap);
         std::vector<double> sdkRates;
         std::vector<double> mapRates;
         std::vector<double> ratios; // time per look-up, SDK / map
         for (int round = 0; round < rounds; ++round) {
             if (round % 2 == 0) {
-                sdkRates.push_back(measure(threads, seconds, handles, sdkLookUp));
+                sdkRates.push_back(measure(threads, seconds, handles, viaSdk));
                 mapRates.push_back(measure(threads, seconds, handles, viaMap));
             } else {
                 mapRates.push_back(measure(threads, seconds, handles, viaMap));
-                sdkRates.push_back(measure(threads, seconds, handles, sdkLookUp));
+                sdkRates.push_back(measure(threads, seconds, handles, viaSdk));
             }
             ratios.push_back(mapRates.back() / sdkRates.back());
         }
