@@ -17,6 +17,7 @@
 #include "brisaro.h"
 #include "devsim.h"
 #include "dttextfield.h"
+#include "loopbackpeer.h"
 #include "marisk.h"
 #include "mariskprotocol.h"
 #include "simdevices.h"
@@ -43,7 +44,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int RecordCount = 256;
-constexpr quint32 ReceiverAddress = 0x7F000004; // 127.0.0.4
+constexpr char ReceiverAddress[] = "127.0.0.4";
 // A module id of the bench's own for the network-layer row, beside the SDK's.
 constexpr int LayerModuleId = 990001;
 
@@ -89,30 +90,6 @@ private:
     bool m_ok = false;
 };
 
-bool readExact(int fd, char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, data, size, 0);
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= size_t(got);
-    }
-    return true;
-}
-
-bool sendAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= size_t(sent);
-    }
-    return true;
-}
-
 // Reads whole frames and answers each (the greeting too) with a bare result, nothing else; one
 // thread per connection.
 class Receiver
@@ -120,15 +97,7 @@ class Receiver
 public:
     Receiver()
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(ReceiverAddress);
-        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(m_listener, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listener = TestSupport::listenOnLoopback(ReceiverAddress, m_port);
         m_acceptor = std::thread([this] { accept(); });
     }
     ~Receiver()
@@ -151,12 +120,7 @@ public:
     // A recording-server record that reaches the receiver.
     DT_DEVICE_PARAM record() const
     {
-        DT_DEVICE_PARAM record {};
-        record.vendor = 13;
-        record.deviceType = 902;
-        DtText::set(record.address, QStringLiteral("127.0.0.4"));
-        record.port = m_port;
-        return record;
+        return TestSupport::loopbackRecord(ReceiverAddress, m_port, 13, 902);
     }
 
 private:
@@ -178,13 +142,13 @@ private:
     {
         std::vector<char> body;
         char header[MariskProtocol::HeaderSize];
-        while (readExact(fd, header, sizeof header)) {
+        while (TestSupport::readExact(fd, header, sizeof header)) {
             quint32 length = 0;
             quint32 seq = 0;
             std::memcpy(&length, header, 4);
             std::memcpy(&seq, header + 8, 4);
             body.resize(length - 8);
-            if (!readExact(fd, body.data(), body.size()))
+            if (!TestSupport::readExact(fd, body.data(), body.size()))
                 break;
             if (qFromLittleEndian<quint16>(header + 4) == MariskProtocol::OpBye) {
                 ::shutdown(fd, SHUT_WR); // the client reads until the server has closed
@@ -194,7 +158,7 @@ private:
             result.i32(0);
             const QByteArray answer
                 = MariskProtocol::encodeFrame(MariskProtocol::OpAnswer, seq, result.data());
-            if (!sendAll(fd, answer.constData(), size_t(answer.size())))
+            if (!TestSupport::sendAll(fd, answer.constData(), size_t(answer.size())))
                 break;
         }
     }
@@ -217,7 +181,7 @@ public:
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address {};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(ReceiverAddress);
+        ::inet_pton(AF_INET, ReceiverAddress, &address.sin_addr);
         address.sin_port = htons(quint16(port));
         m_connected = ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
         const int on = 1;
@@ -231,8 +195,8 @@ public:
         const QByteArray frame
             = MariskProtocol::encodeFrame(MariskProtocol::OpParam, m_seq++, m_payload);
         char answer[16];
-        return sendAll(m_fd, frame.constData(), size_t(frame.size()))
-            && readExact(m_fd, answer, sizeof answer);
+        return TestSupport::sendAll(m_fd, frame.constData(), size_t(frame.size()))
+            && TestSupport::readExact(m_fd, answer, sizeof answer);
     }
 
 private:

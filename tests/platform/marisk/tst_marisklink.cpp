@@ -3,14 +3,12 @@
 
 #include "mariskfixture.h"
 
-#include "dttextfield.h"
+#include "loopbackpeer.h"
 #include "mariskprotocol.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,20 +21,6 @@ using namespace MariskProtocol;
 
 namespace {
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t sent = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        p += sent;
-        left -= sent;
-    }
-    return true;
-}
-
 // A device on 127.0.0.1 for one connection: it answers the greeting and then runs its script on
 // the socket, on a thread of its own, and closes the link when the script returns.
 class ScriptedDevice
@@ -47,15 +31,7 @@ public:
     explicit ScriptedDevice(Script script)
         : m_script(std::move(script))
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(m_listener, 1);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
+        m_listener = TestSupport::listenOnLoopback("127.0.0.1", m_port);
         m_thread = std::thread([this] { serve(); });
     }
     // Ends the script's waits (also when a failed test never closed its side) and joins.
@@ -73,12 +49,7 @@ public:
 
     DT_DEVICE_PARAM record() const
     {
-        DT_DEVICE_PARAM record {};
-        record.vendor = 13;
-        record.deviceType = 201;
-        DtText::set(record.address, QStringLiteral("127.0.0.1"));
-        record.port = m_port;
-        return record;
+        return TestSupport::loopbackRecord("127.0.0.1", m_port, 13, 201);
     }
 
     // The next frame from the client; false when the link ended.
@@ -101,9 +72,12 @@ public:
     {
         Writer out;
         out.i32(result);
-        return writeAll(m_fd, encodeFrame(OpAnswer, request.seq, out.data()));
+        return send(encodeFrame(OpAnswer, request.seq, out.data()));
     }
-    bool send(const QByteArray &bytes) { return writeAll(m_fd, bytes); }
+    bool send(const QByteArray &bytes)
+    {
+        return TestSupport::sendAll(m_fd, bytes.constData(), size_t(bytes.size()));
+    }
     // Reads until the client has closed its side.
     void drain()
     {
