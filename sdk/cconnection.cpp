@@ -84,11 +84,9 @@ CConnection::Context contextFor(const DT_DEVICE_PARAM *devices, int count)
 }
 
 // Starts a connection's work on a new context: the handle, or the failure result after the
-// connection and its context are gone again. A handle closed while its start ran (the close
-// found no context) gets none: `end` stops the work that was started, so that no link outlives
-// its connection.
+// connection and its context are gone again.
 int startConnection(const DT_DEVICE_PARAM *devices, int count,
-    const std::function<int(DEVICE_CONTEXT *, int handle)> &start, int (*end)(DEVICE_CONTEXT *))
+    const std::function<int(DEVICE_CONTEXT *, int handle)> &start)
 {
     CClientSdk &sdk = CClientSdk::instance();
     CReferenceHolder<CConnection> connection = sdk.CreateConnection();
@@ -100,7 +98,10 @@ int startConnection(const DT_DEVICE_PARAM *devices, int count,
     if (result >= 0) {
         if (connection->SetContext(context))
             return handle;
-        end(context.get());
+        // The handle was closed while the start ran (the close found no context): end what was
+        // started, so that no link or search outlives its connection. The network layer's
+        // disconnect ends either.
+        DtDisConnectDevice(context.get());
         result = -1;
     }
     context.reset();
@@ -113,15 +114,12 @@ int startConnection(const DT_DEVICE_PARAM *devices, int count,
 
 int CConnection::Connect(const DT_DEVICE_PARAM *devices, int count)
 {
-    const int result = startConnection(
-        devices, count,
-        [](DEVICE_CONTEXT *context, int handle) {
-            const int connected = DtConnectDevice(context);
-            if (connected >= 0)
-                DtSetConnectStatusInform(context, &funConnectStatusCallback, handleWord(handle));
-            return connected;
-        },
-        &DtDisConnectDevice);
+    const int result = startConnection(devices, count, [](DEVICE_CONTEXT *context, int handle) {
+        const int connected = DtConnectDevice(context);
+        if (connected >= 0)
+            DtSetConnectStatusInform(context, &funConnectStatusCallback, handleWord(handle));
+        return connected;
+    });
     return result >= 0 ? result : -1;
 }
 
@@ -130,12 +128,9 @@ int CConnection::OpenSearch(
 {
     // The caller's callback and user word go to the network layer as they are: results and the
     // end of the search reach the caller directly. A refusal comes back as the layer gave it.
-    return startConnection(
-        probe, 1,
-        [&](DEVICE_CONTEXT *context, int) {
-            return DtStartSearchDevice(context, flag, callback, user);
-        },
-        &DtStopSearchDevice);
+    return startConnection(probe, 1, [&](DEVICE_CONTEXT *context, int) {
+        return DtStartSearchDevice(context, flag, callback, user);
+    });
 }
 
 int CConnection::SetWaitTime(const DT_DEVICE_PARAM *device, int t1, int t2, int t3)
