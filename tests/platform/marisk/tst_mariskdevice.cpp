@@ -310,6 +310,8 @@ private slots:
     {
         QFETCH(int, requestType);
         QFETCH(int, count);
+        if (count > 1000)
+            setWaitTimes(1000, 15000, 400); // megabytes through the simulator, also under TSan
         Linked link(recordingServer("127.0.0.3"));
         QVERIFY(link.open());
         DevSim &sim = link.sim;
