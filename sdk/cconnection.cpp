@@ -32,15 +32,19 @@ CConnection::Context CConnection::GetContext() const
     return m_context;
 }
 
-void CConnection::SetContext(Context context)
+bool CConnection::SetContext(Context context)
 {
     ThreadLib::MutexObject lock(m_mutex);
+    if (m_closed)
+        return false;
     m_context = std::move(context);
+    return true;
 }
 
 CConnection::Context CConnection::TakeContext(bool clearEventCallback)
 {
     ThreadLib::MutexObject lock(m_mutex);
+    m_closed = true;
     if (clearEventCallback) {
         m_eventCallback = nullptr;
         m_eventUser = nullptr;
@@ -94,10 +98,15 @@ int startConnection(const DT_DEVICE_PARAM *devices, int count,
         return -1;
     const int handle = connection->GetID();
     CConnection::Context context = contextFor(devices, count);
-    const int result = context ? start(context.get(), handle) : -1;
+    int result = context ? start(context.get(), handle) : -1;
     if (result >= 0) {
-        connection->SetContext(std::move(context));
-        return handle;
+        if (connection->SetContext(context))
+            return handle;
+        // The handle was closed while the start ran (the close found no context): end what was
+        // started, so that no link or search outlives its connection. The network layer's
+        // disconnect ends either.
+        DtDisConnectDevice(context.get());
+        result = -1;
     }
     context.reset();
     sdkTrace(TraceStream::Error, "Cannot Connect to Device\n");

@@ -37,9 +37,11 @@ public:
     // The device context, held for the caller; empty before the connect and after the
     // disconnect.
     Context GetContext() const;
-    void SetContext(Context context);
+    // Stores the context of a connect or search that has started; false (nothing stored) when
+    // the connection was closed meanwhile.
+    bool SetContext(Context context);
     // Takes the context out of the connection (disconnect, end of a search), and with a
-    // disconnect the event pair too.
+    // disconnect the event pair too. The connection is closed from then on: it takes no context.
     Context TakeContext(bool clearEventCallback);
 
     void SetEventCallback(DtSdkEventCallback callback, void *user);
@@ -63,6 +65,7 @@ private:
     const Kind m_kind;
     mutable ThreadLib::ThreadMutex m_mutex;
     Context m_context;
+    bool m_closed = false;
     DtSdkEventCallback m_eventCallback = nullptr;
     void *m_eventUser = nullptr;
 };

@@ -1,18 +1,23 @@
 // Parameter pushes per second of a 256-record storage set over one connection, one push at a
-// time (each waits for its answer): through the SDK, through the network layer alone, and as a
-// bare TCP round trip of the same bytes to a server that only reads them and answers (the limit).
+// time (each waits for its answer). The SDK, the network layer alone and a bare TCP round trip of
+// the same frame all push to the same receiver, a server that only reads whole frames and answers
+// each: so the ratio SDK / bare TCP is the cost of the client side alone. The simulated recording
+// server's throughput (SDK to devsim) is a row of its own: it measures the simulator.
 //
-//   bench_sdk_network [seconds per row, default 3] >/dev/null
+//   bench_sdk_network [seconds per run, default 0.5] [rounds, default 9] >/dev/null
 //
-// The figures go to standard error: the SDK writes a destruction trace per task to standard
-// output.
+// The paths take turns, round after round (SDK, bare, layer, devsim, SDK, bare, ...), so that a
+// machine whose load changes meanwhile slows each of them alike; each round gives one ratio
+// SDK / bare (time per push), and the median and range of those ratios are reported. Figures go
+// to standard error: the SDK writes a destruction trace per task to standard output.
 //
-// Everything runs over loopback: the simulated recording server on 127.0.0.3, the bare server on
+// Everything runs over loopback: the simulated recording server on 127.0.0.3, the receiver on
 // 127.0.0.4.
 
 #include "brisaro.h"
 #include "devsim.h"
 #include "dttextfield.h"
+#include "loopbackpeer.h"
 #include "marisk.h"
 #include "mariskprotocol.h"
 #include "simdevices.h"
@@ -25,6 +30,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -38,6 +44,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int RecordCount = 256;
+constexpr char ReceiverAddress[] = "127.0.0.4";
+// A module id of the bench's own for the network-layer row, beside the SDK's.
+constexpr int LayerModuleId = 990001;
 
 std::vector<DT_STORAGE_INFO> storageSet()
 {
@@ -81,137 +90,159 @@ private:
     bool m_ok = false;
 };
 
-struct Row
-{
-    const char *name;
-    int pushes = 0;
-    double seconds = 0;
-};
-
-// Runs `push` until `seconds` have passed; false from push ends the row early.
-Row measure(const char *name, double seconds, const std::function<bool()> &push)
-{
-    Row row { name };
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start
-        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end) {
-        if (!push()) {
-            std::fprintf(stderr, "%s: a push failed\n", name);
-            break;
-        }
-        ++row.pushes;
-    }
-    row.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return row;
-}
-
-bool readExact(int fd, char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, data, size, 0);
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= size_t(got);
-    }
-    return true;
-}
-
-bool sendAll(int fd, const char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return false;
-        data += sent;
-        size -= size_t(sent);
-    }
-    return true;
-}
-
-// Reads whole frames and answers each with a bare result, nothing else.
-class BareServer
+// Reads whole frames and answers each (the greeting too) with a bare result, nothing else; one
+// thread per connection.
+class Receiver
 {
 public:
-    BareServer()
+    Receiver()
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(0x7F000004); // 127.0.0.4
-        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(m_listener, 1);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
+        m_listener = TestSupport::listenOnLoopback(ReceiverAddress, m_port);
+        m_acceptor = std::thread([this] { accept(); });
     }
-    ~BareServer()
+    ~Receiver()
     {
         ::shutdown(m_listener, SHUT_RDWR);
-        m_thread.join();
+        m_acceptor.join();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (int fd : m_connections)
+                ::shutdown(fd, SHUT_RDWR);
+        }
+        for (std::thread &thread : m_threads)
+            thread.join();
+        for (int fd : m_connections)
+            ::close(fd);
         ::close(m_listener);
     }
     int port() const { return m_port; }
 
-private:
-    void serve()
+    // A recording-server record that reaches the receiver.
+    DT_DEVICE_PARAM record() const
     {
-        const int fd = ::accept(m_listener, nullptr, nullptr);
-        if (fd < 0)
-            return;
-        const int on = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        return TestSupport::loopbackRecord(ReceiverAddress, m_port, 13, 902);
+    }
+
+private:
+    void accept()
+    {
+        for (;;) {
+            const int fd = ::accept(m_listener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_connections.push_back(fd);
+            m_threads.emplace_back([fd] { serve(fd); });
+        }
+    }
+
+    static void serve(int fd)
+    {
         std::vector<char> body;
         char header[MariskProtocol::HeaderSize];
-        while (readExact(fd, header, sizeof header)) {
+        while (TestSupport::readExact(fd, header, sizeof header)) {
             quint32 length = 0;
             quint32 seq = 0;
             std::memcpy(&length, header, 4);
             std::memcpy(&seq, header + 8, 4);
             body.resize(length - 8);
-            if (!readExact(fd, body.data(), body.size()))
+            if (!TestSupport::readExact(fd, body.data(), body.size()))
                 break;
+            if (qFromLittleEndian<quint16>(header + 4) == MariskProtocol::OpBye) {
+                ::shutdown(fd, SHUT_WR); // the client reads until the server has closed
+                break;
+            }
             MariskProtocol::Writer result;
             result.i32(0);
             const QByteArray answer
                 = MariskProtocol::encodeFrame(MariskProtocol::OpAnswer, seq, result.data());
-            if (!sendAll(fd, answer.constData(), size_t(answer.size())))
+            if (!TestSupport::sendAll(fd, answer.constData(), size_t(answer.size())))
                 break;
         }
-        ::close(fd);
     }
 
     int m_listener = -1;
     int m_port = 0;
-    std::thread m_thread;
+    std::thread m_acceptor;
+    std::mutex m_mutex;
+    std::vector<int> m_connections;
+    std::vector<std::thread> m_threads;
 };
 
-Row bareRow(double seconds, const QByteArray &payload)
+// The bare client: the same frame, sent and answered over a plain socket.
+class BareClient
 {
-    BareServer server;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(0x7F000004);
-    address.sin_port = htons(quint16(server.port()));
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        std::fprintf(stderr, "bare: cannot connect\n");
-        return Row { "bare TCP round trip" };
+public:
+    BareClient(int port, const QByteArray &payload)
+        : m_payload(payload)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        ::inet_pton(AF_INET, ReceiverAddress, &address.sin_addr);
+        address.sin_port = htons(quint16(port));
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        const int on = 1;
+        ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    quint32 seq = 16;
-    Row row = measure("bare TCP round trip", seconds, [&] {
+    ~BareClient() { ::close(m_fd); }
+    bool connected() const { return m_connected; }
+
+    bool push()
+    {
         const QByteArray frame
-            = MariskProtocol::encodeFrame(MariskProtocol::OpParam, seq++, payload);
+            = MariskProtocol::encodeFrame(MariskProtocol::OpParam, m_seq++, m_payload);
         char answer[16];
-        return sendAll(fd, frame.constData(), size_t(frame.size()))
-            && readExact(fd, answer, sizeof answer);
-    });
-    ::close(fd);
-    return row;
+        return TestSupport::sendAll(m_fd, frame.constData(), size_t(frame.size()))
+            && TestSupport::readExact(m_fd, answer, sizeof answer);
+    }
+
+private:
+    QByteArray m_payload;
+    int m_fd = -1;
+    bool m_connected = false;
+    quint32 m_seq = 16;
+};
+
+struct Path
+{
+    const char *name;
+    std::function<bool()> push;
+    std::vector<double> rates; // pushes per second, one per round
+};
+
+// Pushes on `path` for `seconds`; the rate, or 0 when a push failed.
+double run(Path &path, double seconds)
+{
+    int pushes = 0;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end) {
+        if (!path.push()) {
+            std::fprintf(stderr, "%s: a push failed\n", path.name);
+            return 0;
+        }
+        ++pushes;
+    }
+    return pushes / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// One line of a summary table: the median and the range, with `decimals` places.
+void printSummary(const char *name, const std::vector<double> &values, int decimals)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    std::fprintf(stderr, "| %s | %.*f | %.*f-%.*f |\n", name, decimals, median(values), decimals,
+        *low, decimals, *high);
 }
 
 } // namespace
@@ -219,80 +250,95 @@ Row bareRow(double seconds, const QByteArray &payload)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 0.5;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 9;
+    if (seconds <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "usage: %s [seconds per run] [rounds]\n", argv[0]);
+        return 2;
+    }
 
-    DevSimDevice server = TestSupport::simulatedRecordingServer("127.0.0.3");
-    server.keepPushes = false; // a long run would otherwise keep every set
-    DevSim sim({ server });
+    DevSimDevice simulated = TestSupport::simulatedRecordingServer("127.0.0.3");
+    simulated.keepPushes = false; // a long run would otherwise keep every set
+    DevSim sim({ simulated });
     QString error;
     if (!sim.start(&error)) {
         std::fprintf(stderr, "devsim: %s\n", qPrintable(error));
         return 1;
     }
-    DT_DEVICE_PARAM record = sim.deviceRecord(0);
+    Receiver receiver;
     std::vector<DT_STORAGE_INFO> set = storageSet();
-    std::vector<Row> rows;
 
-    // Through the SDK: the console's path.
-    if (DtInitClientSDK() != 1 || DtSdkRegisterMariskPlugin(13, 902, "Xandrel.dll") != 1) {
+    if (DtInitClientSDK() != 1 || DtSdkRegisterMariskPlugin(13, 902, "Xandrel.dll") != 1
+        || RegisterMariskLibrary(LayerModuleId, "Xandrel.dll") != 0) {
         std::fprintf(stderr, "the SDK does not start\n");
         return 1;
     }
-    const int connection = DtSdkConnectDevice(&record, 1);
-    if (connection < 0) {
-        std::fprintf(stderr, "cannot connect through the SDK\n");
-        return 1;
-    }
-    Waiter sdkWaiter;
-    rows.push_back(measure("SDK push (DtSdkSetStorageParam)", seconds, [&] {
-        return DtSdkSetStorageParam(connection, DT_REQ_STORAGE_MODIFY, set.data(), RecordCount,
-                   &Waiter::answer, &sdkWaiter)
-            >= 0
-            && sdkWaiter.wait();
-    }));
-    DtSdkDisConnectDevice(connection);
-    BrisaroCleanup();
-
-    // The network layer alone.
-    InitializeMarisk();
-    RegisterMariskLibrary(1, "Xandrel.dll");
-    DEVICE_CONTEXT context {};
-    context.deviceWord = 1;
-    context.moduleId = 1;
-    context.recordCount = 1;
-    context.records = &record;
-    if (DtConnectDevice(&context) != 0) {
-        std::fprintf(stderr, "cannot connect through the network layer\n");
-        return 1;
-    }
-    Waiter layerWaiter;
-    rows.push_back(measure("network layer push (DtSetStorageParam)", seconds, [&] {
-        return DtSetStorageParam(&context, DT_REQ_STORAGE_MODIFY, set.data(), RecordCount,
-                   &Waiter::answer, &layerWaiter)
-            == 0
-            && layerWaiter.wait();
-    }));
-    DtDisConnectDevice(&context);
-    ReleaseMarisk();
-
-    // The same bytes, framed the same way, to a server that only reads and answers.
+    DT_DEVICE_PARAM toReceiver = receiver.record();
+    DT_DEVICE_PARAM toSimulator = sim.deviceRecord(0);
+    const int sdkConnection = DtSdkConnectDevice(&toReceiver, 1);
+    const int simConnection = DtSdkConnectDevice(&toSimulator, 1);
+    DEVICE_CONTEXT layerContext {};
+    // Device words of the SDK's contexts count up from 1: this one is far above them.
+    layerContext.deviceWord = uintptr_t(1) << 40;
+    layerContext.moduleId = LayerModuleId;
+    layerContext.recordCount = 1;
+    layerContext.records = &toReceiver;
     MariskProtocol::Writer payload;
     payload.i32(MariskProtocol::SetStorage).i32(DT_REQ_STORAGE_MODIFY).i64(0).i64(0);
     payload.i32(RecordCount).i32(int(sizeof(DT_STORAGE_INFO))).i32(0).i32(0);
     payload.raw(set.data(), qsizetype(sizeof(DT_STORAGE_INFO) * RecordCount));
-    rows.push_back(bareRow(seconds, payload.data()));
+    BareClient bare(receiver.port(), payload.data());
+    if (sdkConnection < 0 || simConnection < 0 || DtConnectDevice(&layerContext) != 0
+        || !bare.connected()) {
+        std::fprintf(stderr, "cannot connect\n");
+        return 1;
+    }
+
+    Waiter waiter;
+    auto sdkPush = [&](int connection) {
+        return DtSdkSetStorageParam(connection, DT_REQ_STORAGE_MODIFY, set.data(), RecordCount,
+                   &Waiter::answer, &waiter)
+            >= 0
+            && waiter.wait();
+    };
+    std::vector<Path> paths {
+        { "SDK (`DtSdkSetStorageParam`)", [&] { return sdkPush(sdkConnection); }, {} },
+        { "bare TCP round trip", [&] { return bare.push(); }, {} },
+        { "network layer (`DtSetStorageParam`)",
+            [&] {
+                return DtSetStorageParam(&layerContext, DT_REQ_STORAGE_MODIFY, set.data(),
+                           RecordCount, &Waiter::answer, &waiter)
+                    == 0
+                    && waiter.wait();
+            },
+            {} },
+        { "SDK to the simulated server (devsim)", [&] { return sdkPush(simConnection); }, {} },
+    };
+
+    // An unmeasured turn first: caches, clocks and socket buffers settle.
+    for (Path &path : paths)
+        run(path, std::min(seconds, 0.2));
+    std::vector<double> ratios; // time per push, SDK / bare, per round
+    for (int round = 0; round < rounds; ++round) {
+        for (Path &path : paths)
+            path.rates.push_back(run(path, seconds));
+        ratios.push_back(paths[1].rates.back() / std::max(paths[0].rates.back(), 1e-9));
+    }
+
+    DtDisConnectDevice(&layerContext);
+    DtSdkDisConnectDevice(sdkConnection);
+    DtSdkDisConnectDevice(simConnection);
+    BrisaroCleanup();
 
     const double setBytes = double(sizeof(DT_STORAGE_INFO)) * RecordCount;
-    const double limit = rows.back().pushes / rows.back().seconds;
     std::fprintf(stderr,
-        "%d storage records per push (%.0f bytes), one push at a time, %.1f s per row\n\n",
-        RecordCount, setBytes, seconds);
-    std::fprintf(stderr, "| path | pushes/s | MB/s | of the limit |\n|---|---|---|---|\n");
-    for (const Row &row : rows) {
-        const double rate = row.pushes / row.seconds;
-        std::fprintf(stderr, "| %s | %.0f | %.0f | %.0f%% |\n", row.name, rate,
-            rate * setBytes / 1e6, limit > 0 ? 100.0 * rate / limit : 0.0);
-    }
-    std::fprintf(stderr, "\nthe simulated server took %d pushes\n", sim.pushCount(0));
+        "%d storage records per push (%.0f bytes), one push at a time, %d rounds of %.2f s per "
+        "path\n\n",
+        RecordCount, setBytes, rounds, seconds);
+    std::fprintf(stderr, "| path | pushes/s, median | range |\n| --- | --- | --- |\n");
+    for (const Path &path : paths)
+        printSummary(path.name, path.rates, 0);
+    std::fprintf(stderr, "\n| ratio | median | range |\n| --- | --- | --- |\n");
+    printSummary("SDK / bare TCP, time per push", ratios, 2);
     return 0;
 }

@@ -2,10 +2,17 @@
 // reading, registry look-up with a reference added, unlock, use, release) next to the limit: a
 // bare std::shared_mutex-guarded map of the same size and kind.
 //
-//   bench_sdk_lookup [seconds per run, default 1] [objects, default 1024]
+//   bench_sdk_lookup [seconds per run, default 0.25] [rounds, default 15] [objects, default 1024]
+//       >/dev/null
+//
+// For each thread count the two take turns, round after round (SDK then map, map then SDK, ...),
+// so that a machine whose load changes meanwhile slows both alike; each round gives one ratio
+// SDK / map (time per look-up), and the median and range of those ratios are reported. Figures
+// go to standard error: the SDK writes a destruction trace per task to standard output.
 
 #include "cclientsdk.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -91,14 +98,22 @@ double measure(int threads, double seconds, const std::vector<int> &handles, Loo
     return static_cast<double>(total.load()) / elapsed.count();
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
-    const int objects = argc > 2 ? std::atoi(argv[2]) : 1024;
-    if (seconds <= 0 || objects <= 0) {
-        std::fprintf(stderr, "usage: %s [seconds per run] [objects]\n", argv[0]);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 0.25;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
+    const int objects = argc > 3 ? std::atoi(argv[3]) : 1024;
+    if (seconds <= 0 || rounds <= 0 || objects <= 0) {
+        std::fprintf(stderr, "usage: %s [seconds per run] [rounds] [objects]\n", argv[0]);
         return 2;
     }
 
@@ -109,20 +124,36 @@ int main(int argc, char **argv)
     for (int i = 0; i < objects; ++i)
         handles.push_back(sdk.CreateTask()->GetID());
     const BareRegistry bare(handles);
+    // Both as lambdas, so that neither pays an indirect call per look-up.
+    auto viaSdk = [](int handle) { return sdkLookUp(handle); };
+    auto viaMap = [&bare](int handle) { return bare.lookUp(handle); };
 
-    std::printf("%d objects, %.1f s per run, %u hardware threads\n", objects, seconds,
-        std::thread::hardware_concurrency());
-    std::printf("threads  SDK look-ups/s  shared_mutex map/s  map / SDK\n");
-    int result = 0;
-    // A short unmeasured run first, so that the first figure does not pay for cold caches and
-    // a processor that has not yet raised its clock.
-    measure(1, 0.3, handles, sdkLookUp);
+    std::fprintf(stderr, "%d objects, %d rounds of %.2f s per path, %u hardware threads\n\n",
+        objects, rounds, seconds, std::thread::hardware_concurrency());
+    std::fprintf(stderr,
+        "| threads | SDK look-ups/s, median | map look-ups/s, median | SDK / map, median | "
+        "range |\n| --- | --- | --- | --- | --- |\n");
     for (int threads : { 1, 2, 8 }) {
-        const double viaSdk = measure(threads, seconds, handles, sdkLookUp);
-        const double viaMap = measure(
-            threads, seconds, handles, [&bare](int handle) { return bare.lookUp(handle); });
-        std::printf("%7d  %14.3g  %18.3g  %9.2f\n", threads, viaSdk, viaMap, viaMap / viaSdk);
+        // An unmeasured turn first: caches, clocks and the threads' reader counters settle.
+        measure(threads, 0.1, handles, viaSdk);
+        measure(threads, 0.1, handles, viaMap);
+        std::vector<double> sdkRates;
+        std::vector<double> mapRates;
+        std::vector<double> ratios; // time per look-up, SDK / map
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                sdkRates.push_back(measure(threads, seconds, handles, viaSdk));
+                mapRates.push_back(measure(threads, seconds, handles, viaMap));
+            } else {
+                mapRates.push_back(measure(threads, seconds, handles, viaMap));
+                sdkRates.push_back(measure(threads, seconds, handles, viaSdk));
+            }
+            ratios.push_back(mapRates.back() / sdkRates.back());
+        }
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        std::fprintf(stderr, "| %d | %.3g | %.3g | %.2f | %.2f-%.2f |\n", threads, median(sdkRates),
+            median(mapRates), median(ratios), *low, *high);
     }
     sdk.Cleanup();
-    return result;
+    return 0;
 }

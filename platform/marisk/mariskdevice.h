@@ -72,6 +72,8 @@ MARISK_EXPORT int DtConnectDevice(DEVICE_CONTEXT *context);
 // the context names neither.
 MARISK_EXPORT int DtDisConnectDevice(DEVICE_CONTEXT *context);
 // Status changes of the link go to `callback` (status, user) on the connection's callback thread.
+// Changes between DtConnectDevice and the first call of this (the last 8 of them) are delivered
+// right after it, so a link that breaks at once is still reported.
 MARISK_EXPORT int DtSetConnectStatusInform(
     DEVICE_CONTEXT *context, MariskStatusCallback callback, void *user);
 // Logs in with the user and password of the context's last record. The device's result.
@@ -83,10 +85,11 @@ MARISK_EXPORT int DtSetAutoConnect(DEVICE_CONTEXT *context, int flag);
 // Device events go to `callback` (event bytes, a, b, user); the bytes live for the call.
 MARISK_EXPORT int DtSetEventCallback(
     DEVICE_CONTEXT *context, MariskEventCallback callback, void *user);
-// Time-outs in milliseconds for the context's access module: connect (link, greeting and
-// log-in), answer (every other answer) and search window. A value of 0 or less keeps the current
-// one; values are kept within 10 ms and 60 s. They apply to connections and searches started
-// afterwards. Defaults 3000, 5000 and 1000, or MARISK_WAIT_TIMES="connect,answer,search" at start.
+// Time-outs in milliseconds for the context's access module: connect (name look-up, link and
+// greeting together; log-in), answer (every other answer) and search window. A value of 0 or less
+// keeps the current one; values are kept within 10 ms and 60 s. They apply to connections and
+// searches started afterwards. Defaults 3000, 5000 and 1000, or
+// MARISK_WAIT_TIMES="connect,answer,search" at start.
 MARISK_EXPORT int DtSetWaitTime(DEVICE_CONTEXT *context, int connectMs, int answerMs, int searchMs);
 
 // ---- LAN search ----
@@ -185,4 +188,13 @@ MARISK_EXPORT int DtCloseRealplay(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *chan
 MARISK_EXPORT int Marisk_LiveThreads(void);
 // Connections and searches the layer holds open.
 MARISK_EXPORT int Marisk_OpenLinks(void);
+
+// A connection's reader holds at most this many bytes read ahead (read from the link and not yet
+// cut into frames and handed on), or one whole frame when a frame is larger; the rest waits in
+// the socket, so a device that sends faster than its frames are handled is slowed down instead
+// of filling memory.
+enum { MARISK_READ_AHEAD_BYTES = 256 * 1024 };
+// The most bytes any connection's reader has held read ahead since the last call; the call
+// starts the count again.
+MARISK_EXPORT long long MariskTest_TakeReadAheadPeak(void);
 }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -16,6 +17,18 @@ constexpr int ReconnectPauseMs = 200;
 // How long a close waits for a callback that is running; a callback that blocks longer is left
 // to finish on its own and its thread is joined later.
 constexpr int CallbackWaitMs = 30000;
+// Status changes kept for a connection whose status callback is not registered yet.
+constexpr size_t HeldStatusCount = 8;
+constexpr size_t ReadChunkBytes = 64 * 1024;
+
+std::atomic<long long> readAheadPeak { 0 };
+
+void noteReadAhead(long long held)
+{
+    long long peak = readAheadPeak.load(std::memory_order_relaxed);
+    while (held > peak
+        && !readAheadPeak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) { }
+}
 
 int msUntil(MariskLink::Clock::time_point deadline)
 {
@@ -110,12 +123,13 @@ int MariskLink::handshake(MariskSocket &socket, const MariskEndpoint &endpoint,
 int MariskLink::open(
     const MariskEndpoint &endpoint, const MariskWaitTimes &times, std::shared_ptr<MariskLink> &link)
 {
+    // One deadline for the name look-up, the TCP connection and the greeting.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(times.connectMs);
     MariskSocket socket;
-    int result = MariskSocket::connectTcp(endpoint.address, endpoint.port, times.connectMs, socket);
+    int result = MariskSocket::connectTcp(endpoint.address, endpoint.port, deadline, socket);
     if (result != MARISK_OK)
         return result;
     FrameReader frames;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(times.connectMs);
     result = handshake(socket, endpoint, nullptr, nullptr, frames, deadline);
     if (result < 0)
         return result;
@@ -149,7 +163,8 @@ int MariskLink::submit(quint16 op, const QByteArray &payload, const Pending &pen
         m_pending[seq] = pending;
     }
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
-    if (m_socket.sendAll(encodeFrame(op, seq, payload), deadline))
+    // The payload goes out as it is: a record set is not copied a second time into the frame.
+    if (m_socket.sendAll(encodeHeader(op, seq, payload.size()), payload, deadline))
         return MARISK_OK;
     // A frame cut short leaves the stream unreadable for the device: end the link, which the
     // reader then reports.
@@ -248,6 +263,14 @@ void MariskLink::setStatusCallback(MariskStatusCallback callback, void *user)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_statusCallback = callback;
     m_statusUser = user;
+    if (m_statusRegistered)
+        return;
+    // The link's threads run from the connect on: a change before this call is told now.
+    m_statusRegistered = true;
+    std::deque<int> held;
+    held.swap(m_heldStatuses);
+    for (int status : held)
+        postStatusLocked(status);
 }
 
 void MariskLink::setEventCallback(MariskEventCallback callback, void *user)
@@ -322,9 +345,26 @@ int MariskLink::nextTimeoutMs()
     return msUntil(next);
 }
 
+bool MariskLink::readAhead(std::vector<char> &buffer)
+{
+    for (;;) {
+        // A frame larger than the bound is read whole: it cannot be handed on in parts.
+        const qint64 limit = std::max<qint64>(MARISK_READ_AHEAD_BYTES, m_frames.frontFrameSize());
+        const qint64 room = limit - m_frames.buffered();
+        if (room <= 0)
+            return false; // the rest waits in the socket until what is held is handed on
+        const long got = m_socket.readSome(buffer.data(),
+            static_cast<unsigned long>(std::min<qint64>(room, qint64(buffer.size()))));
+        if (got <= 0)
+            return got != -1;
+        m_frames.append(buffer.data(), got);
+        noteReadAhead(m_frames.buffered());
+    }
+}
+
 void MariskLink::readLoop()
 {
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(ReadChunkBytes);
     for (;;) {
         pollfd fds[2] = { { m_socket.fd(), POLLIN, 0 }, { m_wakeup.fd(), POLLIN, 0 } };
         const int ready = ::poll(fds, 2, nextTimeoutMs());
@@ -333,15 +373,7 @@ void MariskLink::readLoop()
 
         bool ended = false;
         if (ready > 0 && fds[0].revents) {
-            for (;;) {
-                const long got = m_socket.readSome(buffer.data(), buffer.size());
-                if (got > 0) {
-                    m_frames.append(buffer.data(), got);
-                    continue;
-                }
-                ended = got != -1;
-                break;
-            }
+            ended = readAhead(buffer);
             Frame frame;
             bool broken = false;
             while (m_frames.next(frame, broken))
@@ -396,11 +428,10 @@ bool MariskLink::reconnect()
         }
         MariskSocket fresh;
         FrameReader frames;
-        int result = MariskSocket::connectTcp(
-            m_endpoint.address, m_endpoint.port, m_times.connectMs, fresh);
+        const Clock::time_point deadline
+            = Clock::now() + std::chrono::milliseconds(m_times.connectMs);
+        int result = MariskSocket::connectTcp(m_endpoint.address, m_endpoint.port, deadline, fresh);
         if (result == MARISK_OK) {
-            const Clock::time_point deadline
-                = Clock::now() + std::chrono::milliseconds(m_times.connectMs);
             result = handshake(fresh, m_endpoint, relogin ? &user : nullptr,
                 relogin ? &password : nullptr, frames, deadline);
         }
@@ -508,8 +539,19 @@ void MariskLink::failPendingLocked(int result)
 
 void MariskLink::postStatusLocked(int status)
 {
+    if (!m_statusRegistered) {
+        if (m_heldStatuses.size() == HeldStatusCount)
+            m_heldStatuses.pop_front();
+        m_heldStatuses.push_back(status);
+        return;
+    }
     if (MariskStatusCallback callback = m_statusCallback) {
         void *user = m_statusUser;
         m_delivery.post([callback, status, user] { callback(status, user); });
     }
+}
+
+long long MariskTest_TakeReadAheadPeak(void)
+{
+    return readAheadPeak.exchange(0);
 }

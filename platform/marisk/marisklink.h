@@ -17,10 +17,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct MariskWaitTimes
 {
@@ -102,6 +104,8 @@ private:
     int wait(quint32 seq, const std::shared_ptr<SyncWait> &wait, int timeoutMs, QByteArray *answer);
 
     void readLoop();
+    // Reads what the link holds up to the read-ahead bound; true when the link ended.
+    bool readAhead(std::vector<char> &buffer);
     void dispatch(const MariskProtocol::Frame &frame);
     bool reconnect();
     void expireAnswersLocked(Clock::time_point now);
@@ -123,6 +127,8 @@ private:
     std::map<quint32, Pending> m_pending;
     MariskStatusCallback m_statusCallback = nullptr;
     void *m_statusUser = nullptr;
+    bool m_statusRegistered = false; // status changes go to m_statusCallback, not m_heldStatuses
+    std::deque<int> m_heldStatuses; // the latest changes before the first registration
     MariskEventCallback m_eventCallback = nullptr;
     void *m_eventUser = nullptr;
     bool m_autoConnect = false;

@@ -148,48 +148,76 @@ struct Frame
     QByteArray payload;
 };
 
-inline QByteArray encodeFrame(quint16 op, quint32 seq, const QByteArray &payload)
+// The header of a frame whose payload has `payloadSize` bytes.
+inline QByteArray encodeHeader(quint16 op, quint32 seq, qsizetype payloadSize)
 {
-    QByteArray frame(HeaderSize, Qt::Uninitialized);
-    char *p = frame.data();
-    qToLittleEndian<quint32>(quint32(8 + payload.size()), p);
+    QByteArray header(HeaderSize, Qt::Uninitialized);
+    char *p = header.data();
+    qToLittleEndian<quint32>(quint32(8 + payloadSize), p);
     qToLittleEndian<quint16>(op, p + 4);
     qToLittleEndian<quint16>(0, p + 6);
     qToLittleEndian<quint32>(seq, p + 8);
-    frame.append(payload);
-    return frame;
+    return header;
 }
 
-// Collects bytes from a stream and cuts them into frames.
+inline QByteArray encodeFrame(quint16 op, quint32 seq, const QByteArray &payload)
+{
+    return encodeHeader(op, seq, payload.size()) + payload;
+}
+
+// Collects bytes from a stream and cuts them into frames. Frames are taken from a read position
+// that moves forward; the bytes before it are dropped only when they are at least half of what is
+// held, so a burst of small frames costs time in proportion to its size.
 class FrameReader
 {
 public:
-    void append(const char *data, qsizetype size) { m_buffer.append(data, size); }
+    void append(const char *data, qsizetype size)
+    {
+        if (m_offset > 0 && m_offset * 2 >= m_buffer.size()) {
+            m_buffer.remove(0, m_offset);
+            m_offset = 0;
+        }
+        m_buffer.append(data, size);
+    }
+
+    // Bytes held that no frame has taken yet.
+    qsizetype buffered() const { return m_buffer.size() - m_offset; }
+
+    // Bytes of the frame at the read position, its length field included, once that field is
+    // there and holds a length the protocol allows; 0 otherwise.
+    qint64 frontFrameSize() const
+    {
+        if (buffered() < 4)
+            return 0;
+        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData() + m_offset);
+        return length < 8 || length > MaxBody ? 0 : qint64(length) + 4;
+    }
 
     // Next complete frame into `frame`: true when one was taken. `broken` turns true when the
     // stream holds an impossible length; the link must then be closed.
     bool next(Frame &frame, bool &broken)
     {
         broken = false;
-        if (m_buffer.size() < 4)
+        if (buffered() < 4)
             return false;
-        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
+        const char *p = m_buffer.constData() + m_offset;
+        const quint32 length = qFromLittleEndian<quint32>(p);
         if (length < 8 || length > MaxBody) {
             broken = true;
             return false;
         }
-        if (quint64(m_buffer.size()) < quint64(length) + 4)
+        if (quint64(buffered()) < quint64(length) + 4)
             return false;
-        const char *p = m_buffer.constData();
         frame.op = qFromLittleEndian<quint16>(p + 4);
         frame.seq = qFromLittleEndian<quint32>(p + 8);
-        frame.payload = m_buffer.mid(HeaderSize, qsizetype(length) - 8);
-        m_buffer.remove(0, qsizetype(length) + 4);
+        frame.payload = QByteArray(p + HeaderSize, qsizetype(length) - 8);
+        m_offset += qsizetype(length) + 4;
         return true;
     }
 
 private:
     QByteArray m_buffer;
+    qsizetype m_offset = 0; // read position: the bytes before it belong to frames already taken
 };
 
 // ---- Payload fields ----

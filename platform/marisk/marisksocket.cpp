@@ -8,11 +8,17 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -33,6 +39,63 @@ bool waitFor(int fd, short events, MariskSocket::Clock::time_point deadline)
         if (ready == 0 || errno != EINTR)
             return false;
     }
+}
+
+// A host-name look-up that may outlive the connect that asked for it: getaddrinfo takes no
+// time-out, so a name is looked up on a thread of its own, and a connect whose deadline passes
+// first leaves it behind. The thread then frees the result itself; it touches nothing but this
+// record and the C library, so it may end after the layer was released.
+struct NameLookUp
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    int error = 0;
+    addrinfo *found = nullptr;
+};
+
+// Fills `found` for address:port before `deadline`. MARISK_OK, MARISK_UNREACHABLE (no such
+// address) or MARISK_TIMEOUT.
+int lookUp(const std::string &address, const std::string &service,
+    MariskSocket::Clock::time_point deadline, addrinfo *&found)
+{
+    addrinfo hints {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
+    // A numeric address needs no look-up and is answered at once.
+    if (::getaddrinfo(address.c_str(), service.c_str(), &hints, &found) == 0)
+        return found ? MARISK_OK : MARISK_UNREACHABLE;
+    found = nullptr;
+
+    hints.ai_flags = AI_NUMERICSERV;
+    const auto pending = std::make_shared<NameLookUp>();
+    try {
+        std::thread([pending, address, service, hints] {
+            addrinfo *result = nullptr;
+            const int error = ::getaddrinfo(address.c_str(), service.c_str(), &hints, &result);
+            std::lock_guard<std::mutex> lock(pending->mutex);
+            if (pending->abandoned) {
+                if (error == 0)
+                    ::freeaddrinfo(result);
+            } else {
+                pending->error = error;
+                pending->found = error == 0 ? result : nullptr;
+            }
+            pending->done = true;
+            pending->finished.notify_all();
+        }).detach();
+    } catch (const std::system_error &) {
+        return MARISK_UNREACHABLE; // no thread to look the name up on
+    }
+    std::unique_lock<std::mutex> lock(pending->mutex);
+    if (!pending->finished.wait_until(lock, deadline, [&] { return pending->done; })) {
+        pending->abandoned = true;
+        return MARISK_TIMEOUT;
+    }
+    found = pending->found;
+    return pending->error == 0 && found ? MARISK_OK : MARISK_UNREACHABLE;
 }
 
 } // namespace
@@ -66,22 +129,16 @@ void MariskSocket::close()
 }
 
 int MariskSocket::connectTcp(
-    const std::string &address, int port, int timeoutMs, MariskSocket &socket)
+    const std::string &address, int port, Clock::time_point deadline, MariskSocket &socket)
 {
     if (address.empty() || port <= 0 || port > 65535)
         return MARISK_UNREACHABLE;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-
-    addrinfo hints {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
     addrinfo *found = nullptr;
-    const std::string service = std::to_string(port);
-    if (::getaddrinfo(address.c_str(), service.c_str(), &hints, &found) != 0 || !found)
-        return MARISK_UNREACHABLE;
+    int result = lookUp(address, std::to_string(port), deadline, found);
+    if (result != MARISK_OK)
+        return result;
 
-    int result = MARISK_UNREACHABLE;
+    result = MARISK_UNREACHABLE;
     for (addrinfo *candidate = found; candidate; candidate = candidate->ai_next) {
         MariskSocket attempt(::socket(candidate->ai_family,
             candidate->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, candidate->ai_protocol));
@@ -112,13 +169,39 @@ int MariskSocket::connectTcp(
 
 bool MariskSocket::sendAll(const QByteArray &data, Clock::time_point deadline)
 {
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t sent = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
+    return sendAll(data, QByteArray(), deadline);
+}
+
+bool MariskSocket::sendAll(
+    const QByteArray &head, const QByteArray &body, Clock::time_point deadline)
+{
+    iovec parts[2] = { { const_cast<char *>(head.constData()), size_t(head.size()) },
+        { const_cast<char *>(body.constData()), size_t(body.size()) } };
+    iovec *next = parts;
+    int left = 2;
+    for (;;) {
+        while (left > 0 && next->iov_len == 0) {
+            ++next;
+            --left;
+        }
+        if (left == 0)
+            return true;
+        msghdr message {};
+        message.msg_iov = next;
+        message.msg_iovlen = size_t(left);
+        ssize_t sent = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
         if (sent > 0) {
-            p += sent;
-            left -= sent;
+            // Step past what went out: whole parts, and into a part that went out in part.
+            while (sent > 0) {
+                const size_t taken = std::min(size_t(sent), next->iov_len);
+                next->iov_base = static_cast<char *>(next->iov_base) + taken;
+                next->iov_len -= taken;
+                sent -= ssize_t(taken);
+                if (next->iov_len == 0) {
+                    ++next;
+                    --left;
+                }
+            }
             continue;
         }
         if (sent < 0 && errno == EINTR)
@@ -130,7 +213,6 @@ bool MariskSocket::sendAll(const QByteArray &data, Clock::time_point deadline)
         }
         return false;
     }
-    return true;
 }
 
 long MariskSocket::readSome(char *buffer, unsigned long size)

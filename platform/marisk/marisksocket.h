@@ -26,12 +26,14 @@ public:
     int fd() const { return m_fd; }
     void close();
 
-    // TCP connection to address:port within timeoutMs. MARISK_OK, MARISK_UNREACHABLE or
-    // MARISK_TIMEOUT.
+    // TCP connection to address:port (a numeric address or a host name) before `deadline`, the
+    // name look-up included. MARISK_OK, MARISK_UNREACHABLE or MARISK_TIMEOUT.
     static int connectTcp(
-        const std::string &address, int port, int timeoutMs, MariskSocket &socket);
+        const std::string &address, int port, Clock::time_point deadline, MariskSocket &socket);
     // Writes all of `data` before `deadline`.
     bool sendAll(const QByteArray &data, Clock::time_point deadline);
+    // Writes `head` and then `body` before `deadline`, without joining them first.
+    bool sendAll(const QByteArray &head, const QByteArray &body, Clock::time_point deadline);
     // Bytes read (> 0), 0 at the end of the stream, -1 when nothing is there yet, -2 on error.
     long readSome(char *buffer, unsigned long size);
 

@@ -17,8 +17,18 @@ public:
     CReferenceObject(const CReferenceObject &) = delete;
     CReferenceObject &operator=(const CReferenceObject &) = delete;
 
-    void AddReference();
-    void ReleaseReference();
+    // Inline: every look-up adds and drops a reference.
+    void AddReference()
+    {
+        // Only a holder of a reference may add one, so the count cannot be 0 here.
+        m_references.fetch_add(1, std::memory_order_relaxed);
+    }
+    void ReleaseReference()
+    {
+        // acq_rel: every holder's last use of the object happens before the destructor runs.
+        if (m_references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete this;
+    }
 
     // The count at this moment; other threads may change it right after.
     int ReferenceCount() const;

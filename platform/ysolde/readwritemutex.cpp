@@ -65,9 +65,16 @@ struct HeldRead
 // What this thread knows about its own reads: its reader slot and the locks it reads. Plain data
 // with a constant initialiser in the initial-exec model, so that reaching it costs no call on
 // the look-up path.
+//
+// A thread with a counter of its own that it changes with plain stores keeps no record of the
+// locks it reads: its counter in a lock is its number of reads of that lock, since no other
+// thread changes it. Only threads on the shared counter, or with atomic counters, record their
+// reads in `held`.
 struct ThreadReads
 {
     int slot; // -1 until the thread first reads
+    int plainSlot; // `slot` while it is the thread's own and changed with plain stores, else -1
+    int plainLocks; // locks this thread reads through its plain counter
     int count;
     HeldRead held[kMaxHeldReads];
 
@@ -107,7 +114,7 @@ struct ThreadReads
     }
 };
 
-__attribute__((tls_model("initial-exec"))) thread_local ThreadReads t_reads { -1, 0, {} };
+__attribute__((tls_model("initial-exec"))) thread_local ThreadReads t_reads { -1, -1, 0, 0, {} };
 
 // Gives a thread's own counter back when the thread ends. Kept apart from t_reads so that the
 // look-up path reaches plain data only.
@@ -119,10 +126,11 @@ struct SlotReturn
         // Reads still held are counted in this slot, and their release (from later thread-exit
         // code) must find it: the slot then stays with this thread for good. Otherwise reads
         // after this use the shared counter.
-        if (reads.count > 0 || reads.slot >= kOwnSlots)
+        if (reads.count > 0 || reads.plainLocks > 0 || reads.slot >= kOwnSlots)
             return;
         const int slot = reads.slot;
         reads.slot = kSharedSlot;
+        reads.plainSlot = -1;
         g_slotOwners.fetch_and(~(1ULL << slot));
     }
 };
@@ -134,6 +142,8 @@ int ThreadReads::readerSlot()
         if (slot < kOwnSlots) {
             static thread_local SlotReturn slotReturn;
             (void)slotReturn;
+            if (g_processBarrier)
+                plainSlot = slot;
         }
     }
     return slot;
@@ -182,6 +192,30 @@ void ReadWriteMutex::wakeWaiters()
 
 bool ReadWriteMutex::LockRead()
 {
+    // The look-up path: a thread with a plain counter of its own, and no writer about.
+    ThreadReads &reads = t_reads;
+    if (reads.plainSlot >= 0) {
+        std::atomic<int> &mine = m_slots[reads.plainSlot].readers;
+        const int held = mine.load(std::memory_order_relaxed);
+        if (held > 0) {
+            // Nested read: this thread is counted already, so no writer can hold the lock now.
+            mine.store(held + 1, std::memory_order_relaxed);
+            return true;
+        }
+        mine.store(1, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (!m_writePending.load(std::memory_order_acquire)) {
+            ++reads.plainLocks;
+            return true;
+        }
+        mine.store(0, std::memory_order_release);
+    }
+    return lockReadSlowly();
+}
+
+// Apart from LockRead, so that the look-up path stays a short leaf function.
+__attribute__((noinline)) bool ReadWriteMutex::lockReadSlowly()
+{
     ThreadReads &reads = t_reads;
     if (HeldRead *held = reads.find(this)) {
         // Nested read: this thread is already counted, so no writer can hold the lock now.
@@ -211,8 +245,19 @@ bool ReadWriteMutex::LockRead()
         std::unique_lock<std::mutex> lock(m_waitMutex);
         m_changed.wait(lock, [this] { return !m_writePending.load(); });
     }
-    reads.add(this);
+    if (own)
+        ++reads.plainLocks;
+    else
+        reads.add(this);
     return true;
+}
+
+bool ReadWriteMutex::readsOnThisThread() const
+{
+    ThreadReads &reads = t_reads;
+    if (reads.plainSlot >= 0)
+        return m_slots[reads.plainSlot].readers.load(std::memory_order_relaxed) > 0;
+    return reads.find(this) != nullptr;
 }
 
 bool ReadWriteMutex::LockWrite()
@@ -221,7 +266,7 @@ bool ReadWriteMutex::LockWrite()
         ++m_writeDepth;
         return true;
     }
-    if (t_reads.find(this))
+    if (readsOnThisThread())
         return false;
     m_writerMutex.lock();
     m_writePending.store(true);
@@ -238,6 +283,28 @@ bool ReadWriteMutex::LockWrite()
 
 void ReadWriteMutex::Unlock()
 {
+    ThreadReads &reads = t_reads;
+    if (reads.plainSlot >= 0) {
+        std::atomic<int> &mine = m_slots[reads.plainSlot].readers;
+        const int held = mine.load(std::memory_order_relaxed);
+        if (held > 1) {
+            mine.store(held - 1, std::memory_order_relaxed);
+            return;
+        }
+        if (held == 1) {
+            --reads.plainLocks;
+            mine.store(0, std::memory_order_release);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (m_writePending.load(std::memory_order_relaxed))
+                wakeWaiters();
+            return;
+        }
+    }
+    unlockSlowly();
+}
+
+__attribute__((noinline)) void ReadWriteMutex::unlockSlowly()
+{
     // A writing thread never has a read of its own lock on record (its reads count as writes),
     // so a recorded read tells the two cases apart.
     ThreadReads &reads = t_reads;
@@ -246,16 +313,9 @@ void ReadWriteMutex::Unlock()
             return;
         reads.remove(held);
         std::atomic<int> &slot = m_slots[reads.slot].readers;
-        if (reads.ownsSlot()) {
-            slot.store(slot.load(std::memory_order_relaxed) - 1, std::memory_order_release);
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (m_writePending.load(std::memory_order_relaxed))
-                wakeWaiters();
-        } else {
-            slot.fetch_sub(1);
-            if (m_writePending.load())
-                wakeWaiters();
-        }
+        slot.fetch_sub(1);
+        if (m_writePending.load())
+            wakeWaiters();
         return;
     }
     if (!ownsWrite())

@@ -15,8 +15,10 @@ namespace ThreadLib {
 //   line, so concurrent readers do not contend. The first OwnSlotCount threads that read get a
 //   counter each of their own, which they change with plain stores: the writer makes those
 //   stores visible with a process-wide memory barrier (Linux membarrier) before it counts the
-//   readers, so a read costs no atomic read-modify-write. Further threads, and every thread
-//   where the kernel offers no such barrier, share one more counter with atomic increments.
+//   readers, so a read costs no atomic read-modify-write, and the counter itself tells how often
+//   its thread reads the lock. Further threads, and every thread where the kernel offers no such
+//   barrier, share one more counter with atomic increments and keep a record of their reads
+//   (16 locks at most at once).
 // - A thread that already reads may read again without waiting, also while a writer waits for
 //   the lock; a fresh reader waits while a writer holds the lock or waits for it, so writers are
 //   not starved.
@@ -56,6 +58,9 @@ private:
         std::atomic<int> readers { 0 };
     };
 
+    bool lockReadSlowly();
+    void unlockSlowly();
+    bool readsOnThisThread() const;
     bool ownsWrite() const;
     int readerCount() const;
     void wakeWaiters();

@@ -306,6 +306,8 @@ private slots:
         QTest::addColumn<int>("requestType");
         QTest::addColumn<int>("count");
         QTest::newRow("256 storage records") << int(DT_REQ_STORAGE_ADD) << 256;
+        // Far more than the socket takes at once: the frame goes out in many parts.
+        QTest::newRow("4,000 storage records") << int(DT_REQ_STORAGE_ADD) << 4000;
         QTest::newRow("one storage record") << int(DT_REQ_STORAGE_MODIFY) << 1;
         QTest::newRow("no records") << int(DT_REQ_STORAGE_DELETE) << 0;
     }
@@ -314,6 +316,8 @@ private slots:
     {
         QFETCH(int, requestType);
         QFETCH(int, count);
+        if (count > 1000)
+            setWaitTimes(1000, 15000, 400); // megabytes through the simulator, also under TSan
         Linked link(recordingServer("127.0.0.3"));
         QVERIFY(link.open());
         DevSim &sim = link.sim;
