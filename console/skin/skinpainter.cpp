@@ -151,16 +151,33 @@ void disabledChannel(QPainter &p)
     p.drawLine(QPointF(2, 14), QPointF(14, 2));
 }
 
+// A globe of radius `r` around `c`: a meridian ellipse, the axis, the equator and two parallels.
+void globeAt(QPainter &p, const QPointF &c, qreal r, const QColor &color, qreal lineWidth)
+{
+    disc(p, c, r, color);
+    p.setPen(outline(White, lineWidth));
+    p.setBrush(Qt::NoBrush);
+    const qreal k = r / 7; // drawn at radius 7, as the tree's server node shows it
+    p.drawEllipse(c, 3 * k, 6.2 * k);
+    p.drawLine(c + QPointF(0, -6.2 * k), c + QPointF(0, 6.2 * k));
+    p.drawLine(c + QPointF(-6.4 * k, 0), c + QPointF(6.4 * k, 0));
+    for (qreal y : { -3.2 * k, 3.2 * k })
+        p.drawLine(c + QPointF(-5.2 * k, y), c + QPointF(5.2 * k, y));
+}
+
 void globe(QPainter &p)
 {
-    disc(p, QPointF(8, 8), 7, Teal);
-    p.setPen(outline(White, 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(8, 8), 3, 6.2);
-    p.drawLine(QPointF(8, 1.8), QPointF(8, 14.2));
-    p.drawLine(QPointF(1.6, 8), QPointF(14.4, 8));
-    p.drawLine(QPointF(2.8, 4.8), QPointF(13.2, 4.8));
-    p.drawLine(QPointF(2.8, 11.2), QPointF(13.2, 11.2));
+    globeAt(p, QPointF(8, 8), 7, Teal, 1.0);
+}
+
+// A globe with an arrow out of its corner: the device's web page, opened in the browser.
+void webPage(QPainter &p)
+{
+    globeAt(p, QPointF(7, 9), 6.4, Blue, 0.9);
+    disc(p, QPointF(12.4, 3.6), 3.4, White);
+    p.setPen(outline(Orange, 1.6));
+    p.drawLine(QPointF(10.6, 5.4), QPointF(14.4, 1.6));
+    p.drawPath(polyline({ { 11.6, 1.6 }, { 14.4, 1.6 }, { 14.4, 4.4 } }));
 }
 
 void person(QPainter &p, const QColor &color, qreal dx = 0, qreal scale = 1)
@@ -442,6 +459,7 @@ int main(int argc, char **argv)
         { "toolbar/7.png", 24, help },
         { "PopMenu/Device.png", 16, addHardware },
         { "PopMenu/Disable.png", 16, disable },
+        { "Main/iexplore.png", 16, webPage },
         { "main.ico", 32, programMark },
     };
 

@@ -124,6 +124,11 @@ int DevSim::openLinks(int device) const
     return m_state->openLinks(device);
 }
 
+int DevSim::linksOpened(int device) const
+{
+    return m_state->linksOpened(device);
+}
+
 int DevSim::loginAttempts(int device) const
 {
     return m_state->loginAttempts(device);

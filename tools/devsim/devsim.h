@@ -50,6 +50,8 @@ public:
     QList<DevSimPush> pushes(int device, int requestType) const;
     int pushCount(int device) const;
     int openLinks(int device) const;
+    // Links the device has accepted since it started, closed ones included.
+    int linksOpened(int device) const;
     int loginAttempts(int device) const;
 
     void setRefuseLogin(int device, bool on);

@@ -123,6 +123,7 @@ void DevSimState::linkOpened(int index)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_devices[index].openLinks;
+    ++m_devices[index].linksOpened;
 }
 
 void DevSimState::linkClosed(int index)
@@ -135,6 +136,12 @@ int DevSimState::openLinks(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_devices.value(index).openLinks;
+}
+
+int DevSimState::linksOpened(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).linksOpened;
 }
 
 void DevSimState::loginTried(int index)

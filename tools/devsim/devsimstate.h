@@ -55,6 +55,7 @@ public:
     void linkOpened(int index);
     void linkClosed(int index);
     int openLinks(int index) const;
+    int linksOpened(int index) const;
     void loginTried(int index);
     int loginAttempts(int index) const;
 
@@ -77,6 +78,7 @@ private:
         std::map<int, QList<DevSimPush>> pushes;
         int pushCount = 0;
         int openLinks = 0;
+        int linksOpened = 0;
         int loginAttempts = 0;
     };
 

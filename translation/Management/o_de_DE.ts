@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
@@ -16,6 +16,266 @@
     </message>
 </context>
 <context>
+    <name>CDevLoginCfg</name>
+    <message>
+        <source>Default User Names and Passwords</source>
+        <translation>Standard-Benutzernamen und -Passwörter</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>If you have changed the user name and password for a camera,you should add them to this list</source>
+        <translation>Wenn Sie Benutzername und Passwort einer Kamera geändert haben, fügen Sie sie dieser Liste hinzu</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The list was not saved: its passwords cannot be protected, because the key file %1 cannot be made or read.</source>
+        <translation>Die Liste wurde nicht gespeichert: Ihre Passwörter können nicht geschützt werden, weil die Schlüsseldatei %1 nicht angelegt oder gelesen werden kann.</translation>
+    </message>
+    <message>
+        <source>The list was not saved: %1 cannot be written.</source>
+        <translation>Die Liste wurde nicht gespeichert: %1 kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceInfo</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Hardware Device Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Hardware-Übersicht:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Hardware Device Name</source>
+        <translation>Name des Geräts</translation>
+    </message>
+    <message>
+        <source>Video
+Channels</source>
+        <translation>Video-
+kanäle</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>WWW</source>
+        <translation>WWW</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Device
+Driver</source>
+        <translation>Geräte-
+treiber</translation>
+    </message>
+</context>
+<context>
+    <name>CHardwareProperties</name>
+    <message>
+        <source>Hardware Properties</source>
+        <translation>Hardware-Eigenschaften</translation>
+    </message>
+    <message>
+        <source>Name and Video Channels</source>
+        <translation>Name und Videokanäle</translation>
+    </message>
+    <message>
+        <source>Network,Device Type</source>
+        <translation>Netzwerk, Gerätetyp</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Hardware name and video channels</source>
+        <translation>Hardware-Name und Videokanäle</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Hardware name:</source>
+        <translation>Hardware-Name:</translation>
+    </message>
+    <message>
+        <source>Network</source>
+        <translation>Netzwerk</translation>
+    </message>
+    <message>
+        <source>Use default HTTP port</source>
+        <translation>Standard-HTTP-Port verwenden</translation>
+    </message>
+    <message>
+        <source>Use default RTSP port</source>
+        <translation>Standard-RTSP-Port verwenden</translation>
+    </message>
+    <message>
+        <source>Address:</source>
+        <translation>Adresse:</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation>RTSP-Port:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Device type</source>
+        <translation>Gerätetyp</translation>
+    </message>
+    <message>
+        <source>Hardware type:</source>
+        <translation>Hardware-Typ:</translation>
+    </message>
+    <message>
+        <source>Serial number (Mac address):</source>
+        <translation>Seriennummer (MAC-Adresse):</translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation>Der Name ist bereits vergeben; die Änderung ist ungültig!</translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation>Die höchste unterstützte Zahl von Kanälen ist erreicht; bitte deaktivieren Sie andere Kanäle</translation>
+    </message>
+    <message>
+        <source>Device information modify failed!</source>
+        <translation>Die Geräteinformationen konnten nicht geändert werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CModifyDev</name>
+    <message>
+        <source>Modify Device Configuration Information</source>
+        <translation>Netzwerkeinstellungen des Geräts ändern</translation>
+    </message>
+    <message>
+        <source>DHCP Eanble</source>
+        <translation>DHCP aktivieren</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Device Name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet Mask</source>
+        <translation>Subnetzmaske</translation>
+    </message>
+    <message>
+        <source>GateWay:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>DNS:</source>
+        <translation>DNS:</translation>
+    </message>
+    <message>
+        <source>HTTP Port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>RTSP Port:</source>
+        <translation>RTSP-Port:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>The IP address is not valid: it needs four numbers from 0 to 255.</source>
+        <translation>Die IP-Adresse ist ungültig: Sie braucht vier Zahlen von 0 bis 255.</translation>
+    </message>
+    <message>
+        <source>The subnet mask is not valid: it needs four numbers from 0 to 255 whose bits are ones from the left, then zeros.</source>
+        <translation>Die Subnetzmaske ist ungültig: Sie braucht vier Zahlen von 0 bis 255, deren Bits von links Einsen und danach nur Nullen sind.</translation>
+    </message>
+    <message>
+        <source>The gateway is not valid: it needs four numbers from 0 to 255.</source>
+        <translation>Das Gateway ist ungültig: Es braucht vier Zahlen von 0 bis 255.</translation>
+    </message>
+    <message>
+        <source>The DNS server is not valid: it needs four numbers from 0 to 255.</source>
+        <translation>Der DNS-Server ist ungültig: Er braucht vier Zahlen von 0 bis 255.</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Connecting device failed</source>
+        <translation>Verbindung zum Gerät fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>User name or Password error</source>
+        <translation>Benutzername oder Passwort falsch</translation>
+    </message>
+    <message>
+        <source>Modification fails</source>
+        <translation>Änderung fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>
@@ -27,6 +287,32 @@
     <message>
         <source>User Properties - %1</source>
         <translation>Benutzereigenschaften – %1</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCodes</name>
+    <message>
+        <source>Daltrex</source>
+        <translation>Daltrex</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceInput</name>
+    <message>
+        <source>The HTTP port must be a number from 1 to 65535.</source>
+        <translation>Der HTTP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The RTSP port must be a number from 1 to 65535.</source>
+        <translation>Der RTSP-Port muss eine Zahl von 1 bis 65535 sein.</translation>
+    </message>
+    <message>
+        <source>The user name is too long (at most 63 bytes).</source>
+        <translation>Der Benutzername ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+    <message>
+        <source>The password is too long (at most 63 bytes).</source>
+        <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
     </message>
 </context>
 </TS>

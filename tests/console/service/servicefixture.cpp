@@ -33,8 +33,13 @@ QReadWriteLock s_captureLock;
 
 // ---- SdkSession ----
 
-SdkSession::SdkSession()
+SdkSession::SdkSession(const std::function<void()> &start)
 {
+    if (start) {
+        start();
+        m_started = true;
+        return;
+    }
     m_started = DtInitClientSDK() >= 0;
     // The modules of the console's registration table that the service reaches.
     DtSdkRegisterMariskPlugin(DT_VENDOR_OWN, DT_DEVTYPE_RECORDING_SERVER, "Xandrel.dll");
@@ -429,16 +434,18 @@ QString ServiceFixture::leakedSecret(const QStringList &secrets) const
 
 // ---- ServiceTestCase ----
 
-ServiceTestCase::ServiceTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets)
+ServiceTestCase::ServiceTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets,
+    const std::function<void()> &startSdk)
     : m_devices(devices)
     , m_secrets(secrets)
+    , m_startSdk(startSdk)
 {
 }
 
 void ServiceTestCase::initTestCase()
 {
     dtRegisterMetaTypes();
-    m_sdk = std::make_unique<SdkSession>();
+    m_sdk = std::make_unique<SdkSession>(m_startSdk);
     QVERIFY(m_sdk->isStarted());
 }
 

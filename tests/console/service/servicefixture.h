@@ -21,11 +21,12 @@
 #include <memory>
 
 // Starts the SDK and registers the modules of the recording server and the devices for as long
-// as it lives (one per test program).
+// as it lives (one per test program). A test of the console's pages passes the console's own
+// start (initClientSdk: the SDK and its whole module table) instead; the clean-up is the same.
 class SdkSession
 {
 public:
-    SdkSession();
+    explicit SdkSession(const std::function<void()> &start = {});
     ~SdkSession();
     SdkSession(const SdkSession &) = delete;
     SdkSession &operator=(const SdkSession &) = delete;
@@ -167,10 +168,13 @@ class ServiceTestCase : public QObject
 {
     Q_OBJECT
 protected:
-    ServiceTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets);
+    // `startSdk` as for SdkSession.
+    ServiceTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets,
+        const std::function<void()> &startSdk = {});
     ServiceFixture &fx() { return *m_fx; }
 
-private slots:
+    // A frame with more to do per case declares its own init and cleanup slots, which call these.
+protected slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
@@ -179,6 +183,7 @@ private slots:
 private:
     const QList<DevSimDevice> m_devices;
     const QStringList m_secrets;
+    const std::function<void()> m_startSdk;
     std::unique_ptr<SdkSession> m_sdk;
     std::unique_ptr<ServiceFixture> m_fx;
 };

@@ -1,0 +1,43 @@
+#pragma once
+// The list behind the default credentials dialog: pairs of user name and password, in the order
+// the add-hardware wizard tries them. The password column shows a mask, never the password; the
+// edit role gives the password itself, for the editor.
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVector>
+
+// One default credential. Two zero-terminated UTF-8 texts; a new record is all zeros.
+struct Login_Config_Info
+{
+    char user[80];
+    char password[80];
+};
+
+class QLoginConfigModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { UserColumn, PasswordColumn };
+
+    explicit QLoginConfigModel(const QStringList &headers);
+    ~QLoginConfigModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    bool insertRecord(int row, const Login_Config_Info &record);
+    bool removeRecord(int row);
+    // Tells the views to read everything again.
+    void resetModel();
+    QVector<Login_Config_Info> records() const;
+
+private:
+    QVector<Login_Config_Info> m_records;
+    QStringList m_headers;
+};

@@ -1,0 +1,113 @@
+// The display texts of a device record's codes, as the summary page, the properties dialog and the
+// scan table show them.
+
+#include "devicecodes.h"
+
+#include "tarvexglobals.h"
+#include "testmain.h"
+
+#include <QTranslator>
+
+namespace {
+
+// Answers every text of one context with a marker, so a test sees which texts are looked up there.
+class MarkingTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "DeviceCodes") != 0)
+            return QString();
+        return QStringLiteral("[%1]").arg(QString::fromLatin1(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TestDeviceCodes : public QObject
+{
+    Q_OBJECT
+private slots:
+    void driverNames_data();
+    void driverNames();
+    void deviceTypeNames_data();
+    void deviceTypeNames();
+    void onlyTheMakersOwnNameIsTranslated();
+    void germanCatalogHoldsTheMakersName();
+};
+
+void TestDeviceCodes::driverNames_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
+    const char *names[] = { "UNKNOWN", "HUWEI", "HIKON", "DAHUA", "PANASONIC", "JINGYANG", "CNB",
+        "CNBDOME", "CNBONVIF", "ZHONGYU", "NFDL", "BOSCH", "BESEEN", "Daltrex", "ONVIF" };
+    for (int code = 0; code <= 14; ++code)
+        QTest::addRow("%d", code) << code << QString::fromLatin1(names[code]);
+    QTest::newRow("15") << 15 << "UNKNOWN";
+    QTest::newRow("-1") << -1 << "UNKNOWN";
+    QTest::newRow("902") << 902 << "UNKNOWN";
+}
+
+void TestDeviceCodes::driverNames()
+{
+    QFETCH(int, code);
+    QFETCH(QString, name);
+    QCOMPARE(driverName(code), name);
+}
+
+void TestDeviceCodes::deviceTypeNames_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("DVR") << 101 << "DVR";
+    QTest::newRow("NVR") << 102 << "NVR";
+    QTest::newRow("HVR") << 106 << "HVR";
+    QTest::newRow("XVR") << 107 << "XVR";
+    QTest::newRow("IPC") << 201 << "IPC";
+    QTest::newRow("FISHEYE") << 208 << "FISHEYE";
+    QTest::newRow("P2P IP camera") << 108 << "";
+    QTest::newRow("P2P NVR") << 110 << "";
+    QTest::newRow("local device") << 50 << "";
+    QTest::newRow("recording server") << 902 << "";
+    QTest::newRow("0") << 0 << "";
+    QTest::newRow("-1") << -1 << "";
+}
+
+void TestDeviceCodes::deviceTypeNames()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QCOMPARE(deviceTypeName(type), name);
+}
+
+void TestDeviceCodes::onlyTheMakersOwnNameIsTranslated()
+{
+    MarkingTranslator marking;
+    QVERIFY(QCoreApplication::installTranslator(&marking));
+    QCOMPARE(driverName(13), QStringLiteral("[Daltrex]"));
+    QCOMPARE(driverName(14), QStringLiteral("ONVIF"));
+    QCOMPARE(driverName(2), QStringLiteral("HIKON"));
+    QCOMPARE(driverName(99), QStringLiteral("UNKNOWN"));
+    QCOMPARE(deviceTypeName(201), QStringLiteral("IPC"));
+    QCoreApplication::removeTranslator(&marking);
+    QCOMPARE(driverName(13), QStringLiteral("Daltrex"));
+}
+
+void TestDeviceCodes::germanCatalogHoldsTheMakersName()
+{
+    // The console's German catalog of the hardware pages carries the name in the same context.
+    QTranslator german;
+    QVERIFY(german.load(
+        QStringLiteral("o_de_DE"), Tarvex::programFile(QStringLiteral("/translation/Management"))));
+    const QString translated = german.translate("DeviceCodes", "Daltrex");
+    QVERIFY(!translated.isEmpty());
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    QCOMPARE(driverName(13), translated);
+    QCOMPARE(driverName(14), QStringLiteral("ONVIF"));
+    QCoreApplication::removeTranslator(&german);
+}
+
+ORVANE_TEST_MAIN(TestDeviceCodes)
+#include "tst_devicecodes.moc"
