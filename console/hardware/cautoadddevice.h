@@ -76,6 +76,7 @@ public slots:
     void countChanged(int delta);
 
 private:
+    void finishScan();
     void showCounts();
     void showScanning(bool scanning);
     bool isStoredAddress(const QString &address) const;

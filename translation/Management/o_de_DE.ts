@@ -16,6 +16,41 @@
     </message>
 </context>
 <context>
+    <name>CAutoAddDevice</name>
+    <message>
+        <source>This may take several minutes.</source>
+        <translation>Dies kann einige Minuten dauern.</translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation>Erneut suchen</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>Suche anhalten</translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices...</source>
+        <translation>Suche nach Hardwaregeräten...</translation>
+    </message>
+    <message>
+        <source>Scan completed</source>
+        <translation>Suche abgeschlossen</translation>
+    </message>
+    <message>
+        <source>You need to provide a user name and password for one or more of the cameras found</source>
+        <translation>Für eine oder mehrere der gefundenen Kameras müssen Sie einen Benutzernamen und ein Kennwort angeben</translation>
+    </message>
+    <message>
+        <source>%1 device(s) found.</source>
+        <translation>%1 Gerät(e) gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation>%1 von %2 Gerät(en) werden Ihrem System hinzugefügt.</translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -287,6 +322,21 @@ treiber</translation>
     <message>
         <source>User Properties - %1</source>
         <translation>Benutzereigenschaften – %1</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelLimitQuestion</name>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Has exceeded the maximum number of channels, more than after the devices and channels will not be added, click Cancel to reselect the device to be added.</source>
+        <translation>Die höchste Zahl der Kanäle ist überschritten: Geräte und Kanäle darüber hinaus werden nicht hinzugefügt. Klicken Sie auf „Abbrechen“, um die hinzuzufügenden Geräte neu auszuwählen.</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,41 @@
     </message>
 </context>
 <context>
+    <name>CAutoAddDevice</name>
+    <message>
+        <source>This may take several minutes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to provide a user name and password for one or more of the cameras found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 device(s) found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -284,6 +319,21 @@ Driver</source>
     <name>CUserSet</name>
     <message>
         <source>User Properties - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChannelLimitQuestion</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has exceeded the maximum number of channels, more than after the devices and channels will not be added, click Cancel to reselect the device to be added.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
