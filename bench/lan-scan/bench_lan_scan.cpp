@@ -130,8 +130,7 @@ int run(int devices)
     });
     timer.start();
     page.beginSearch();
-    const bool allVerified = waitFor(
-        [&] { return completedMs >= 0 && ticked == devices; }, 120000);
+    const bool allVerified = waitFor([&] { return completedMs >= 0 && ticked == devices; }, 120000);
     const double verifiedMs = timer.nsecsElapsed() / 1e6;
     if (!allVerified) {
         std::fprintf(stderr, "%d devices: %d rows, %d verified, completed %s\n", devices,

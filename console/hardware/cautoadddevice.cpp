@@ -1,9 +1,9 @@
 #include "cautoadddevice.h"
 
 #include "brisaro.h"
+#include "ccredentialscope.h"
 #include "cdeviceoperation.h"
 #include "cdevicetable.h"
-#include "ccredentialscope.h"
 #include "channellimitquestion.h"
 #include "cipfiltermodel.h"
 #include "devicecodes.h"
@@ -144,10 +144,10 @@ void CAutoAddDevice::setScanProtocols(const QString &protocols, int multiSegment
 
 void CAutoAddDevice::showScanning(bool scanning)
 {
-    m_title->setText(QStringLiteral("<p style=\"font-size:18px; color:#3E6C8C;\">%1</p>")
-                         .arg((scanning ? tr("Scanning for hardware devices...")
-                                        : tr("Scan completed"))
-                                 .toHtmlEscaped()));
+    m_title->setText(
+        QStringLiteral("<p style=\"font-size:18px; color:#3E6C8C;\">%1</p>")
+            .arg((scanning ? tr("Scanning for hardware devices...") : tr("Scan completed"))
+                     .toHtmlEscaped()));
     m_note->setText(scanning ? tr("This may take several minutes.")
                              : tr("You need to provide a user name and password for one or more "
                                   "of the cameras found"));
@@ -175,6 +175,7 @@ void CAutoAddDevice::beginSearch()
     m_table->clearRows();
     m_progress->setValue(5);
     showScanning(true);
+    showCounts();
 
     // The previous scan's searches are closed above, so its service object may go.
     dtRegisterMetaTypes();
@@ -224,8 +225,9 @@ void CAutoAddDevice::stopSearch()
 
 bool CAutoAddDevice::isStoredAddress(const QString &address) const
 {
-    return std::any_of(m_stored.begin(), m_stored.end(),
-        [&address](const DT_DEVICE_PARAM &stored) { return DtText::get(stored.address) == address; });
+    return std::any_of(m_stored.begin(), m_stored.end(), [&address](const DT_DEVICE_PARAM &stored) {
+        return DtText::get(stored.address) == address;
+    });
 }
 
 void CAutoAddDevice::deviceSearch(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net)

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -31,12 +32,22 @@ QList<DevSimDevice> devices()
 {
     QList<DevSimDevice> list;
     for (int i = 0; i < OwnCameras; ++i)
-        list.append(TestSupport::simulatedCamera(QByteArray("127.0.0.").append(
-            QByteArray::number(2 + i)).constData()));
+        list.append(TestSupport::simulatedCamera(
+            QByteArray("127.0.0.").append(QByteArray::number(2 + i)).constData()));
     DevSimDevice onvif = TestSupport::simulatedCamera("127.0.0.9");
     onvif.vendor = DT_VENDOR_ONVIF;
     list.append(onvif);
     return list;
+}
+
+// The network layer's times, read when the SDK starts: connect 1 s, answer 1 s, a search window of
+// 1.5 s, so that a stopped scan and a teardown show against them.
+constexpr int SearchWindowMs = 1500;
+constexpr int AnswerMs = 1000;
+QList<DevSimDevice> devicesWithWaitTimes()
+{
+    qputenv("MARISK_WAIT_TIMES", "1000,1000,1500");
+    return devices();
 }
 
 using Ranges = QList<CAutoAddDevice::ScanRange>;
@@ -70,13 +81,6 @@ DT_DEVICE_NET_PARAM netOf(const DT_DEVICE_PARAM &device)
 void report(CAutoAddDevice &page, const DT_DEVICE_PARAM &device)
 {
     page.deviceSearch(device, netOf(device));
-}
-
-void reportEnd(CAutoAddDevice &page)
-{
-    DT_DEVICE_PARAM end {};
-    DtText::set(end.name, QStringLiteral(DT_SEARCH_END_NAME));
-    page.deviceSearch(end, DT_DEVICE_NET_PARAM {});
 }
 
 QStringList rowAddresses(const CDeviceTable *table)
@@ -130,7 +134,7 @@ class TestAutoAddDevice : public HardwareTestCase
     Q_OBJECT
 public:
     TestAutoAddDevice()
-        : HardwareTestCase(devices(), { QStringLiteral("s3cret") })
+        : HardwareTestCase(devicesWithWaitTimes(), { QStringLiteral("s3cret") })
     {
     }
 
@@ -150,12 +154,6 @@ private:
     }
 
 private slots:
-    void cleanup()
-    {
-        qunsetenv("MARISK_SEARCH_TARGETS");
-        qunsetenv("MARISK_SEARCH_PORT");
-    }
-
     // ---- reports handed to the page ----
 
     void rangeAndPortFilter_data()
@@ -172,10 +170,10 @@ private slots:
         QTest::newRow("no ranges: any address") << Ranges() << "127.0.5.5" << 1234 << true;
         QTest::newRow("From above To: swapped")
             << range("127.0.1.200", "127.0.1.100", "80") << "127.0.1.150" << 80 << true;
-        QTest::newRow("below the range") << range("127.0.1.100", "127.0.1.200", "80")
-                                         << "127.0.1.99" << 80 << false;
-        QTest::newRow("bounds included") << range("127.0.1.100", "127.0.1.200", "80")
-                                         << "127.0.1.200" << 80 << true;
+        QTest::newRow("below the range")
+            << range("127.0.1.100", "127.0.1.200", "80") << "127.0.1.99" << 80 << false;
+        QTest::newRow("bounds included")
+            << range("127.0.1.100", "127.0.1.200", "80") << "127.0.1.200" << 80 << true;
         QTest::newRow("list: 80") << wide << "127.0.1.10" << 80 << true;
         QTest::newRow("list: 81") << wide << "127.0.1.10" << 81 << true;
         QTest::newRow("list: 8080") << wide << "127.0.1.10" << 8080 << true;
@@ -184,8 +182,8 @@ private slots:
         QTest::newRow("list: 82") << wide << "127.0.1.10" << 82 << false;
         QTest::newRow("range written backwards")
             << range("127.0.1.1", "127.0.1.9", "8090-8080") << "127.0.1.5" << 8085 << true;
-        QTest::newRow("-80 is no range") << range("127.0.1.1", "127.0.1.9", "-80") << "127.0.1.5"
-                                         << 80 << false;
+        QTest::newRow("-80 is no range")
+            << range("127.0.1.1", "127.0.1.9", "-80") << "127.0.1.5" << 80 << false;
         QTest::newRow("abc reads as port 0: 80")
             << range("127.0.1.1", "127.0.1.9", "abc") << "127.0.1.5" << 80 << false;
         QTest::newRow("abc reads as port 0: 0")
@@ -195,8 +193,8 @@ private slots:
             << "127.0.2.3" << 554 << true;
         QTest::newRow("address claimed outside every range")
             << range("127.0.1.1", "127.0.1.9", "80") << "192.0.2.10" << 80 << false;
-        QTest::newRow("no IPv4 address") << range("127.0.1.1", "127.0.1.9", "80")
-                                         << "<img src=/dev/zero>" << 80 << false;
+        QTest::newRow("no IPv4 address")
+            << range("127.0.1.1", "127.0.1.9", "80") << "<img src=/dev/zero>" << 80 << false;
     }
     void rangeAndPortFilter()
     {
@@ -218,12 +216,12 @@ private slots:
         QTest::addColumn<QList<int>>("protocols");
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("protocol");
-        QTest::newRow("ONVIF, then own") << QList<int> { DT_VENDOR_ONVIF, DT_VENDOR_OWN } << 1
-                                         << int(DT_VENDOR_OWN);
-        QTest::newRow("own, then ONVIF") << QList<int> { DT_VENDOR_OWN, DT_VENDOR_ONVIF } << 1
-                                         << int(DT_VENDOR_OWN);
-        QTest::newRow("ONVIF twice") << QList<int> { DT_VENDOR_ONVIF, DT_VENDOR_ONVIF } << 1
-                                     << int(DT_VENDOR_ONVIF);
+        QTest::newRow("ONVIF, then own")
+            << QList<int> { DT_VENDOR_ONVIF, DT_VENDOR_OWN } << 1 << int(DT_VENDOR_OWN);
+        QTest::newRow("own, then ONVIF")
+            << QList<int> { DT_VENDOR_OWN, DT_VENDOR_ONVIF } << 1 << int(DT_VENDOR_OWN);
+        QTest::newRow("ONVIF twice")
+            << QList<int> { DT_VENDOR_ONVIF, DT_VENDOR_ONVIF } << 1 << int(DT_VENDOR_ONVIF);
     }
     void oneRowPerAddress()
     {
@@ -251,27 +249,34 @@ private slots:
         QCOMPARE(rowAddresses(page.table()), QStringList { QStringLiteral("127.0.1.8") });
     }
 
-    // Progress follows the rows up to 90 while the scan runs; the end report gives 100 and the
+    // Progress follows the rows up to 90 while the scan runs; the searches' ends give 100 and the
     // completed texts.
     void progressAndCompletion()
     {
+        searchTheSimulator();
         CAutoAddDevice page;
-        page.setScanProtocols(QStringLiteral("Private"), 0);
+        page.setScanProtocols(QStringLiteral("Private,onvif"), 0);
         QSignalSpy finished(&page, &CAutoAddDevice::searchFinish);
         page.beginSearch();
-        page.stopSearch(); // the real search is not wanted here
-        QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 5000);
-        // The stopped search has ended; a report of a further one is added as usual.
-        finished.clear();
         auto *progress = page.findChild<QProgressBar *>();
+        QCOMPARE(progress->value(), 5);
+        // Reports handed in before the simulator's answers are delivered.
         for (int i = 0; i < 95; ++i)
             report(page, foundDevice(QStringLiteral("127.0.3.%1").arg(i + 1), 80));
         QCOMPARE(page.table()->rowCount(), 95);
         QCOMPARE(progress->value(), 90);
         QVERIFY(withText<QLabel>(&page, QStringLiteral("95 device(s) found.")));
-        QVERIFY(
-            withText<QLabel>(&page, QStringLiteral("0 of 95 device(s) will be added to your system.")));
-        QCOMPARE(finished.size(), 0);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(titleOf(&page), QStringLiteral("Scanning for hardware devices..."));
+        QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
+        QCOMPARE(progress->value(), 100);
+        QCOMPARE(page.table()->rowCount(), 95 + OwnCameras + 1);
+        QVERIFY(withText<QLabel>(
+            &page, QStringLiteral("%1 device(s) found.").arg(95 + OwnCameras + 1)));
+        QVERIFY(withText<QLabel>(&page,
+            QStringLiteral("You need to provide a user name and password for one or more of the "
+                           "cameras found")));
+        QCOMPARE(finished.size(), 2);
     }
 
     // ---- real scans against the simulator ----
@@ -285,7 +290,8 @@ private slots:
             own << QStringLiteral("127.0.0.%1").arg(2 + i);
         QTest::newRow("Private") << "Private" << own;
         QTest::newRow("onvif") << "onvif" << QStringList { QStringLiteral("127.0.0.9") };
-        QTest::newRow("both") << "Private,onvif" << (own + QStringList { QStringLiteral("127.0.0.9") });
+        QTest::newRow("both") << "Private,onvif"
+                              << (own + QStringList { QStringLiteral("127.0.0.9") });
         QTest::newRow("neither") << "" << QStringList();
     }
     void scanPerProtocol()
@@ -317,7 +323,6 @@ private slots:
     void stopScanCompletes()
     {
         searchTheSimulator();
-        qputenv("MARISK_WAIT_TIMES", "3000,5000,4000");
         CAutoAddDevice page;
         page.setScanProtocols(QStringLiteral("Private,onvif"), 0);
         QElapsedTimer timer;
@@ -326,9 +331,8 @@ private slots:
         QVERIFY(!completed(&page));
         withText<QPushButton>(&page, QStringLiteral("Stop Scan"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 3000);
-        QVERIFY2(timer.elapsed() < 3000, QByteArray::number(timer.elapsed()));
+        QVERIFY2(timer.elapsed() < SearchWindowMs * 3 / 4, QByteArray::number(timer.elapsed()));
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkCloseSearchDevice")), 2);
-        qunsetenv("MARISK_WAIT_TIMES");
     }
 
     // "Scan again" empties the table, resets labels and counts, and opens new searches.
@@ -348,8 +352,8 @@ private slots:
         QCOMPARE(titleOf(&page), QStringLiteral("Scanning for hardware devices..."));
         QVERIFY(withText<QLabel>(&page, QStringLiteral("This may take several minutes.")));
         QVERIFY(withText<QLabel>(&page, QStringLiteral("0 device(s) found.")));
-        QVERIFY(
-            withText<QLabel>(&page, QStringLiteral("0 of 0 device(s) will be added to your system.")));
+        QVERIFY(withText<QLabel>(
+            &page, QStringLiteral("0 of 0 device(s) will be added to your system.")));
         QVERIFY(withText<QPushButton>(&page, QStringLiteral("Stop Scan"))->isVisibleTo(&page));
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkOpenSearchDevice: ")), 4);
         QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
@@ -417,7 +421,6 @@ private slots:
     void teardownDuringScan()
     {
         searchTheSimulator();
-        qputenv("MARISK_WAIT_TIMES", "3000,1000,4000");
         writeDefaultPairs({ { QStringLiteral("admin"), QStringLiteral("wrong") },
             { QStringLiteral("admin"), QStringLiteral("s3cret") } });
         for (int i = 1; i <= OwnCameras; ++i)
@@ -431,9 +434,8 @@ private slots:
             QTest::qWait(200); // the checks are waiting for the slow answers
             timer.start();
         }
-        QVERIFY2(timer.elapsed() < 2500, QByteArray::number(timer.elapsed()));
+        QVERIFY2(timer.elapsed() < AnswerMs + 800, QByteArray::number(timer.elapsed()));
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkCloseSearchDevice")), 1);
-        qunsetenv("MARISK_WAIT_TIMES");
     }
 };
 
