@@ -138,7 +138,8 @@ int run(int devices)
         return 1;
     }
     const int window = searchWindowMs();
-    std::printf("%d devices, search window %d ms\n", devices, window);
+    std::printf(
+        "%d devices, %d found, search window %d ms\n", devices, page.table()->rowCount(), window);
     std::printf("  (a) beginSearch to \"Scan completed\" %.0f ms, ratio %.2f (goal 1.2)\n",
         completedMs, completedMs / window);
     std::printf("  (b) every row verified %.0f ms; one device alone %.0f ms; ratio %.2f to "
