@@ -35,6 +35,8 @@ private slots:
     void deviceTypeNames();
     void onlyTheMakersOwnNameIsTranslated();
     void germanCatalogHoldsTheMakersName();
+    void scanProtocols_data();
+    void scanProtocols();
 };
 
 void TestDeviceCodes::driverNames_data()
@@ -107,6 +109,39 @@ void TestDeviceCodes::germanCatalogHoldsTheMakersName()
     QCOMPARE(driverName(13), translated);
     QCOMPARE(driverName(14), QStringLiteral("ONVIF"));
     QCoreApplication::removeTranslator(&german);
+}
+
+void TestDeviceCodes::scanProtocols_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own") << 13 << "Private";
+    QTest::newRow("ONVIF") << 14 << "onvif";
+    QTest::newRow("any") << 0 << "";
+    QTest::newRow("other") << 3 << "";
+}
+
+void TestDeviceCodes::scanProtocols()
+{
+    QFETCH(int, code);
+    QFETCH(QString, name);
+    QCOMPARE(scanProtocolName(code), name);
+    QCOMPARE(scanProtocolCode(name), name.isEmpty() ? -1 : code);
+    QCOMPARE(scanProtocolCode(name.toUpper()), -1);
+    if (name.isEmpty())
+        return;
+    // Translated in the one context that both pages read, so they agree in every language.
+    MarkingTranslator marking;
+    QVERIFY(QCoreApplication::installTranslator(&marking));
+    const QString marked = scanProtocolName(code);
+    const int back = scanProtocolCode(marked);
+    QCoreApplication::removeTranslator(&marking);
+    QCOMPARE(marked, QStringLiteral("[%1]").arg(name));
+    QCOMPARE(back, code);
+    QTranslator german;
+    QVERIFY(german.load(
+        QStringLiteral("o_de_DE"), Tarvex::programFile(QStringLiteral("/translation/Management"))));
+    QVERIFY(!german.translate("DeviceCodes", name.toLatin1().constData()).isEmpty());
 }
 
 ORVANE_TEST_MAIN(TestDeviceCodes)
