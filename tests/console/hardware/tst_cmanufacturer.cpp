@@ -130,6 +130,28 @@ private slots:
             QCOMPARE(page.summaryEdit()->text(), summary);
         }
         QCOMPARE(spy.size(), 2);
+
+        // A click on an entry's row, on its box or beside it, toggles that entry once.
+        for (const int x : { 8, 250 }) {
+            page.comboBox()->showPopup();
+            QListWidget *view = page.list();
+            QTRY_VERIFY(view->isVisible());
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+            const QRect rect = view->visualRect(view->model()->index(2, 0));
+            QWidget *target = view->viewport()->childAt(QPoint(x, rect.center().y()));
+            if (!target)
+                target = view->viewport();
+            const QPoint at = target->mapFrom(view->viewport(), QPoint(x, rect.center().y()));
+            const qsizetype before = spy.size();
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            QTRY_COMPARE(spy.size(), before + 1);
+            QTest::qWait(50);
+            QCOMPARE(spy.size(), before + 1);
+            QCOMPARE(page.entryBox(2)->isChecked(), x == 250);
+            page.comboBox()->hidePopup();
+        }
+        QCOMPARE(spy.size(), 4);
+        QCOMPARE(page.summaryEdit()->text(), QStringLiteral("All manufacturers"));
     }
 
     // The scan page maps the texts back to protocols: both sides read them in one context.
