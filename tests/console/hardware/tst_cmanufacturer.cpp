@@ -6,6 +6,7 @@
 #include "cdevlogincfg.h"
 #include "devicecodes.h"
 #include "hardwaretestcase.h"
+#include "markingtranslator.h"
 #include "modalresponder.h"
 #include "testmain.h"
 
@@ -22,19 +23,6 @@
 #include <QTranslator>
 
 namespace {
-
-// Answers the texts of the protocol names' context with a marker, as another language would.
-class MarkingTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *source, const char *, int) const override
-    {
-        if (qstrcmp(context, "DeviceCodes") != 0)
-            return QString();
-        return QStringLiteral("[%1]").arg(QString::fromLatin1(source));
-    }
-    bool isEmpty() const override { return false; }
-};
 
 QList<bool> ticks(const CManufacturer &page)
 {
@@ -157,7 +145,7 @@ private slots:
     // The scan page maps the texts back to protocols: both sides read them in one context.
     void protocolTextsAgreeInAnyLanguage()
     {
-        MarkingTranslator marking;
+        TestSupport::MarkingTranslator marking("DeviceCodes");
         QVERIFY(QCoreApplication::installTranslator(&marking));
         QString selected;
         {

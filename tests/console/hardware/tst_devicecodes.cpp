@@ -3,27 +3,11 @@
 
 #include "devicecodes.h"
 
+#include "markingtranslator.h"
 #include "tarvexglobals.h"
 #include "testmain.h"
 
 #include <QTranslator>
-
-namespace {
-
-// Answers every text of one context with a marker, so a test sees which texts are looked up there.
-class MarkingTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *source, const char *, int) const override
-    {
-        if (qstrcmp(context, "DeviceCodes") != 0)
-            return QString();
-        return QStringLiteral("[%1]").arg(QString::fromLatin1(source));
-    }
-    bool isEmpty() const override { return false; }
-};
-
-} // namespace
 
 class TestDeviceCodes : public QObject
 {
@@ -86,7 +70,7 @@ void TestDeviceCodes::deviceTypeNames()
 
 void TestDeviceCodes::onlyTheMakersOwnNameIsTranslated()
 {
-    MarkingTranslator marking;
+    TestSupport::MarkingTranslator marking("DeviceCodes");
     QVERIFY(QCoreApplication::installTranslator(&marking));
     QCOMPARE(driverName(13), QStringLiteral("[Daltrex]"));
     QCOMPARE(driverName(14), QStringLiteral("ONVIF"));
@@ -131,7 +115,7 @@ void TestDeviceCodes::scanProtocols()
     if (name.isEmpty())
         return;
     // Translated in the one context that both pages read, so they agree in every language.
-    MarkingTranslator marking;
+    TestSupport::MarkingTranslator marking("DeviceCodes");
     QVERIFY(QCoreApplication::installTranslator(&marking));
     const QString marked = scanProtocolName(code);
     const int back = scanProtocolCode(marked);
