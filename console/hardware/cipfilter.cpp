@@ -1,6 +1,7 @@
 #include "cipfilter.h"
 
 #include "cipfiltermodel.h"
+#include "wizardpagelabels.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -14,17 +15,12 @@ CIPFilter::CIPFilter(QWidget *parent)
     m_layout->setSpacing(10);
     m_layout->setContentsMargins(25, 30, 10, 0);
 
-    auto *title = new QLabel(
-        QStringLiteral("<p style=\"font-size:18px; color:#3E6C8C;\">%1</p>")
-            .arg(tr("Where do you want Orvane to scan for hardware devices?").toHtmlEscaped()),
-        this);
-    title->setTextFormat(Qt::RichText);
-    auto *description = new QLabel(
+    QLabel *title
+        = wizardPageTitle(tr("Where do you want Orvane to scan for hardware devices?"), this);
+    QLabel *description = wizardPageDescription(
         tr("If you want to use cameras or other devices outside your local network,you can add "
            "additional IP addresses or IP ranges to be scanned."),
         this);
-    description->setWordWrap(true);
-    description->setContentsMargins(0, 10, 0, 15);
 
     m_scanLocal = new QCheckBox(tr("Scan local network"), this);
     m_scanLocal->setChecked(true);

@@ -3,6 +3,7 @@
 #include "cdevlogincfg.h"
 #include "devicecodes.h"
 #include "dtshared.h"
+#include "wizardpagelabels.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,17 +48,11 @@ CManufacturer::CManufacturer(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->setContentsMargins(25, 30, 10, 0);
-    auto *title = new QLabel(
-        QStringLiteral("<p style=\"font-size:18px; color:#3E6C8C;\">%1</p>")
-            .arg(tr("Scan only for hardware from certain manufacturers").toHtmlEscaped()),
-        this);
-    title->setTextFormat(Qt::RichText);
-    auto *description = new QLabel(
+    QLabel *title = wizardPageTitle(tr("Scan only for hardware from certain manufacturers"), this);
+    QLabel *description = wizardPageDescription(
         tr("Scanning for hardware devices may take several minutes. You can reduce the time by "
            "only selecting the manufactures(s) of the devices you want to add."),
         this);
-    description->setWordWrap(true);
-    description->setContentsMargins(0, 10, 0, 15);
     auto *credentials = new QLabel(
         QStringLiteral("%1 <a href=\"setDefaultUser\">%2</a>")
             .arg(tr("Orvane will use the camera manufacturer's default user credentials "

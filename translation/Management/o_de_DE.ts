@@ -224,6 +224,77 @@ treiber</translation>
     </message>
 </context>
 <context>
+    <name>CIPFilter</name>
+    <message>
+        <source>Where do you want Orvane to scan for hardware devices?</source>
+        <translation>Wo soll Orvane nach Hardwaregeräten suchen?</translation>
+    </message>
+    <message>
+        <source>If you want to use cameras or other devices outside your local network,you can add additional IP addresses or IP ranges to be scanned.</source>
+        <translation>Wenn Sie Kameras oder andere Geräte außerhalb Ihres lokalen Netzwerks verwenden möchten, können Sie weitere IP-Adressen oder IP-Bereiche zum Durchsuchen hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Scan local network</source>
+        <translation>Lokales Netzwerk durchsuchen</translation>
+    </message>
+    <message>
+        <source>     Add the IP addresses or IP ranges to be scanned</source>
+        <translation>     Zu durchsuchende IP-Adressen oder IP-Bereiche hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>CIPFilterModel</name>
+    <message>
+        <source>From: </source>
+        <translation>Von: </translation>
+    </message>
+    <message>
+        <source>To: </source>
+        <translation>Bis: </translation>
+    </message>
+    <message>
+        <source>Port: </source>
+        <translation>Port: </translation>
+    </message>
+    <message>
+        <source>Type port numbers separated
+by comma and/or port ranges
+separated by hyphen.For
+example 80,8080-8090,81.</source>
+        <translation>Portnummern durch Komma
+und/oder Portbereiche durch
+Bindestrich getrennt eingeben,
+zum Beispiel 80,8080-8090,81.</translation>
+    </message>
+</context>
+<context>
+    <name>CManufacturer</name>
+    <message>
+        <source>All manufacturers</source>
+        <translation>Alle Hersteller</translation>
+    </message>
+    <message>
+        <source>Onvif multi net segment</source>
+        <translation>Onvif über mehrere Netzsegmente</translation>
+    </message>
+    <message>
+        <source>Scan only for hardware from certain manufacturers</source>
+        <translation>Nur nach Hardware bestimmter Hersteller suchen</translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices may take several minutes. You can reduce the time by only selecting the manufactures(s) of the devices you want to add.</source>
+        <translation>Die Suche nach Hardwaregeräten kann einige Minuten dauern. Sie können die Zeit verkürzen, indem Sie nur die Hersteller der Geräte auswählen, die Sie hinzufügen möchten.</translation>
+    </message>
+    <message>
+        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <translation>Orvane verwendet bei der Suche nach Kameras die Standardanmeldedaten der Kamerahersteller. Wenn Sie Benutzername und Passwort der Kamera geändert haben, sollten Sie sie dieser Liste hinzufügen:</translation>
+    </message>
+    <message>
+        <source>User name and password</source>
+        <translation>Benutzername und Passwort</translation>
+    </message>
+</context>
+<context>
     <name>CModifyDev</name>
     <message>
         <source>Modify Device Configuration Information</source>
@@ -344,6 +415,14 @@ treiber</translation>
     <message>
         <source>Daltrex</source>
         <translation>Daltrex</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>onvif</source>
+        <translation>onvif</translation>
     </message>
 </context>
 <context>

@@ -222,6 +222,74 @@ Driver</source>
     </message>
 </context>
 <context>
+    <name>CIPFilter</name>
+    <message>
+        <source>Where do you want Orvane to scan for hardware devices?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you want to use cameras or other devices outside your local network,you can add additional IP addresses or IP ranges to be scanned.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan local network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>     Add the IP addresses or IP ranges to be scanned</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CIPFilterModel</name>
+    <message>
+        <source>From: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type port numbers separated
+by comma and/or port ranges
+separated by hyphen.For
+example 80,8080-8090,81.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManufacturer</name>
+    <message>
+        <source>All manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Onvif multi net segment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan only for hardware from certain manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices may take several minutes. You can reduce the time by only selecting the manufactures(s) of the devices you want to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name and password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CModifyDev</name>
     <message>
         <source>Modify Device Configuration Information</source>
@@ -341,6 +409,14 @@ Driver</source>
     <name>DeviceCodes</name>
     <message>
         <source>Daltrex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>onvif</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
