@@ -484,7 +484,7 @@ private slots:
         fx().sim().setRefuseLogin(SecondCamera, true);
         fx().sim().setAnswerDelay(SlowCamera, 60000);
         CDeviceTable table;
-        table.resize(900, 260);
+        table.resize(1120, 220);
         add(table, Camera);
         add(table, SecondCamera);
         add(table, SecondCamera);
