@@ -16,6 +16,25 @@
     </message>
 </context>
 <context>
+    <name>CAutoTableModel</name>
+    <message>
+        <source>Go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Verifying the default user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Verifying user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>       Incorrect user name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -88,6 +107,41 @@ Channels</source>
     <message>
         <source>Device
 Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTable</name>
+    <message>
+        <source>Manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
