@@ -51,6 +51,25 @@
     </message>
 </context>
 <context>
+    <name>CAutoTableModel</name>
+    <message>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>  Verifying the default user</source>
+        <translation>  Standardbenutzer wird geprüft</translation>
+    </message>
+    <message>
+        <source>  Verifying user</source>
+        <translation>  Benutzer wird geprüft</translation>
+    </message>
+    <message>
+        <source>       Incorrect user name or password</source>
+        <translation>       Falscher Benutzername oder falsches Passwort</translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -126,6 +145,41 @@ kanäle</translation>
 Driver</source>
         <translation>Geräte-
 treiber</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTable</name>
+    <message>
+        <source>Manufacturers</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfung</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,24 @@
     </message>
     <message>
         <source>%1 of %2 device(s) will be added to your system.</source>
+    </message>
+</context>
+<context>
+    <name>CAutoTableModel</name>
+    <message>
+        <source>Go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Verifying the default user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Verifying user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>       Incorrect user name or password</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -123,6 +141,41 @@ Channels</source>
     <message>
         <source>Device
 Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTable</name>
+    <message>
+        <source>Manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
