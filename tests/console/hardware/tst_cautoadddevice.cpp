@@ -5,7 +5,6 @@
 #include "cautoadddevice.h"
 
 #include "cdevicetable.h"
-#include "cpasswordsettings.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "hardwaretestcase.h"
@@ -17,16 +16,17 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
 // Devices after the recording server (index 0): own-protocol cameras on 127.0.0.2 to 127.0.0.8,
-// an ONVIF camera on 127.0.0.9.
+// an ONVIF camera on 127.0.0.9 and a camera speaking both protocols on 127.0.0.10.
 constexpr int OwnCameras = 7;
 constexpr int OnvifCamera = OwnCameras + 1;
+constexpr int BothCamera = OnvifCamera + 1;
+const QString BothAddress = QStringLiteral("127.0.0.10");
 
 QList<DevSimDevice> devices()
 {
@@ -37,6 +37,9 @@ QList<DevSimDevice> devices()
     DevSimDevice onvif = TestSupport::simulatedCamera("127.0.0.9");
     onvif.vendor = DT_VENDOR_ONVIF;
     list.append(onvif);
+    DevSimDevice both = TestSupport::simulatedCamera("127.0.0.10");
+    both.alsoVendor = DT_VENDOR_ONVIF;
+    list.append(both);
     return list;
 }
 
@@ -92,19 +95,6 @@ QStringList rowAddresses(const CDeviceTable *table)
     return addresses;
 }
 
-// The default credentials the checks try, as the credentials dialog stores them.
-void writeDefaultPairs(const QList<QPair<QString, QString>> &pairs)
-{
-    QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
-    settings.beginWriteArray(QStringLiteral("DefaultUserInfo"), int(pairs.size()));
-    for (int i = 0; i < pairs.size(); ++i) {
-        settings.setArrayIndex(i);
-        settings.setValue(QStringLiteral("Username"), pairs[i].first);
-        QVERIFY(CPasswordSettings::write(settings, QStringLiteral("Password"), pairs[i].second));
-    }
-    settings.endArray();
-}
-
 template<typename Widget>
 Widget *withText(QWidget *page, const QString &text)
 {
@@ -143,7 +133,7 @@ private:
     void searchTheSimulator()
     {
         QStringList targets;
-        for (int i = 0; i <= OnvifCamera - 1; ++i)
+        for (int i = 0; i < BothCamera; ++i)
             targets << QStringLiteral("127.0.0.%1").arg(2 + i);
         qputenv("MARISK_SEARCH_TARGETS", targets.join(QLatin1Char(',')).toLatin1());
         qputenv("MARISK_SEARCH_PORT", QByteArray::number(fx().sim().searchPort()));
@@ -270,9 +260,9 @@ private slots:
         QCOMPARE(titleOf(&page), QStringLiteral("Scanning for hardware devices..."));
         QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
         QCOMPARE(progress->value(), 100);
-        QCOMPARE(page.table()->rowCount(), 95 + OwnCameras + 1);
+        QCOMPARE(page.table()->rowCount(), 95 + OwnCameras + 2);
         QVERIFY(withText<QLabel>(
-            &page, QStringLiteral("%1 device(s) found.").arg(95 + OwnCameras + 1)));
+            &page, QStringLiteral("%1 device(s) found.").arg(95 + OwnCameras + 2)));
         QVERIFY(withText<QLabel>(&page,
             QStringLiteral("You need to provide a user name and password for one or more of the "
                            "cameras found")));
@@ -285,19 +275,29 @@ private slots:
     {
         QTest::addColumn<QString>("protocols");
         QTest::addColumn<QStringList>("found");
+        QTest::addColumn<int>("bothProtocol"); // the protocol of the both-protocol camera's row
         QStringList own;
         for (int i = 0; i < OwnCameras; ++i)
             own << QStringLiteral("127.0.0.%1").arg(2 + i);
-        QTest::newRow("Private") << "Private" << own;
-        QTest::newRow("onvif") << "onvif" << QStringList { QStringLiteral("127.0.0.9") };
+        own << BothAddress;
+        QTest::newRow("Private") << "Private" << own << int(DT_VENDOR_OWN);
+        QTest::newRow("onvif") << "onvif"
+                               << QStringList { BothAddress, QStringLiteral("127.0.0.9") }
+                               << int(DT_VENDOR_ONVIF);
         QTest::newRow("both") << "Private,onvif"
-                              << (own + QStringList { QStringLiteral("127.0.0.9") });
-        QTest::newRow("neither") << "" << QStringList();
+                              << (own + QStringList { QStringLiteral("127.0.0.9") })
+                              << int(DT_VENDOR_OWN);
+        QTest::newRow("onvif, then Private")
+            << "onvif,Private" << (own + QStringList { QStringLiteral("127.0.0.9") })
+            << int(DT_VENDOR_OWN);
+        QTest::newRow("neither") << "" << QStringList() << 0;
     }
     void scanPerProtocol()
     {
         QFETCH(QString, protocols);
         QFETCH(QStringList, found);
+        QFETCH(int, bothProtocol);
+        found.sort();
         searchTheSimulator();
         CAutoAddDevice page;
         page.setScanProtocols(protocols, 0);
@@ -305,6 +305,11 @@ private slots:
         page.beginSearch();
         QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
         QCOMPARE(rowAddresses(page.table()), found);
+        for (int row = 0; row < page.table()->rowCount(); ++row) {
+            const DT_DEVICE_PARAM device = page.table()->rowDevice(row);
+            if (DtText::get(device.address) == BothAddress)
+                QCOMPARE(device.vendor, bothProtocol);
+        }
         QCOMPARE(finished.size(), 2);
         QCOMPARE(finished.first(), (QVariantList { false, false }));
         QCOMPARE(finished.last(), (QVariantList { true, false }));
@@ -343,7 +348,7 @@ private slots:
         page.setScanProtocols(QStringLiteral("Private,onvif"), 0);
         page.beginSearch();
         QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
-        QCOMPARE(page.table()->rowCount(), OwnCameras + 1);
+        QCOMPARE(page.table()->rowCount(), OwnCameras + 2);
         QSignalSpy finished(&page, &CAutoAddDevice::searchFinish);
         withText<QPushButton>(&page, QStringLiteral("Scan again"))->click();
         QCOMPARE(finished.size(), 1);
@@ -357,7 +362,7 @@ private slots:
         QVERIFY(withText<QPushButton>(&page, QStringLiteral("Stop Scan"))->isVisibleTo(&page));
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkOpenSearchDevice: ")), 4);
         QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
-        QCOMPARE(page.table()->rowCount(), OwnCameras + 1);
+        QCOMPARE(page.table()->rowCount(), OwnCameras + 2);
     }
 
     // The ticked devices against the channel limit: 250 stored channels and 7 ticked rows ask;
@@ -423,14 +428,14 @@ private slots:
         searchTheSimulator();
         writeDefaultPairs({ { QStringLiteral("admin"), QStringLiteral("wrong") },
             { QStringLiteral("admin"), QStringLiteral("s3cret") } });
-        for (int i = 1; i <= OwnCameras; ++i)
+        for (int i = 1; i <= BothCamera; ++i)
             fx().sim().setAnswerDelay(i, 3000);
         QElapsedTimer timer;
         {
             CAutoAddDevice page;
             page.setScanProtocols(QStringLiteral("Private"), 0);
             page.beginSearch();
-            QTRY_COMPARE_WITH_TIMEOUT(page.table()->rowCount(), OwnCameras, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(page.table()->rowCount(), OwnCameras + 1, 10000);
             QTest::qWait(200); // the checks are waiting for the slow answers
             timer.start();
         }
