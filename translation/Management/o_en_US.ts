@@ -47,6 +47,7 @@
     </message>
     <message>
         <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
