@@ -33,6 +33,8 @@ CManufacturer::CManufacturer(QWidget *parent)
         item->setData(Qt::UserRole, entry);
         auto *box = new QCheckBox(texts[entry], this);
         box->setChecked(true);
+        // The entry's own text is empty (the box shows it): size the entry for the box.
+        item->setSizeHint(box->sizeHint() + QSize(0, 6));
         m_list->setItemWidget(item, box);
         connect(box, &QCheckBox::clicked, this, &CManufacturer::stateChanged);
     }

@@ -13,9 +13,13 @@
 //                                     of code 0 or "vendor" with "vendor". Log-ins are taken under
 //                                     either code (the device protocol's HELLO names no protocol
 //                                     the device checks)
-//     "claimedAddress": "192.0.2.10", the address the search reply names instead of "address"
+//     "claimedAddress": "",           the address the search reply names instead of "address"
 //                                     (any IPv4 address; empty = "address"). Only the reply
-//                                     says it: the device still listens on "address" alone
+//                                     says it: the device still listens on "address" alone.
+//                                     A multicast address such as 239.255.0.10 lies outside
+//                                     every interface's subnet, and a TCP connect to it fails
+//                                     at once without sending anything (documentation ranges
+//                                     such as 192.0.2.0/24 may be the machine's own LAN)
 //     "serial": "SN0001", "name": "Lobby", "version": "V2.1.0 build 220301",
 //     "channels": 4,                  1 to 256
 //     "user": "admin", "password": "...",

@@ -243,7 +243,7 @@ private slots:
         both.alsoVendor = DT_VENDOR_ONVIF;
         DevSimDevice claiming = TestSupport::simulatedCamera("127.0.0.41");
         claiming.vendor = protocol;
-        claiming.claimedAddress = QStringLiteral("192.0.2.10");
+        claiming.claimedAddress = QStringLiteral("239.255.0.10");
         DevSim sim({ both, claiming });
         QVERIFY(sim.start());
         // The ONVIF camera module of the console's table, which the service fixture leaves out.
@@ -267,7 +267,7 @@ private slots:
         }
         QCOMPARE(found,
             (QMap<QString, int> { { QStringLiteral("127.0.0.40"), protocol },
-                { QStringLiteral("192.0.2.10"), protocol } }));
+                { QStringLiteral("239.255.0.10"), protocol } }));
         QCOMPARE(sim.loginAttempts(0) + sim.loginAttempts(1), 0);
     }
 };

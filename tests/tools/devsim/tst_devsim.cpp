@@ -319,8 +319,8 @@ private slots:
         QTest::newRow("both, ONVIF") << qint32(14) << 14 << QString() << true << 14 << own;
         QTest::newRow("both, any") << qint32(0) << 14 << QString() << true << 13 << own;
         QTest::newRow("both, other") << qint32(3) << 14 << QString() << false << 0 << QByteArray();
-        QTest::newRow("claims another address") << qint32(13) << 0 << QStringLiteral("192.0.2.10")
-                                                << true << 13 << QByteArray("192.0.2.10");
+        QTest::newRow("claims another address") << qint32(13) << 0 << QStringLiteral("239.255.0.10")
+                                                << true << 13 << QByteArray("239.255.0.10");
     }
 
     void probesAreAnsweredByProtocol()
