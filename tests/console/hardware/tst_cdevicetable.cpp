@@ -328,11 +328,13 @@ private slots:
             CDeviceTable table;
             QSignalSpy counts(&table, &CDeviceTable::changeCount);
             add(table, SlowCamera);
-            QTRY_COMPARE(fx().sim().linksOpened(SlowCamera), 1);
+            // The first check is inside its log-in, past its last look at the abort flag.
+            QTRY_COMPARE(fx().sim().loginAttempts(SlowCamera), 1);
             table.updateRow(scanned(SecondCamera), network(SecondCamera), 0);
             QTRY_VERIFY_WITH_TIMEOUT(asksForCredentials(table, 0), 20000);
-            // Long enough for the first check to have ended and its result to have arrived.
-            QTest::qWait(2500);
+            // The first check ends (its link closes) and its result, had it been kept, arrives.
+            QTRY_COMPARE_WITH_TIMEOUT(fx().sim().openLinks(SlowCamera), 0, 20000);
+            QTest::qWait(300);
             QVERIFY(asksForCredentials(table, 0));
             QCOMPARE(DtText::get(table.rowDevice(0).address), QStringLiteral("127.0.0.3"));
             QVERIFY(counts.isEmpty());
@@ -435,8 +437,8 @@ private slots:
     // the SDK call under way, not with every pair.
     void teardownWaitsForOneCallOnly()
     {
-        writeDefaultPairs(
-            pairsOf({ "admin:wrong-1", "admin:wrong-2", "root:wrong-1", "admin:s3cret" }));
+        writeDefaultPairs(pairsOf(
+            { "admin:wrong-1", "admin:wrong-2", "root:wrong-1", "root:wrong-2", "admin:s3cret" }));
         fx().sim().setAnswerDelay(SlowCamera, 60000);
         CDeviceTable table;
         for (int i = 0; i < 4; ++i)
@@ -447,8 +449,8 @@ private slots:
         table.clearRows();
         const qint64 took = timer.elapsed();
         QCOMPARE(table.rowCount(), 0);
-        // One answer time-out (5 s), with room for a loaded machine; all four pairs would take
-        // four times that.
+        // One connect or answer time-out (3 s, 5 s), with room for a loaded machine; all five
+        // pairs would take five connect time-outs.
         QVERIFY2(took < 9000, qPrintable(QString::number(took)));
         QCOMPARE(fx().log().count(ConnectLine), 4);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
