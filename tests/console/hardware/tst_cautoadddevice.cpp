@@ -365,6 +365,28 @@ private slots:
         QCOMPARE(page.table()->rowCount(), OwnCameras + 2);
     }
 
+    // A scan begun while another runs: what the earlier scan had queued (its results and the
+    // end reports of its closed searches) does not count for the new one.
+    void newScanDropsTheEarlierScansReports()
+    {
+        searchTheSimulator();
+        CAutoAddDevice page;
+        page.setScanProtocols(QStringLiteral("Private"), 0);
+        int rowsAtCompletion = -1;
+        connect(&page, &CAutoAddDevice::searchFinish, this, [&](bool enable, bool) {
+            if (enable)
+                rowsAtCompletion = page.table()->rowCount();
+        });
+        page.beginSearch();
+        const DT_DEVICE_PARAM stale = foundDevice(QStringLiteral("127.0.5.5"), 80);
+        QMetaObject::invokeMethod(
+            &page, [&page, stale] { report(page, stale); }, Qt::QueuedConnection);
+        page.beginSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
+        QCOMPARE(rowsAtCompletion, OwnCameras + 1);
+        QVERIFY(!rowAddresses(page.table()).contains(QStringLiteral("127.0.5.5")));
+    }
+
     // The ticked devices against the channel limit: 250 stored channels and 7 ticked rows ask;
     // 6 pass without a box. Rows are ticked by their checks of the default credentials.
     void channelLimit_data()
