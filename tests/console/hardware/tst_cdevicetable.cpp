@@ -13,6 +13,7 @@
 #include "simdevices.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -431,6 +432,31 @@ private slots:
         for (CAutoTableModel *w : widgets)
             shown.append(DtText::get(w->device().address).section(QLatin1Char('.'), 3));
         QCOMPARE(shown.join(QLatin1Char(',')), order);
+    }
+
+    // Tab on "Go" moves to the next row whose user-name field shows; from the last row to the
+    // first row's field.
+    void tabFromGo()
+    {
+        writeDefaultPairs({});
+        CDeviceTable table;
+        table.setScanRanges({ { 1, 1 } }); // every row asks for credentials at once
+        for (int i = 0; i < 4; ++i)
+            add(table, Camera);
+        table.show();
+        table.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        part<QLineEdit>(table, 1, "edtUsername")->hide();
+        const auto tabOn = [&](int index) {
+            auto *button = part<QPushButton>(table, index, "btnCheck");
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Tab);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(tabOn(0), part<QLineEdit>(table, 2, "edtUsername"));
+        QCOMPARE(tabOn(2), part<QLineEdit>(table, 3, "edtUsername"));
+        QCOMPARE(tabOn(3), part<QLineEdit>(table, 0, "edtUsername"));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
     // Rows going away while their checks wait on a device that answers late: the wait ends with
