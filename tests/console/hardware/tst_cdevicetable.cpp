@@ -7,7 +7,9 @@
 #include "cdevicetable.h"
 
 #include "cautotablemodel.h"
+#include "cdevlogincfg.h"
 #include "cmodifydev.h"
+#include "cpasswordsettings.h"
 #include "dttextfield.h"
 #include "hardwaretestcase.h"
 #include "simdevices.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 
 namespace {
@@ -208,6 +211,32 @@ private slots:
             if (line.contains(ConnectLine) || line.contains(LoginLine))
                 QVERIFY2(line.contains(QStringLiteral("127.0.0.")), qPrintable(line));
         }
+    }
+
+    // What the default credentials dialog stores is what the checks try: an older file's plain
+    // values, saved again by the dialog in the protected form, still open the device.
+    void pairsSavedByTheDialog()
+    {
+        writeDefaultPairs(pairsOf({ "admin:wrong-1:plain", "admin:s3cret:plain" }));
+        {
+            CDevLoginCfg dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            buttonNamed(&dialog, QStringLiteral("OK"))->click();
+        }
+        QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+        QCOMPARE(settings.beginReadArray(QStringLiteral("DefaultUserInfo")), 2);
+        settings.setArrayIndex(1);
+        QVERIFY(
+            CPasswordSettings::isProtected(settings.value(QStringLiteral("Password")).toString()));
+        settings.endArray();
+
+        CDeviceTable table;
+        add(table, Camera);
+        QVERIFY(settled(table, 0));
+        QVERIFY(isVerified(table, 0));
+        QCOMPARE(DtText::get(table.rowDevice(0).password), QStringLiteral("s3cret"));
+        QCOMPARE(fx().sim().loginAttempts(Camera), 2);
     }
 
     // The pairs go out unasked only inside the typed ranges or, with none typed, a local subnet;
