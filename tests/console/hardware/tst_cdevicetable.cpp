@@ -293,6 +293,21 @@ private slots:
         }
     }
 
+    // An answer's address shows as its characters, never as markup, and gets no pair.
+    void answerTextShowsAsPlainText()
+    {
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+        CDeviceTable table;
+        DT_DEVICE_PARAM record = scanned(Camera);
+        DtText::set(record.address, QStringLiteral("<img src=/dev/zero>"));
+        table.addRow(record, network(Camera));
+        auto *address = part<QLabel>(table, 0, "lbIP");
+        QCOMPARE(address->textFormat(), Qt::PlainText);
+        QCOMPARE(address->text(), QStringLiteral("<img src=/dev/zero>"));
+        QVERIFY(asksForCredentials(table, 0));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
+    }
+
     // "Go" on a device that nothing answers for shows the error line.
     void goToAnAddressNobodyHas()
     {
