@@ -7,12 +7,15 @@
 #include "cdevicetable.h"
 
 #include "cautotablemodel.h"
+#include "cdevlogincfg.h"
 #include "cmodifydev.h"
+#include "cpasswordsettings.h"
 #include "dttextfield.h"
 #include "hardwaretestcase.h"
 #include "simdevices.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 
 namespace {
@@ -209,6 +213,32 @@ private slots:
         }
     }
 
+    // What the default credentials dialog stores is what the checks try: an older file's plain
+    // values, saved again by the dialog in the protected form, still open the device.
+    void pairsSavedByTheDialog()
+    {
+        writeDefaultPairs(pairsOf({ "admin:wrong-1:plain", "admin:s3cret:plain" }));
+        {
+            CDevLoginCfg dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            buttonNamed(&dialog, QStringLiteral("OK"))->click();
+        }
+        QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+        QCOMPARE(settings.beginReadArray(QStringLiteral("DefaultUserInfo")), 2);
+        settings.setArrayIndex(1);
+        QVERIFY(
+            CPasswordSettings::isProtected(settings.value(QStringLiteral("Password")).toString()));
+        settings.endArray();
+
+        CDeviceTable table;
+        add(table, Camera);
+        QVERIFY(settled(table, 0));
+        QVERIFY(isVerified(table, 0));
+        QCOMPARE(DtText::get(table.rowDevice(0).password), QStringLiteral("s3cret"));
+        QCOMPARE(fx().sim().loginAttempts(Camera), 2);
+    }
+
     // The pairs go out unasked only inside the typed ranges or, with none typed, a local subnet;
     // every other row asks for credentials at once. "Go" works on every row.
     void credentialsStayInScope_data()
@@ -261,6 +291,21 @@ private slots:
             QVERIFY(isVerified(table, 0));
             QCOMPARE(deltas(counts), QList<int> { 1 });
         }
+    }
+
+    // An answer's address shows as its characters, never as markup, and gets no pair.
+    void answerTextShowsAsPlainText()
+    {
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+        CDeviceTable table;
+        DT_DEVICE_PARAM record = scanned(Camera);
+        DtText::set(record.address, QStringLiteral("<img src=/dev/zero>"));
+        table.addRow(record, network(Camera));
+        auto *address = part<QLabel>(table, 0, "lbIP");
+        QCOMPARE(address->textFormat(), Qt::PlainText);
+        QCOMPARE(address->text(), QStringLiteral("<img src=/dev/zero>"));
+        QVERIFY(asksForCredentials(table, 0));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
     // "Go" on a device that nothing answers for shows the error line.
@@ -431,6 +476,31 @@ private slots:
         for (CAutoTableModel *w : widgets)
             shown.append(DtText::get(w->device().address).section(QLatin1Char('.'), 3));
         QCOMPARE(shown.join(QLatin1Char(',')), order);
+    }
+
+    // Tab on "Go" moves to the next row whose user-name field shows; from the last row to the
+    // first row's field.
+    void tabFromGo()
+    {
+        writeDefaultPairs({});
+        CDeviceTable table;
+        table.setScanRanges({ { 1, 1 } }); // every row asks for credentials at once
+        for (int i = 0; i < 4; ++i)
+            add(table, Camera);
+        table.show();
+        table.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        part<QLineEdit>(table, 1, "edtUsername")->hide();
+        const auto tabOn = [&](int index) {
+            auto *button = part<QPushButton>(table, index, "btnCheck");
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Tab);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(tabOn(0), part<QLineEdit>(table, 2, "edtUsername"));
+        QCOMPARE(tabOn(2), part<QLineEdit>(table, 3, "edtUsername"));
+        QCOMPARE(tabOn(3), part<QLineEdit>(table, 0, "edtUsername"));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
     // Rows going away while their checks wait on a device that answers late: the wait ends with
