@@ -323,6 +323,21 @@ private slots:
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkCloseSearchDevice")), opened);
     }
 
+    // Searches that cannot start count as ended: the scan completes at once with nothing found.
+    void searchesThatCannotStart()
+    {
+        qputenv("MARISK_SEARCH_TARGETS", "no address");
+        CAutoAddDevice page;
+        page.setScanProtocols(QStringLiteral("onvif,Private"), 0);
+        QSignalSpy finished(&page, &CAutoAddDevice::searchFinish);
+        page.beginSearch();
+        QVERIFY(completed(&page));
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.last(), (QVariantList { true, false }));
+        QVERIFY(withText<QLabel>(&page, QStringLiteral("0 device(s) found.")));
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkCloseSearchDevice")), 0);
+    }
+
     // "Stop Scan" completes the scan well before the search window ends: the stopped searches
     // report their ends.
     void stopScanCompletes()
