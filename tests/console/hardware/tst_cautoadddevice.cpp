@@ -182,7 +182,7 @@ private slots:
             << (range("127.0.1.1", "127.0.1.9", "80") + range("127.0.2.1", "127.0.2.9", "554"))
             << "127.0.2.3" << 554 << true;
         QTest::newRow("address claimed outside every range")
-            << range("127.0.1.1", "127.0.1.9", "80") << "192.0.2.10" << 80 << false;
+            << range("127.0.1.1", "127.0.1.9", "80") << "239.255.0.10" << 80 << false;
         QTest::newRow("no IPv4 address")
             << range("127.0.1.1", "127.0.1.9", "80") << "<img src=/dev/zero>" << 80 << false;
     }

@@ -251,7 +251,7 @@ private slots:
         QTest::newRow("loopback, no range") << "127.0.0.2"
                                             << ""
                                             << "" << true;
-        QTest::newRow("foreign address, no range") << "198.51.100.10"
+        QTest::newRow("foreign address, no range") << "239.255.0.10"
                                                    << ""
                                                    << "" << false;
         QTest::newRow("inside a typed range") << "127.0.0.2"
