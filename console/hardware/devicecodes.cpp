@@ -38,3 +38,21 @@ QString deviceTypeName(int deviceType)
         return QString();
     }
 }
+
+QString scanProtocolName(int protocol)
+{
+    if (protocol == DT_VENDOR_OWN)
+        return QCoreApplication::translate("DeviceCodes", "Private");
+    if (protocol == DT_VENDOR_ONVIF)
+        return QCoreApplication::translate("DeviceCodes", "onvif");
+    return QString();
+}
+
+int scanProtocolCode(const QString &name)
+{
+    for (int protocol : { DT_VENDOR_OWN, DT_VENDOR_ONVIF }) {
+        if (name == scanProtocolName(protocol))
+            return protocol;
+    }
+    return -1;
+}

@@ -12,3 +12,10 @@
 
 QString driverName(int manufacturerCode);
 QString deviceTypeName(int deviceType);
+
+// The LAN search protocols as the manufacturer page lists them and the scan page reads them back:
+// "Private" for the maker's own protocol (13), "onvif" for ONVIF (14), both in the context
+// "DeviceCodes", so the two pages agree in every language. Empty for any other code.
+QString scanProtocolName(int protocol);
+// The protocol code of a text scanProtocolName gives in the current language; -1 for another text.
+int scanProtocolCode(const QString &name);

@@ -389,6 +389,15 @@ void disable(QPainter &p)
     p.drawLine(QPointF(4.4, 8), QPointF(11.6, 8));
 }
 
+// A failed check: a red disc with a white cross.
+void failure(QPainter &p)
+{
+    disc(p, QPointF(8, 8), 7, Red);
+    p.setPen(outline(White, 2));
+    p.drawLine(QPointF(5.2, 5.2), QPointF(10.8, 10.8));
+    p.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
+}
+
 // The program's own mark: a camera lens.
 void programMark(QPainter &p)
 {
@@ -460,6 +469,7 @@ int main(int argc, char **argv)
         { "PopMenu/Device.png", 16, addHardware },
         { "PopMenu/Disable.png", 16, disable },
         { "Main/iexplore.png", 16, webPage },
+        { "Main/error.png", 16, failure },
         { "main.ico", 32, programMark },
     };
 

@@ -64,6 +64,8 @@ bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QStrin
         device.port = quint16(port);
         device.vendor = number(object, "vendor", device.vendor);
         device.type = number(object, "type", device.type);
+        device.alsoVendor = number(object, "alsoVendor", device.alsoVendor);
+        device.claimedAddress = QString::fromUtf8(text(object, "claimedAddress", QByteArray()));
         device.serial = text(object, "serial", device.serial);
         device.name = text(object, "name", device.name);
         device.user = text(object, "user", device.user);
@@ -108,6 +110,11 @@ bool DevSimConfig::isValid(QString *error) const
         const QHostAddress address(device.address);
         if (address.protocol() != QAbstractSocket::IPv4Protocol || !address.isLoopback())
             return fail(error, QStringLiteral("not a loopback address: %1").arg(device.address));
+        // A claimed address is only text in the search reply; nothing is sent to it.
+        if (!device.claimedAddress.isEmpty()
+            && QHostAddress(device.claimedAddress).protocol() != QAbstractSocket::IPv4Protocol)
+            return fail(
+                error, QStringLiteral("%1: claimedAddress is not IPv4").arg(describe(i, device)));
         if (device.answerDelayMs < 0 || device.answerDelayMs > 60000)
             return fail(error, QStringLiteral("answerDelayMs out of range"));
         // A device record carries at most the system's 256 channels.

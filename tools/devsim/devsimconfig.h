@@ -8,6 +8,18 @@
 //     "address": "127.0.0.2",         loopback only; one address per device for the search
 //     "port": 0,                      TCP port of the device protocol; 0 = a free port
 //     "vendor": 13, "type": 201,      manufacturer code and device type (13/902: recording server)
+//     "alsoVendor": 14,               a second protocol the device speaks (0 = none): a probe of
+//                                     this code is answered with it in the reply's record; a probe
+//                                     of code 0 or "vendor" with "vendor". Log-ins are taken under
+//                                     either code (the device protocol's HELLO names no protocol
+//                                     the device checks)
+//     "claimedAddress": "",           the address the search reply names instead of "address"
+//                                     (any IPv4 address; empty = "address"). Only the reply
+//                                     says it: the device still listens on "address" alone.
+//                                     A multicast address such as 239.255.0.10 lies outside
+//                                     every interface's subnet, and a TCP connect to it fails
+//                                     at once without sending anything (documentation ranges
+//                                     such as 192.0.2.0/24 may be the machine's own LAN)
 //     "serial": "SN0001", "name": "Lobby", "version": "V2.1.0 build 220301",
 //     "channels": 4,                  1 to 256
 //     "user": "admin", "password": "...",
@@ -34,6 +46,8 @@ struct DevSimDevice
     quint16 port = 0;
     int vendor = 13;
     int type = 201;
+    int alsoVendor = 0;
+    QString claimedAddress;
     QByteArray serial;
     QByteArray name;
     QByteArray user;
@@ -55,6 +69,12 @@ struct DevSimDevice
     bool keepPushes = true;
 
     bool isRecordingServer() const { return vendor == 13 && type == 902; }
+    // Whether a LAN-search probe of this manufacturer code (0 = any) gets an answer.
+    bool answersProbe(int probeVendor) const
+    {
+        return probeVendor == 0 || probeVendor == vendor
+            || (alsoVendor && probeVendor == alsoVendor);
+    }
 };
 
 class DevSimConfig
@@ -65,8 +85,8 @@ public:
     quint16 searchPort = 0;
     QList<DevSimDevice> devices;
 
-    // False with a reason for a malformed description, an address outside 127.0.0.0/8 or a
-    // channel count outside 1..256 (the reason names the device).
+    // False with a reason for a malformed description, an address outside 127.0.0.0/8, a claimed
+    // address that is not IPv4 or a channel count outside 1..256 (the reason names the device).
     static bool fromJson(const QByteArray &json, DevSimConfig &config, QString *error);
     static bool fromFile(const QString &path, DevSimConfig &config, QString *error);
     bool isValid(QString *error) const;

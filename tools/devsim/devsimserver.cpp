@@ -2,6 +2,7 @@
 
 #include "devsimsession.h"
 #include "devsimstate.h"
+#include "dttextfield.h"
 #include "mariskprotocol.h"
 
 #include <QHostAddress>
@@ -104,10 +105,16 @@ void DevSimServer::answerProbes(int device)
         if (!decodeProbe(datagram.data(), searchId, vendor))
             continue;
         const DevSimDevice config = m_state.device(device);
-        if (vendor != 0 && vendor != config.vendor)
+        if (!config.answersProbe(vendor))
             continue;
-        socket->writeDatagram(encodeReply(searchId, m_state.netParam(device)),
-            datagram.senderAddress(), quint16(datagram.senderPort()));
+        // One reply per probe: a device speaking two protocols names the one it was asked for.
+        DT_DEVICE_NET_PARAM reply = m_state.netParam(device);
+        if (vendor != 0)
+            reply.vendor = vendor;
+        if (!config.claimedAddress.isEmpty())
+            DtText::setBytes(reply.ip, config.claimedAddress.toUtf8());
+        socket->writeDatagram(
+            encodeReply(searchId, reply), datagram.senderAddress(), quint16(datagram.senderPort()));
     }
 }
 

@@ -16,6 +16,60 @@
     </message>
 </context>
 <context>
+    <name>CAutoAddDevice</name>
+    <message>
+        <source>This may take several minutes.</source>
+        <translation>Dies kann einige Minuten dauern.</translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation>Erneut suchen</translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation>Suche anhalten</translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices...</source>
+        <translation>Suche nach Hardwaregeräten...</translation>
+    </message>
+    <message>
+        <source>Scan completed</source>
+        <translation>Suche abgeschlossen</translation>
+    </message>
+    <message>
+        <source>You need to provide a user name and password for one or more of the cameras found</source>
+        <translation>Für eine oder mehrere der gefundenen Kameras müssen Sie einen Benutzernamen und ein Kennwort angeben</translation>
+    </message>
+    <message>
+        <source>%1 device(s) found.</source>
+        <translation>%1 Gerät(e) gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation>%1 von %2 Gerät(en) werden Ihrem System hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>CAutoTableModel</name>
+    <message>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>  Verifying the default user</source>
+        <translation>  Standardbenutzer wird geprüft</translation>
+    </message>
+    <message>
+        <source>  Verifying user</source>
+        <translation>  Benutzer wird geprüft</translation>
+    </message>
+    <message>
+        <source>       Incorrect user name or password</source>
+        <translation>       Falscher Benutzername oder falsches Passwort</translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -91,6 +145,41 @@ kanäle</translation>
 Driver</source>
         <translation>Geräte-
 treiber</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTable</name>
+    <message>
+        <source>Manufacturers</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Prüfung</translation>
     </message>
 </context>
 <context>
@@ -186,6 +275,77 @@ treiber</translation>
     <message>
         <source>Device information modify failed!</source>
         <translation>Die Geräteinformationen konnten nicht geändert werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CIPFilter</name>
+    <message>
+        <source>Where do you want Orvane to scan for hardware devices?</source>
+        <translation>Wo soll Orvane nach Hardwaregeräten suchen?</translation>
+    </message>
+    <message>
+        <source>If you want to use cameras or other devices outside your local network,you can add additional IP addresses or IP ranges to be scanned.</source>
+        <translation>Wenn Sie Kameras oder andere Geräte außerhalb Ihres lokalen Netzwerks verwenden möchten, können Sie weitere IP-Adressen oder IP-Bereiche zum Durchsuchen hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Scan local network</source>
+        <translation>Lokales Netzwerk durchsuchen</translation>
+    </message>
+    <message>
+        <source>     Add the IP addresses or IP ranges to be scanned</source>
+        <translation>     Zu durchsuchende IP-Adressen oder IP-Bereiche hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>CIPFilterModel</name>
+    <message>
+        <source>From: </source>
+        <translation>Von: </translation>
+    </message>
+    <message>
+        <source>To: </source>
+        <translation>Bis: </translation>
+    </message>
+    <message>
+        <source>Port: </source>
+        <translation>Port: </translation>
+    </message>
+    <message>
+        <source>Type port numbers separated
+by comma and/or port ranges
+separated by hyphen.For
+example 80,8080-8090,81.</source>
+        <translation>Portnummern durch Komma
+und/oder Portbereiche durch
+Bindestrich getrennt eingeben,
+zum Beispiel 80,8080-8090,81.</translation>
+    </message>
+</context>
+<context>
+    <name>CManufacturer</name>
+    <message>
+        <source>All manufacturers</source>
+        <translation>Alle Hersteller</translation>
+    </message>
+    <message>
+        <source>Onvif multi net segment</source>
+        <translation>Onvif über mehrere Netzsegmente</translation>
+    </message>
+    <message>
+        <source>Scan only for hardware from certain manufacturers</source>
+        <translation>Nur nach Hardware bestimmter Hersteller suchen</translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices may take several minutes. You can reduce the time by only selecting the manufactures(s) of the devices you want to add.</source>
+        <translation>Die Suche nach Hardwaregeräten kann einige Minuten dauern. Sie können die Zeit verkürzen, indem Sie nur die Hersteller der Geräte auswählen, die Sie hinzufügen möchten.</translation>
+    </message>
+    <message>
+        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <translation>Orvane verwendet bei der Suche nach Kameras die Standardanmeldedaten der Kamerahersteller. Wenn Sie Benutzername und Passwort der Kamera geändert haben, sollten Sie sie dieser Liste hinzufügen:</translation>
+    </message>
+    <message>
+        <source>User name and password</source>
+        <translation>Benutzername und Passwort</translation>
     </message>
 </context>
 <context>
@@ -290,10 +450,33 @@ treiber</translation>
     </message>
 </context>
 <context>
+    <name>ChannelLimitQuestion</name>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Has exceeded the maximum number of channels, more than after the devices and channels will not be added, click Cancel to reselect the device to be added.</source>
+        <translation>Die höchste Zahl der Kanäle ist überschritten: Geräte und Kanäle darüber hinaus werden nicht hinzugefügt. Klicken Sie auf „Abbrechen“, um die hinzuzufügenden Geräte neu auszuwählen.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceCodes</name>
     <message>
         <source>Daltrex</source>
         <translation>Daltrex</translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation>Privat</translation>
+    </message>
+    <message>
+        <source>onvif</source>
+        <translation>onvif</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,60 @@
     </message>
 </context>
 <context>
+    <name>CAutoAddDevice</name>
+    <message>
+        <source>This may take several minutes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan completed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need to provide a user name and password for one or more of the cameras found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 device(s) found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAutoTableModel</name>
+    <message>
+        <source>Go</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Verifying the default user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Verifying user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>       Incorrect user name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -88,6 +142,41 @@ Channels</source>
     <message>
         <source>Device
 Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTable</name>
+    <message>
+        <source>Manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -183,6 +272,74 @@ Driver</source>
     </message>
     <message>
         <source>Device information modify failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CIPFilter</name>
+    <message>
+        <source>Where do you want Orvane to scan for hardware devices?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you want to use cameras or other devices outside your local network,you can add additional IP addresses or IP ranges to be scanned.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan local network</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>     Add the IP addresses or IP ranges to be scanned</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CIPFilterModel</name>
+    <message>
+        <source>From: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type port numbers separated
+by comma and/or port ranges
+separated by hyphen.For
+example 80,8080-8090,81.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManufacturer</name>
+    <message>
+        <source>All manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Onvif multi net segment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan only for hardware from certain manufacturers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning for hardware devices may take several minutes. You can reduce the time by only selecting the manufactures(s) of the devices you want to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name and password</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -288,9 +445,32 @@ Driver</source>
     </message>
 </context>
 <context>
+    <name>ChannelLimitQuestion</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has exceeded the maximum number of channels, more than after the devices and channels will not be added, click Cancel to reselect the device to be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceCodes</name>
     <message>
         <source>Daltrex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Private</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>onvif</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,7 @@
 #include "hardwaretestcase.h"
 
 #include "clientsdkscope.h"
+#include "cpasswordsettings.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -133,4 +135,20 @@ void addEngineRows()
     QTest::addColumn<QString>("engine"); // for the record only: the tag decides
     QTest::newRow("SQLite") << QStringLiteral("SQLite");
     QTest::newRow("mariadb: MariaDB") << QStringLiteral("MariaDB");
+}
+
+void writeDefaultPairs(const QList<DefaultPair> &pairs)
+{
+    QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+    settings.beginWriteArray(QStringLiteral("DefaultUserInfo"), int(pairs.size()));
+    for (int i = 0; i < pairs.size(); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QStringLiteral("Username"), pairs[i].user);
+        if (pairs[i].plain)
+            settings.setValue(QStringLiteral("Password"), pairs[i].password);
+        else
+            QVERIFY(
+                CPasswordSettings::write(settings, QStringLiteral("Password"), pairs[i].password));
+    }
+    settings.endArray();
 }

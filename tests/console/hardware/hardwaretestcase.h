@@ -69,5 +69,15 @@ private:
 // when that is not set.
 bool saveScreenshot(QWidget *widget, const QString &name);
 
+// One element of `DefaultUserInfo` in TarvexConfig.ini of the working directory.
+struct DefaultPair
+{
+    QString user;
+    QString password;
+    bool plain = false; // stored as an older installation did
+};
+// Writes the array as the default credentials dialog does (passwords protected unless `plain`).
+void writeDefaultPairs(const QList<DefaultPair> &pairs);
+
 // The rows "SQLite" and "mariadb: MariaDB", for cases that run on both engines.
 void addEngineRows();

@@ -27,30 +27,15 @@
 
 namespace {
 
-struct Pair
-{
-    QString user;
-    QString password;
-    bool plain = false; // stored as an older installation did
-};
+using Pair = DefaultPair;
 
 const QString ConfigFile = QStringLiteral("TarvexConfig.ini");
 
 void writeList(const QList<Pair> &pairs)
 {
-    QSettings settings(ConfigFile, QSettings::IniFormat);
-    settings.setValue(QStringLiteral("Language/Language"), QStringLiteral("de_DE"));
-    settings.beginWriteArray(QStringLiteral("DefaultUserInfo"), int(pairs.size()));
-    for (int i = 0; i < pairs.size(); ++i) {
-        settings.setArrayIndex(i);
-        settings.setValue(QStringLiteral("Username"), pairs[i].user);
-        if (pairs[i].plain)
-            settings.setValue(QStringLiteral("Password"), pairs[i].password);
-        else
-            QVERIFY(
-                CPasswordSettings::write(settings, QStringLiteral("Password"), pairs[i].password));
-    }
-    settings.endArray();
+    QSettings(ConfigFile, QSettings::IniFormat)
+        .setValue(QStringLiteral("Language/Language"), QStringLiteral("de_DE"));
+    writeDefaultPairs(pairs);
 }
 
 // The list as the file holds it, passwords opened; `protectedAll` tells whether every non-empty

@@ -3,27 +3,11 @@
 
 #include "devicecodes.h"
 
+#include "markingtranslator.h"
 #include "tarvexglobals.h"
 #include "testmain.h"
 
 #include <QTranslator>
-
-namespace {
-
-// Answers every text of one context with a marker, so a test sees which texts are looked up there.
-class MarkingTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *source, const char *, int) const override
-    {
-        if (qstrcmp(context, "DeviceCodes") != 0)
-            return QString();
-        return QStringLiteral("[%1]").arg(QString::fromLatin1(source));
-    }
-    bool isEmpty() const override { return false; }
-};
-
-} // namespace
 
 class TestDeviceCodes : public QObject
 {
@@ -35,6 +19,8 @@ private slots:
     void deviceTypeNames();
     void onlyTheMakersOwnNameIsTranslated();
     void germanCatalogHoldsTheMakersName();
+    void scanProtocols_data();
+    void scanProtocols();
 };
 
 void TestDeviceCodes::driverNames_data()
@@ -84,7 +70,7 @@ void TestDeviceCodes::deviceTypeNames()
 
 void TestDeviceCodes::onlyTheMakersOwnNameIsTranslated()
 {
-    MarkingTranslator marking;
+    TestSupport::MarkingTranslator marking("DeviceCodes");
     QVERIFY(QCoreApplication::installTranslator(&marking));
     QCOMPARE(driverName(13), QStringLiteral("[Daltrex]"));
     QCOMPARE(driverName(14), QStringLiteral("ONVIF"));
@@ -107,6 +93,39 @@ void TestDeviceCodes::germanCatalogHoldsTheMakersName()
     QCOMPARE(driverName(13), translated);
     QCOMPARE(driverName(14), QStringLiteral("ONVIF"));
     QCoreApplication::removeTranslator(&german);
+}
+
+void TestDeviceCodes::scanProtocols_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own") << 13 << "Private";
+    QTest::newRow("ONVIF") << 14 << "onvif";
+    QTest::newRow("any") << 0 << "";
+    QTest::newRow("other") << 3 << "";
+}
+
+void TestDeviceCodes::scanProtocols()
+{
+    QFETCH(int, code);
+    QFETCH(QString, name);
+    QCOMPARE(scanProtocolName(code), name);
+    QCOMPARE(scanProtocolCode(name), name.isEmpty() ? -1 : code);
+    QCOMPARE(scanProtocolCode(name.toUpper()), -1);
+    if (name.isEmpty())
+        return;
+    // Translated in the one context that both pages read, so they agree in every language.
+    TestSupport::MarkingTranslator marking("DeviceCodes");
+    QVERIFY(QCoreApplication::installTranslator(&marking));
+    const QString marked = scanProtocolName(code);
+    const int back = scanProtocolCode(marked);
+    QCoreApplication::removeTranslator(&marking);
+    QCOMPARE(marked, QStringLiteral("[%1]").arg(name));
+    QCOMPARE(back, code);
+    QTranslator german;
+    QVERIFY(german.load(
+        QStringLiteral("o_de_DE"), Tarvex::programFile(QStringLiteral("/translation/Management"))));
+    QVERIFY(!german.translate("DeviceCodes", name.toLatin1().constData()).isEmpty());
 }
 
 ORVANE_TEST_MAIN(TestDeviceCodes)

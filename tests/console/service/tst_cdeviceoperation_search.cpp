@@ -8,6 +8,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "servicefixture.h"
+#include "simdevices.h"
 #include "testmain.h"
 
 #include <QTest>
@@ -222,6 +223,52 @@ private slots:
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkOpenSearchDevice: ")), 1);
         qunsetenv("MARISK_SEARCH_TARGETS");
         qunsetenv("MARISK_SEARCH_PORT");
+    }
+
+    // A device that speaks both protocols is found once by each protocol's search, under that
+    // protocol's code; a device's reply may name an address it does not listen on, and the
+    // search reports that claim as it is.
+    void bothProtocolsAndClaimedAddresses_data()
+    {
+        QTest::addColumn<int>("protocol");
+        QTest::newRow("own protocol") << int(DT_VENDOR_OWN);
+        QTest::newRow("ONVIF") << int(DT_VENDOR_ONVIF);
+    }
+
+    void bothProtocolsAndClaimedAddresses()
+    {
+        QFETCH(int, protocol);
+        DevSimDevice both = TestSupport::simulatedCamera("127.0.0.40");
+        both.vendor = DT_VENDOR_OWN;
+        both.alsoVendor = DT_VENDOR_ONVIF;
+        DevSimDevice claiming = TestSupport::simulatedCamera("127.0.0.41");
+        claiming.vendor = protocol;
+        claiming.claimedAddress = QStringLiteral("239.255.0.10");
+        DevSim sim({ both, claiming });
+        QVERIFY(sim.start());
+        // The ONVIF camera module of the console's table, which the service fixture leaves out.
+        if (protocol == DT_VENDOR_ONVIF)
+            DtSdkRegisterMariskPlugin(DT_VENDOR_ONVIF, DT_DEVTYPE_IPC, "Umbrel.dll");
+        qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
+        CDeviceOperation operation;
+        SearchReceiver receiver(&operation);
+        const int search = operation.startSearch(DT_DEVTYPE_IPC, protocol, 0);
+        qunsetenv("MARISK_SEARCH_TARGETS");
+        qunsetenv("MARISK_SEARCH_PORT");
+        QVERIFY(search >= 0);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.ends(), 1, 10000);
+        QCOMPARE(DtSdkCloseSearchDevice(search), 1);
+        QCOMPARE(receiver.results.size(), 3);
+        QMap<QString, int> found; // address -> manufacturer code
+        for (int i = 0; i < 2; ++i) {
+            const DT_DEVICE_PARAM &device = receiver.results[i].device;
+            found.insert(DtText::get(device.address), device.vendor);
+        }
+        QCOMPARE(found,
+            (QMap<QString, int> { { QStringLiteral("127.0.0.40"), protocol },
+                { QStringLiteral("239.255.0.10"), protocol } }));
+        QCOMPARE(sim.loginAttempts(0) + sim.loginAttempts(1), 0);
     }
 };
 

@@ -72,10 +72,11 @@ private:
     FrameReader m_frames;
 };
 
-QByteArray hello(int type, qint32 flags, const QByteArray &user, const QByteArray &password)
+QByteArray hello(
+    int type, qint32 flags, const QByteArray &user, const QByteArray &password, int vendor = 13)
 {
     Writer out;
-    out.i32(13).i32(type).i32(flags).text(user, TextWidth).text(password, TextWidth);
+    out.i32(vendor).i32(type).i32(flags).text(user, TextWidth).text(password, TextWidth);
     return out.data();
 }
 
@@ -123,6 +124,8 @@ private slots:
         QTest::newRow("no devices") << QByteArray(R"({"devices":[]})") << false;
         QTest::newRow("bad port") << QByteArray(R"({"devices":[{"port":70000}]})") << false;
         QTest::newRow("no channels") << QByteArray(R"({"devices":[{"channels":0}]})") << false;
+        QTest::newRow("claimed address not IPv4")
+            << QByteArray(R"({"devices":[{"claimedAddress":"lobby.example"}]})") << false;
         QTest::newRow("not JSON") << QByteArray("devices=1") << false;
     }
 
@@ -303,18 +306,35 @@ private slots:
     void probesAreAnsweredByProtocol_data()
     {
         QTest::addColumn<qint32>("vendor");
+        QTest::addColumn<int>("alsoVendor");
+        QTest::addColumn<QString>("claimedAddress");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("own protocol") << qint32(13) << true;
-        QTest::newRow("any") << qint32(0) << true;
-        QTest::newRow("ONVIF") << qint32(14) << false;
+        QTest::addColumn<int>("replyVendor");
+        QTest::addColumn<QByteArray>("replyAddress");
+        const QByteArray own("127.0.0.2");
+        QTest::newRow("own protocol") << qint32(13) << 0 << QString() << true << 13 << own;
+        QTest::newRow("any") << qint32(0) << 0 << QString() << true << 13 << own;
+        QTest::newRow("ONVIF") << qint32(14) << 0 << QString() << false << 0 << QByteArray();
+        QTest::newRow("both, own") << qint32(13) << 14 << QString() << true << 13 << own;
+        QTest::newRow("both, ONVIF") << qint32(14) << 14 << QString() << true << 14 << own;
+        QTest::newRow("both, any") << qint32(0) << 14 << QString() << true << 13 << own;
+        QTest::newRow("both, other") << qint32(3) << 14 << QString() << false << 0 << QByteArray();
+        QTest::newRow("claims another address") << qint32(13) << 0 << QStringLiteral("239.255.0.10")
+                                                << true << 13 << QByteArray("239.255.0.10");
     }
 
     void probesAreAnsweredByProtocol()
     {
         QFETCH(qint32, vendor);
+        QFETCH(int, alsoVendor);
+        QFETCH(QString, claimedAddress);
         QFETCH(bool, answered);
+        QFETCH(int, replyVendor);
+        QFETCH(QByteArray, replyAddress);
         DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
         device.name = "Lobby";
+        device.alsoVendor = alsoVendor;
+        device.claimedAddress = claimedAddress;
         DevSim sim({ device });
         QVERIFY(sim.start());
         QUdpSocket probe;
@@ -329,11 +349,43 @@ private slots:
         const QNetworkDatagram reply = probe.receiveDatagram();
         QCOMPARE(reply.data().size(), ReplySize);
         QCOMPARE(reply.data().left(8), QByteArray(ReplyMagic, 8));
+        // The reply comes from where the device listens, whatever address it names.
+        QCOMPARE(reply.senderAddress(), QHostAddress(sim.address(0)));
         DT_DEVICE_NET_PARAM record;
         std::memcpy(&record, reply.data().constData() + 12, sizeof record);
         QCOMPARE(QByteArray(record.name), QByteArray("Lobby"));
-        QCOMPARE(QByteArray(record.ip), QByteArray("127.0.0.2"));
+        QCOMPARE(record.vendor, replyVendor);
+        QCOMPARE(QByteArray(record.ip), replyAddress);
         QCOMPARE(record.httpPort, int(sim.port(0)));
+        // One reply per probe, also from a device that speaks two protocols.
+        QVERIFY(!probe.waitForReadyRead(200));
+        // The claim is the reply's alone: the device's own network record keeps its address.
+        QCOMPARE(QByteArray(sim.netParam(0).ip), QByteArray("127.0.0.2"));
+    }
+
+    void bothProtocolsLogIn_data()
+    {
+        QTest::addColumn<int>("vendor");
+        QTest::newRow("own protocol") << 13;
+        QTest::newRow("ONVIF") << 14;
+    }
+
+    // A device that speaks two protocols takes a log-in under either.
+    void bothProtocolsLogIn()
+    {
+        QFETCH(int, vendor);
+        DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
+        device.alsoVendor = 14;
+        device.password = "pw";
+        DevSim sim({ device });
+        QVERIFY(sim.start());
+        WireClient client;
+        QVERIFY(client.connectTo(sim, 0));
+        QCOMPARE(client.answer(OpHello, 1, hello(201, 0, QByteArray(), QByteArray(), vendor)), 0);
+        Writer login;
+        login.text("admin", TextWidth).text("pw", TextWidth);
+        QCOMPARE(client.answer(OpLogin, 2, login.data()), 0);
+        QCOMPARE(sim.loginAttempts(0), 1);
     }
 };
 

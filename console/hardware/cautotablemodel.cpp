@@ -1,0 +1,238 @@
+#include "cautotablemodel.h"
+
+#include "cautocheckthread.h"
+#include "cdeviceoperation.h"
+#include "cmodifydev.h"
+#include "devicecodes.h"
+#include "dtmetatypes.h"
+#include "dttextfield.h"
+#include "tarvexglobals.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// What a typed user name or password may hold ("Go").
+constexpr int TypedCredentialLength = 21;
+
+QLabel *rowLabel(const char *objectName, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    // The texts come from unauthenticated search answers: shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setFocusPolicy(Qt::NoFocus);
+    return label;
+}
+
+} // namespace
+
+CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network,
+    QWidget *parent, const CCredentialScope &scope)
+    : QWidget(nullptr)
+    , m_device(device)
+    , m_network(network)
+    , m_scope(scope)
+{
+    Q_UNUSED(parent); // the table's layout adopts the row
+    m_selectBox = new QCheckBox(this);
+    m_selectBox->setObjectName(QStringLiteral("deviceType"));
+    m_selectBox->setFocusPolicy(Qt::NoFocus);
+    m_selectBox->setEnabled(false);
+    m_selectBox->setChecked(false);
+
+    m_userEdit = new QLineEdit(this);
+    m_userEdit->setObjectName(QStringLiteral("edtUsername"));
+    m_userEdit->setMaxLength(TypedCredentialLength);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("edtPassword"));
+    m_passwordEdit->setMaxLength(TypedCredentialLength);
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_goButton = new QPushButton(tr("Go"), this);
+    m_goButton->setObjectName(QStringLiteral("btnCheck"));
+    m_goButton->setEnabled(false);
+
+    m_ipLabel = rowLabel("lbIP", this);
+    m_typeLabel = rowLabel("lbType", this);
+    m_countLabel = rowLabel("lbCount", this);
+    m_portLabel = rowLabel("lbPort", this);
+    m_statusLabel = rowLabel("", this);
+    m_statusLabel->setText(tr("  Verifying the default user"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_selectBox);
+    layout->addWidget(m_typeLabel);
+    layout->addWidget(m_countLabel);
+    layout->addWidget(m_ipLabel);
+    layout->addWidget(m_portLabel);
+    layout->addWidget(m_userEdit);
+    layout->addWidget(m_passwordEdit);
+    layout->addWidget(m_goButton);
+    layout->addWidget(m_statusLabel);
+    layout->addStretch(10);
+
+    connect(m_goButton, &QPushButton::clicked, this, &CAutoTableModel::checkDevice);
+    connect(m_selectBox, &QCheckBox::clicked, this, &CAutoTableModel::selChange);
+    dtRegisterMetaTypes();
+    showValues();
+    startCheck();
+}
+
+CAutoTableModel::~CAutoTableModel()
+{
+    // Abort every check first so that they end side by side, then wait: each waits at most for
+    // the SDK call it has under way. A result one of them queued to this row goes with the row.
+    abortChecks();
+    QList<CAutoCheckThread *> checks = m_retired;
+    if (m_check)
+        checks.append(m_check);
+    for (CAutoCheckThread *check : checks) {
+        check->waitForEnd();
+        check->deleteLater();
+    }
+}
+
+void CAutoTableModel::abortChecks()
+{
+    for (CAutoCheckThread *check : std::as_const(m_retired))
+        check->requestInterruption();
+    if (m_check)
+        m_check->requestInterruption();
+}
+
+bool CAutoTableModel::isChecked() const
+{
+    return m_selectBox->isChecked();
+}
+
+void CAutoTableModel::showValues()
+{
+    m_selectBox->setText(driverName(m_device.vendor));
+    m_typeLabel->setText(deviceTypeName(m_device.deviceType));
+    m_countLabel->setText(QString::number(m_device.channelCount));
+    m_ipLabel->setText(DtText::get(m_device.address));
+    m_portLabel->setText(QString::number(m_device.httpPort));
+}
+
+void CAutoTableModel::retire(CAutoCheckThread *check)
+{
+    check->requestInterruption();
+    m_retired.append(check);
+    // Checks that have ended since are let go; the others are waited for by the destructor.
+    for (qsizetype i = m_retired.size() - 1; i >= 0; --i) {
+        CAutoCheckThread *old = m_retired.at(i);
+        if (old->hasEnded()) {
+            old->waitForEnd();
+            old->deleteLater();
+            m_retired.removeAt(i);
+        }
+    }
+}
+
+void CAutoTableModel::startCheck()
+{
+    // Every check gets a thread of its own: the record of a check under way never changes, and
+    // a result of an earlier record is dropped by its generation.
+    const quint64 generation = ++m_generation;
+    if (m_check) {
+        retire(m_check);
+        m_check = nullptr;
+    }
+    if (!m_scope.allows(DtText::get(m_device.address))) {
+        // Outside the typed ranges or the local subnets: the pairs do not go there unasked.
+        DT_DEVICE_PARAM none = m_device;
+        DtText::set(none.user, QString());
+        DtText::set(none.password, QString());
+        autoStatus(none);
+        return;
+    }
+    m_check = new CAutoCheckThread(m_device);
+    connect(
+        m_check, &CAutoCheckThread::cnnStatus, this, [this, generation](DT_DEVICE_PARAM result) {
+            if (generation == m_generation)
+                autoStatus(result);
+        });
+    m_check->start(QThread::InheritPriority);
+}
+
+void CAutoTableModel::setDevice(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)
+{
+    m_device = device;
+    m_network = network;
+    showValues();
+    startCheck();
+}
+
+void CAutoTableModel::setVerified(bool viaGo)
+{
+    const bool wasTicked = m_selectBox->isChecked();
+    m_userEdit->hide();
+    m_passwordEdit->hide();
+    m_goButton->hide();
+    m_statusLabel->hide();
+    m_selectBox->setEnabled(true);
+    m_selectBox->setChecked(true);
+    if (viaGo || !wasTicked)
+        emit changeSelCount(+1);
+}
+
+void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
+{
+    if (DtText::bytes(device.user).isEmpty() || DtText::bytes(device.password).isEmpty()) {
+        if (m_selectBox->isChecked())
+            emit changeSelCount(-1);
+        m_userEdit->show();
+        m_passwordEdit->show();
+        m_goButton->show();
+        m_goButton->setEnabled(true);
+        m_statusLabel->hide();
+        m_selectBox->setEnabled(false);
+        m_selectBox->setChecked(false);
+        return;
+    }
+    m_device = device;
+    setVerified(false);
+}
+
+void CAutoTableModel::checkDevice()
+{
+    m_statusLabel->setText(tr("  Verifying user"));
+    m_statusLabel->show();
+    DtText::set(m_device.password, m_passwordEdit->text());
+    DtText::set(m_device.user, m_userEdit->text());
+    int result = -1;
+    {
+        CDeviceOperation operation;
+        result = operation.testLogin(m_device);
+    }
+    if (result < 0) {
+        const QString image
+            = Tarvex::programFile(QStringLiteral("/Skin/Management/Main/error.png"));
+        m_statusLabel->setStyleSheet(
+            QStringLiteral("background-image: url(%1); background-repeat: no-repeat; "
+                           "background-position: left; background-color: transparent; "
+                           "border: none;")
+                .arg(image));
+        m_statusLabel->setText(tr("       Incorrect user name or password"));
+        return;
+    }
+    setVerified(true);
+}
+
+void CAutoTableModel::selChange()
+{
+    emit changeSelCount(m_selectBox->isChecked() ? +1 : -1);
+}
+
+void CAutoTableModel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    Q_UNUSED(event);
+    CModifyDev dialog(m_network, this);
+    dialog.exec();
+}

@@ -1,0 +1,229 @@
+#include "cdevicetable.h"
+
+#include "cautotablemodel.h"
+#include "dttextfield.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+enum SortKey { Manufacturer, Model, Channels, Address, Port };
+
+bool lessThan(int key, const CAutoTableModel *a, const CAutoTableModel *b)
+{
+    const DT_DEVICE_PARAM da = a->device();
+    const DT_DEVICE_PARAM db = b->device();
+    switch (key) {
+    case Manufacturer:
+        return da.vendor < db.vendor;
+    case Model:
+        return da.deviceType < db.deviceType;
+    case Channels:
+        return da.channelCount < db.channelCount;
+    case Address:
+        return CCredentialScope::ipv4Number(DtText::get(da.address))
+            < CCredentialScope::ipv4Number(DtText::get(db.address));
+    default:
+        return da.httpPort < db.httpPort;
+    }
+}
+
+} // namespace
+
+CDeviceTable::CDeviceTable(QWidget *parent)
+    : QWidget(parent)
+{
+    struct HeaderText
+    {
+        QString text;
+        const char *name;
+        bool centred;
+    };
+    const HeaderText headers[] = {
+        { tr("Manufacturers"), "dtdevice", true },
+        { tr("Model"), "dtType", false },
+        { tr("Channels"), "dtCount", false },
+        { tr("IP"), "dtIP", true },
+        { tr("Port"), "dtPort", false },
+        { tr("Username"), "dtUsername", false },
+        { tr("Password"), "dtPassword", false },
+        { tr("Check"), "dtState", false },
+    };
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(0);
+    for (const HeaderText &h : headers) {
+        auto *label = new QLabel(h.text, this);
+        label->setObjectName(QString::fromLatin1(h.name));
+        if (h.centred)
+            label->setAlignment(Qt::AlignCenter);
+        header->addWidget(label);
+        if (m_sortLabels.size() < 5) {
+            m_sortLabels.append(label);
+            label->installEventFilter(this);
+        }
+    }
+
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("saTBW"));
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+    m_contentLayout->addStretch(10);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("saTB"));
+    scroll->setWidget(m_content);
+    scroll->setWidgetResizable(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(header);
+    layout->addWidget(scroll);
+
+    // Over the first header label, outside every layout.
+    m_selectAll = new QCheckBox(this);
+    m_selectAll->setChecked(true);
+    m_selectAll->setFixedSize(16, 16);
+    m_selectAll->move(m_sortLabels.first()->pos() + QPoint(2, 7));
+    connect(m_selectAll, &QCheckBox::clicked, this, &CDeviceTable::allSelect);
+}
+
+CDeviceTable::~CDeviceTable()
+{
+    clearRows();
+}
+
+void CDeviceTable::setScanRanges(const QList<QPair<quint32, quint32>> &ranges)
+{
+    m_scope.setRanges(ranges);
+}
+
+void CDeviceTable::addRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)
+{
+    auto *row = new CAutoTableModel(device, network, this, m_scope);
+    row->setObjectName(QStringLiteral("AutoTableModel"));
+    connect(row, &CAutoTableModel::changeSelCount, this, &CDeviceTable::changeCount);
+    row->m_userEdit->installEventFilter(this);
+    row->m_goButton->installEventFilter(this);
+    m_contentLayout->insertWidget(m_rows.size(), row);
+    m_rows.append(row);
+}
+
+void CDeviceTable::updateRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network, int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows.at(row)->setDevice(device, network);
+}
+
+void CDeviceTable::clearRows()
+{
+    // Empty the list first: deleting a row hides its "Go", whose event filter walks the list.
+    const QList<CAutoTableModel *> rows = std::exchange(m_rows, {});
+    for (CAutoTableModel *row : rows) {
+        row->m_goButton->removeEventFilter(this);
+        row->m_userEdit->removeEventFilter(this);
+    }
+    // Abort every check before waiting for any, so that they end side by side.
+    for (CAutoTableModel *row : rows)
+        row->abortChecks();
+    for (CAutoTableModel *row : rows) {
+        m_contentLayout->removeWidget(row);
+        delete row;
+    }
+}
+
+int CDeviceTable::rowCount() const
+{
+    return m_rows.size();
+}
+
+DT_DEVICE_PARAM CDeviceTable::rowDevice(int row) const
+{
+    return m_rows.at(row)->device();
+}
+
+bool CDeviceTable::isRowChecked(int row) const
+{
+    return m_rows.at(row)->isChecked();
+}
+
+void CDeviceTable::allSelect()
+{
+    const bool tick = m_selectAll->isChecked();
+    for (CAutoTableModel *row : std::as_const(m_rows)) {
+        QCheckBox *box = row->m_selectBox;
+        if (!box->isEnabled() || box->isChecked() == tick)
+            continue;
+        box->setChecked(tick);
+        row->selChange();
+    }
+}
+
+void CDeviceTable::sortBy(int key)
+{
+    for (CAutoTableModel *row : std::as_const(m_rows))
+        m_contentLayout->removeWidget(row);
+    std::sort(m_rows.begin(), m_rows.end(),
+        [key](const CAutoTableModel *a, const CAutoTableModel *b) { return lessThan(key, a, b); });
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_contentLayout->insertWidget(i, m_rows.at(i));
+}
+
+bool CDeviceTable::moveFocusAfter(int row)
+{
+    if (row == m_rows.size() - 1) {
+        m_rows.first()->m_userEdit->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    for (int i = row + 1; i < m_rows.size(); ++i) {
+        if (m_rows.at(i)->m_userEdit->isVisible()) {
+            m_rows.at(i)->m_userEdit->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDeviceTable::eventFilter(QObject *watched, QEvent *event)
+{
+    const int key = m_sortLabels.indexOf(qobject_cast<QLabel *>(watched));
+    if (key >= 0 && event->type() == QEvent::MouseButtonPress) {
+        if (static_cast<QMouseEvent *>(event)->buttons() == Qt::LeftButton)
+            sortBy(key);
+        return QWidget::eventFilter(watched, event);
+    }
+    const bool tab = event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab;
+    if (tab || event->type() == QEvent::Hide) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (m_rows.at(i)->m_goButton == watched)
+                return moveFocusAfter(i) || QWidget::eventFilter(watched, event);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDeviceTable::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The scan result table of the add-hardware wizard: a header of eight labels (the first five sort
+// the rows, ascending, by a left press), a select-all box that ticks or unticks every verified row,
+// and one CAutoTableModel row per found device in a scroll area. Rows and header line up through
+// the application style sheet by object name.
+//
+// setScanRanges gives the ranges typed for the scan: the default credentials are tried
+// automatically only on rows inside them, or inside a local subnet when none was typed.
+// clearRows and the destructor wait for the rows' checks, each at most for its SDK call under way.
+
+#include "ccredentialscope.h"
+#include "dtrecords.h"
+
+#include <QList>
+#include <QWidget>
+
+class CAutoTableModel;
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
+
+class CDeviceTable : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CDeviceTable(QWidget *parent = nullptr);
+    ~CDeviceTable() override;
+
+    void setScanRanges(const QList<QPair<quint32, quint32>> &ranges);
+
+    void addRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network);
+    void updateRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network, int row);
+    void clearRows();
+    int rowCount() const;
+    DT_DEVICE_PARAM rowDevice(int row) const;
+    bool isRowChecked(int row) const;
+
+signals:
+    void changeCount(int delta);
+
+public slots:
+    void allSelect();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void sortBy(int key);
+    bool moveFocusAfter(int row);
+
+    QList<CAutoTableModel *> m_rows;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_contentLayout = nullptr;
+    QCheckBox *m_selectAll = nullptr;
+    QList<QLabel *> m_sortLabels;
+    CCredentialScope m_scope;
+};

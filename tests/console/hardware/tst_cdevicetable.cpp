@@ -1,0 +1,575 @@
+// The scan result table against simulated devices through the console's own SDK start: the
+// default-credential checks on their threads (the pair that logs in, none, an empty pair, a plain
+// stored password), where the pairs may go unasked, "Go", a refill while a check runs, the
+// select-all box, sorting by the header, the wait when rows go away, the network settings dialog
+// on a double-click, and a picture of the rows in every state.
+
+#include "cdevicetable.h"
+
+#include "cautotablemodel.h"
+#include "cdevlogincfg.h"
+#include "cmodifydev.h"
+#include "cpasswordsettings.h"
+#include "dttextfield.h"
+#include "hardwaretestcase.h"
+#include "simdevices.h"
+#include "testmain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+
+// Devices after the recording server (index 0).
+enum SimDevice { Camera = 1, SecondCamera, EmptyPasswordCamera, SlowCamera };
+
+const QString ConnectLine = QStringLiteral("===========ConnectDevice==========>");
+const QString LoginLine = QStringLiteral("===========LoginDevice==========>");
+
+QList<DevSimDevice> devices()
+{
+    DevSimDevice empty = TestSupport::simulatedCamera("127.0.0.4");
+    empty.password = "";
+    return { TestSupport::simulatedCamera("127.0.0.2"), TestSupport::simulatedCamera("127.0.0.3"),
+        empty, TestSupport::simulatedCamera("127.0.0.5") };
+}
+
+// "user:password", with a trailing ":plain" for a value stored unprotected.
+QList<DefaultPair> pairsOf(const QStringList &texts)
+{
+    QList<DefaultPair> pairs;
+    for (const QString &text : texts) {
+        const QStringList parts = text.split(QLatin1Char(':'));
+        pairs.append({ parts.value(0), parts.value(1), parts.value(2) == QLatin1String("plain") });
+    }
+    return pairs;
+}
+
+CAutoTableModel *row(CDeviceTable &table, int index)
+{
+    return table.findChildren<CAutoTableModel *>().value(index);
+}
+
+template<typename W>
+W *part(CDeviceTable &table, int index, const char *name)
+{
+    return row(table, index)->findChild<W *>(QString::fromLatin1(name));
+}
+
+// The row's status label: the one without an object name.
+QLabel *status(CAutoTableModel *r)
+{
+    for (QLabel *label : r->findChildren<QLabel *>()) {
+        if (label->objectName().isEmpty())
+            return label;
+    }
+    return nullptr;
+}
+
+bool asksForCredentials(CDeviceTable &table, int index)
+{
+    CAutoTableModel *r = row(table, index);
+    auto *box = r->findChild<QCheckBox *>(QStringLiteral("deviceType"));
+    auto *go = r->findChild<QPushButton *>(QStringLiteral("btnCheck"));
+    return !box->isEnabled() && !box->isChecked() && !go->isHidden() && go->isEnabled()
+        && !r->findChild<QLineEdit *>(QStringLiteral("edtUsername"))->isHidden()
+        && !r->findChild<QLineEdit *>(QStringLiteral("edtPassword"))->isHidden()
+        && status(r)->isHidden();
+}
+
+bool isVerified(CDeviceTable &table, int index)
+{
+    CAutoTableModel *r = row(table, index);
+    auto *box = r->findChild<QCheckBox *>(QStringLiteral("deviceType"));
+    return box->isEnabled() && box->isChecked()
+        && r->findChild<QPushButton *>(QStringLiteral("btnCheck"))->isHidden();
+}
+
+QList<int> deltas(const QSignalSpy &spy)
+{
+    QList<int> values;
+    for (const QList<QVariant> &call : spy)
+        values.append(call.at(0).toInt());
+    return values;
+}
+
+void go(CDeviceTable &table, int index, const QString &user, const QString &password)
+{
+    part<QLineEdit>(table, index, "edtUsername")->setText(user);
+    part<QLineEdit>(table, index, "edtPassword")->setText(password);
+    part<QPushButton>(table, index, "btnCheck")->click();
+}
+
+// A press on a header label with the given buttons held.
+void press(QLabel *label, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)),
+        button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &event);
+}
+
+} // namespace
+
+class TestDeviceTable : public HardwareTestCase
+{
+    Q_OBJECT
+public:
+    TestDeviceTable()
+        : HardwareTestCase(devices(),
+            { QStringLiteral("s3cret"), QStringLiteral("wrong-1"), QStringLiteral("wrong-2"),
+                QStringLiteral("typo-pass") })
+    {
+    }
+
+private:
+    // The record a LAN search gives for the device: no credentials.
+    DT_DEVICE_PARAM scanned(int device)
+    {
+        DT_DEVICE_PARAM record = fx().sim().deviceRecord(device);
+        DtText::set(record.user, QString());
+        DtText::set(record.password, QString());
+        return record;
+    }
+    DT_DEVICE_NET_PARAM network(int device) { return fx().sim().netParam(device); }
+    void add(CDeviceTable &table, int device) { table.addRow(scanned(device), network(device)); }
+
+    // Waits until the row's check has reported (the status label goes away).
+    bool settled(CDeviceTable &table, int index)
+    {
+        return QTest::qWaitFor([&] { return status(row(table, index))->isHidden(); }, 20000);
+    }
+
+    int loginAttemptsEverywhere()
+    {
+        int sum = 0;
+        for (int i = Camera; i <= SlowCamera; ++i)
+            sum += fx().sim().loginAttempts(i);
+        return sum;
+    }
+
+private slots:
+    // The pairs are tried in order until one logs in; the log names address, user and result of
+    // each connect and log-in, never a password.
+    void defaultCredentialCheck_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QString>("foundUser"); // empty: the row asks for credentials
+        QTest::addColumn<int>("tries"); // connect and log-in lines each
+
+        QTest::newRow("second of three")
+            << int(Camera) << QStringList { "admin:wrong-1", "admin:s3cret", "root:wrong-2" }
+            << "admin" << 2;
+        QTest::newRow("none accepted")
+            << int(Camera) << QStringList { "admin:wrong-1", "root:wrong-2" } << "" << 2;
+        QTest::newRow("plain stored password")
+            << int(Camera) << QStringList { "admin:wrong-1:plain", "admin:s3cret:plain" } << "admin"
+            << 2;
+        QTest::newRow("accepted empty pair ends the check")
+            << int(EmptyPasswordCamera) << QStringList { "admin:", "admin:s3cret" } << "" << 1;
+        QTest::newRow("no pairs") << int(Camera) << QStringList {} << "" << 0;
+    }
+    void defaultCredentialCheck()
+    {
+        QFETCH(int, device);
+        QFETCH(QStringList, pairs);
+        QFETCH(QString, foundUser);
+        QFETCH(int, tries);
+        writeDefaultPairs(pairsOf(pairs));
+
+        CDeviceTable table;
+        QSignalSpy counts(&table, &CDeviceTable::changeCount);
+        add(table, device);
+        QCOMPARE(status(row(table, 0))->text(), QStringLiteral("  Verifying the default user"));
+        QVERIFY(settled(table, 0));
+
+        const DT_DEVICE_PARAM result = table.rowDevice(0);
+        if (foundUser.isEmpty()) {
+            QVERIFY(asksForCredentials(table, 0));
+            QVERIFY(counts.isEmpty());
+            QVERIFY(!table.isRowChecked(0));
+            QCOMPARE(DtText::get(result.password), QString());
+        } else {
+            QVERIFY(isVerified(table, 0));
+            QVERIFY(table.isRowChecked(0));
+            QCOMPARE(deltas(counts), QList<int> { 1 });
+            QCOMPARE(DtText::get(result.user), foundUser);
+            QCOMPARE(DtText::get(result.password), QStringLiteral("s3cret"));
+        }
+        QCOMPARE(fx().sim().loginAttempts(device), tries);
+        QCOMPARE(fx().log().count(ConnectLine), tries);
+        QCOMPARE(fx().log().count(LoginLine), tries);
+        for (const QString &line : fx().log().lines()) {
+            if (line.contains(ConnectLine) || line.contains(LoginLine))
+                QVERIFY2(line.contains(QStringLiteral("127.0.0.")), qPrintable(line));
+        }
+    }
+
+    // What the default credentials dialog stores is what the checks try: an older file's plain
+    // values, saved again by the dialog in the protected form, still open the device.
+    void pairsSavedByTheDialog()
+    {
+        writeDefaultPairs(pairsOf({ "admin:wrong-1:plain", "admin:s3cret:plain" }));
+        {
+            CDevLoginCfg dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            buttonNamed(&dialog, QStringLiteral("OK"))->click();
+        }
+        QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+        QCOMPARE(settings.beginReadArray(QStringLiteral("DefaultUserInfo")), 2);
+        settings.setArrayIndex(1);
+        QVERIFY(
+            CPasswordSettings::isProtected(settings.value(QStringLiteral("Password")).toString()));
+        settings.endArray();
+
+        CDeviceTable table;
+        add(table, Camera);
+        QVERIFY(settled(table, 0));
+        QVERIFY(isVerified(table, 0));
+        QCOMPARE(DtText::get(table.rowDevice(0).password), QStringLiteral("s3cret"));
+        QCOMPARE(fx().sim().loginAttempts(Camera), 2);
+    }
+
+    // The pairs go out unasked only inside the typed ranges or, with none typed, a local subnet;
+    // every other row asks for credentials at once. "Go" works on every row.
+    void credentialsStayInScope_data()
+    {
+        QTest::addColumn<QString>("claimed"); // the address the search answer gave
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("tried");
+
+        QTest::newRow("loopback, no range") << "127.0.0.2"
+                                            << ""
+                                            << "" << true;
+        QTest::newRow("foreign address, no range") << "239.255.0.10"
+                                                   << ""
+                                                   << "" << false;
+        QTest::newRow("inside a typed range") << "127.0.0.2"
+                                              << "127.0.0.9"
+                                              << "127.0.0.1" << true;
+        QTest::newRow("outside the typed range") << "127.0.0.2"
+                                                 << "127.0.0.3"
+                                                 << "127.0.0.9" << false;
+    }
+    void credentialsStayInScope()
+    {
+        QFETCH(QString, claimed);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, tried);
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+
+        CDeviceTable table;
+        if (!from.isEmpty()) {
+            table.setScanRanges(
+                { { QHostAddress(from).toIPv4Address(), QHostAddress(to).toIPv4Address() } });
+        }
+        QSignalSpy counts(&table, &CDeviceTable::changeCount);
+        DT_DEVICE_PARAM record = scanned(Camera);
+        DtText::set(record.address, claimed);
+        table.addRow(record, network(Camera));
+        QVERIFY(settled(table, 0));
+        QCOMPARE(isVerified(table, 0), tried);
+        QCOMPARE(asksForCredentials(table, 0), !tried);
+        QCOMPARE(loginAttemptsEverywhere(), tried ? 1 : 0);
+        QCOMPARE(fx().log().count(ConnectLine), tried ? 1 : 0);
+        QCOMPARE(deltas(counts), tried ? QList<int> { 1 } : QList<int> {});
+
+        if (!tried && claimed == QLatin1String("127.0.0.2")) {
+            // The user's own credentials go wherever the user says.
+            go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"));
+            QVERIFY(isVerified(table, 0));
+            QCOMPARE(deltas(counts), QList<int> { 1 });
+        }
+    }
+
+    // An answer's address shows as its characters, never as markup, and gets no pair.
+    void answerTextShowsAsPlainText()
+    {
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+        CDeviceTable table;
+        DT_DEVICE_PARAM record = scanned(Camera);
+        DtText::set(record.address, QStringLiteral("<img src=/dev/zero>"));
+        table.addRow(record, network(Camera));
+        auto *address = part<QLabel>(table, 0, "lbIP");
+        QCOMPARE(address->textFormat(), Qt::PlainText);
+        QCOMPARE(address->text(), QStringLiteral("<img src=/dev/zero>"));
+        QVERIFY(asksForCredentials(table, 0));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
+    }
+
+    // "Go" on a device that nothing answers for shows the error line.
+    void goToAnAddressNobodyHas()
+    {
+        writeDefaultPairs({});
+        CDeviceTable table;
+        DT_DEVICE_PARAM record = scanned(Camera);
+        DtText::set(record.address, QStringLiteral("127.0.0.99"));
+        table.addRow(record, network(Camera));
+        QVERIFY(settled(table, 0));
+        go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"));
+        QCOMPARE(status(row(table, 0))->text(),
+            QStringLiteral("       Incorrect user name or password"));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
+    }
+
+    // A wrong password shows the error line with the image and keeps the fields; the right one
+    // ticks the row, counted once.
+    void goWithTypedCredentials()
+    {
+        writeDefaultPairs(pairsOf({ "admin:wrong-1" }));
+        CDeviceTable table;
+        QSignalSpy counts(&table, &CDeviceTable::changeCount);
+        add(table, Camera);
+        QVERIFY(settled(table, 0));
+        QVERIFY(asksForCredentials(table, 0));
+
+        go(table, 0, QStringLiteral("admin"), QStringLiteral("typo-pass"));
+        QLabel *line = status(row(table, 0));
+        QVERIFY(line->isVisible() || !line->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("       Incorrect user name or password"));
+        QVERIFY(line->styleSheet().contains(QStringLiteral("Skin/Management/Main/error.png")));
+        QVERIFY(!part<QCheckBox>(table, 0, "deviceType")->isEnabled());
+        QVERIFY(!part<QPushButton>(table, 0, "btnCheck")->isHidden());
+        QVERIFY(counts.isEmpty());
+
+        go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"));
+        QVERIFY(isVerified(table, 0));
+        QCOMPARE(deltas(counts), QList<int> { 1 });
+        QCOMPARE(DtText::get(table.rowDevice(0).password), QStringLiteral("s3cret"));
+    }
+
+    // A ticked row refilled with a device the pairs do not open is unticked and counted down;
+    // a refill while the first check is held up ends with the new record's result only.
+    void refill()
+    {
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+        fx().sim().setRefuseLogin(SecondCamera, true);
+        {
+            CDeviceTable table;
+            QSignalSpy counts(&table, &CDeviceTable::changeCount);
+            add(table, Camera);
+            QVERIFY(settled(table, 0));
+            QVERIFY(isVerified(table, 0));
+            table.updateRow(scanned(SecondCamera), network(SecondCamera), 0);
+            QCOMPARE(part<QLabel>(table, 0, "lbIP")->text(), QStringLiteral("127.0.0.3"));
+            QTRY_VERIFY_WITH_TIMEOUT(asksForCredentials(table, 0), 20000);
+            QCOMPARE(deltas(counts), (QList<int> { 1, -1 }));
+        }
+        {
+            // The slow camera would accept the pair, but its answer comes late; the refilled
+            // record's check refuses.
+            fx().sim().setAnswerDelay(SlowCamera, 1500);
+            CDeviceTable table;
+            QSignalSpy counts(&table, &CDeviceTable::changeCount);
+            add(table, SlowCamera);
+            // The first check is inside its log-in, past its last look at the abort flag.
+            QTRY_COMPARE(fx().sim().loginAttempts(SlowCamera), 1);
+            table.updateRow(scanned(SecondCamera), network(SecondCamera), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(asksForCredentials(table, 0), 20000);
+            // The first check ends (its link closes) and its result, had it been kept, arrives.
+            QTRY_COMPARE_WITH_TIMEOUT(fx().sim().openLinks(SlowCamera), 0, 20000);
+            QTest::qWait(300);
+            QVERIFY(asksForCredentials(table, 0));
+            QCOMPARE(DtText::get(table.rowDevice(0).address), QStringLiteral("127.0.0.3"));
+            QVERIFY(counts.isEmpty());
+        }
+    }
+
+    // The select-all box unticks and ticks only verified rows, one count per row.
+    void selectAll()
+    {
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+        fx().sim().setRefuseLogin(SecondCamera, true);
+        CDeviceTable table;
+        add(table, Camera);
+        add(table, SecondCamera);
+        add(table, SlowCamera);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(settled(table, i));
+        QSignalSpy counts(&table, &CDeviceTable::changeCount);
+        auto *all = table.findChildren<QCheckBox *>(QString(), Qt::FindDirectChildrenOnly).value(0);
+        QVERIFY(all);
+        QCOMPARE(all->size(), QSize(16, 16));
+        all->click();
+        QCOMPARE(deltas(counts), (QList<int> { -1, -1 }));
+        QVERIFY(!table.isRowChecked(0) && !table.isRowChecked(1) && !table.isRowChecked(2));
+        QVERIFY(asksForCredentials(table, 1));
+        all->click();
+        QCOMPARE(deltas(counts), (QList<int> { -1, -1, 1, 1 }));
+        QVERIFY(table.isRowChecked(0) && !table.isRowChecked(1) && table.isRowChecked(2));
+    }
+
+    // A left press on one of the first five header labels sorts ascending; the other labels,
+    // the right button and two buttons leave the order.
+    void sorting_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("order"); // the rows' addresses, last octet
+
+        const int left = Qt::LeftButton;
+        const int right = Qt::RightButton;
+        QTest::newRow("Manufacturers") << "dtdevice" << left << left << "3,5,20";
+        QTest::newRow("Model") << "dtType" << left << left << "5,20,3";
+        QTest::newRow("Channels") << "dtCount" << left << left << "3,5,20";
+        QTest::newRow("IP, as numbers") << "dtIP" << left << left << "5,3,20";
+        QTest::newRow("Port") << "dtPort" << left << left << "5,20,3";
+        QTest::newRow("Username") << "dtUsername" << left << left << "20,3,5";
+        QTest::newRow("Password") << "dtPassword" << left << left << "20,3,5";
+        QTest::newRow("Check") << "dtState" << left << left << "20,3,5";
+        QTest::newRow("right button") << "dtIP" << right << right << "20,3,5";
+        QTest::newRow("two buttons") << "dtIP" << left << (left | right) << "20,3,5";
+    }
+    void sorting()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, button);
+        QFETCH(int, held);
+        QFETCH(QString, order);
+        writeDefaultPairs({});
+        CDeviceTable table;
+        // No pair goes anywhere: the rows only sort.
+        table.setScanRanges({ { 1, 1 } });
+        struct Row
+        {
+            const char *address;
+            int vendor, type, channels, port;
+        };
+        const Row rows[] = {
+            { "192.168.1.20", 16, 201, 8, 81 },
+            { "192.168.1.3", 13, 207, 1, 8080 },
+            { "10.0.0.5", 14, 200, 4, 80 },
+        };
+        for (const Row &r : rows) {
+            DT_DEVICE_PARAM record {};
+            DtText::set(record.address, QString::fromLatin1(r.address));
+            record.vendor = r.vendor;
+            record.deviceType = r.type;
+            record.channelCount = r.channels;
+            record.httpPort = r.port;
+            table.addRow(record, DT_DEVICE_NET_PARAM {});
+        }
+        table.show();
+        press(table.findChild<QLabel *>(label), Qt::MouseButton(button), Qt::MouseButtons(held));
+        QStringList octets;
+        for (int i = 0; i < table.rowCount(); ++i)
+            octets.append(DtText::get(table.rowDevice(i).address).section(QLatin1Char('.'), 3));
+        QCOMPARE(octets.join(QLatin1Char(',')), order);
+        // The layout shows the same order.
+        QStringList shown;
+        QList<CAutoTableModel *> widgets = table.findChildren<CAutoTableModel *>();
+        QCoreApplication::processEvents();
+        std::sort(widgets.begin(), widgets.end(),
+            [](const QWidget *a, const QWidget *b) { return a->y() < b->y(); });
+        for (CAutoTableModel *w : widgets)
+            shown.append(DtText::get(w->device().address).section(QLatin1Char('.'), 3));
+        QCOMPARE(shown.join(QLatin1Char(',')), order);
+    }
+
+    // Tab on "Go" moves to the next row whose user-name field shows; from the last row to the
+    // first row's field.
+    void tabFromGo()
+    {
+        writeDefaultPairs({});
+        CDeviceTable table;
+        table.setScanRanges({ { 1, 1 } }); // every row asks for credentials at once
+        for (int i = 0; i < 4; ++i)
+            add(table, Camera);
+        table.show();
+        table.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        part<QLineEdit>(table, 1, "edtUsername")->hide();
+        const auto tabOn = [&](int index) {
+            auto *button = part<QPushButton>(table, index, "btnCheck");
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Tab);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(tabOn(0), part<QLineEdit>(table, 2, "edtUsername"));
+        QCOMPARE(tabOn(2), part<QLineEdit>(table, 3, "edtUsername"));
+        QCOMPARE(tabOn(3), part<QLineEdit>(table, 0, "edtUsername"));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
+    }
+
+    // Rows going away while their checks wait on a device that answers late: the wait ends with
+    // the SDK call under way, not with every pair.
+    void teardownWaitsForOneCallOnly()
+    {
+        writeDefaultPairs(pairsOf(
+            { "admin:wrong-1", "admin:wrong-2", "root:wrong-1", "root:wrong-2", "admin:s3cret" }));
+        fx().sim().setAnswerDelay(SlowCamera, 60000);
+        CDeviceTable table;
+        for (int i = 0; i < 4; ++i)
+            add(table, SlowCamera);
+        QTRY_COMPARE(fx().sim().linksOpened(SlowCamera), 4);
+        QElapsedTimer timer;
+        timer.start();
+        table.clearRows();
+        const qint64 took = timer.elapsed();
+        QCOMPARE(table.rowCount(), 0);
+        // One connect or answer time-out (3 s, 5 s), with room for a loaded machine; all five
+        // pairs would take five connect time-outs.
+        QVERIFY2(took < 9000, qPrintable(QString::number(took)));
+        QCOMPARE(fx().log().count(ConnectLine), 4);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A double-click opens the network settings with the row's network record; the row stays.
+    void doubleClickOpensNetworkSettings()
+    {
+        writeDefaultPairs({});
+        CDeviceTable table;
+        add(table, SecondCamera);
+        QVERIFY(settled(table, 0));
+        const QString address = DtText::get(network(SecondCamera).ip);
+        QString shown;
+        responder().handleWith([&shown](QWidget *modal) {
+            QVERIFY(qobject_cast<CModifyDev *>(modal));
+            shown = boxBeside<QLineEdit>(modal, QStringLiteral("IP Address:"))->text();
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        QTest::mouseDClick(row(table, 0), Qt::LeftButton);
+        QCOMPARE(shown.remove(QLatin1Char(' ')), address);
+        QCOMPARE(
+            part<QLabel>(table, 0, "lbIP")->text(), DtText::get(scanned(SecondCamera).address));
+    }
+
+    // The rows in every state with the console's style sheet: verifying, verified, asking for
+    // credentials, and failed with the error image.
+    void screenshot()
+    {
+        ConsoleStyle style;
+        QVERIFY(style.isValid());
+        writeDefaultPairs(pairsOf({ "admin:s3cret" }));
+        fx().sim().setRefuseLogin(SecondCamera, true);
+        fx().sim().setAnswerDelay(SlowCamera, 60000);
+        CDeviceTable table;
+        table.resize(1120, 220);
+        add(table, Camera);
+        add(table, SecondCamera);
+        add(table, SecondCamera);
+        add(table, SlowCamera);
+        table.show();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(settled(table, i));
+        go(table, 2, QStringLiteral("admin"), QStringLiteral("typo-pass"));
+        QVERIFY(!status(row(table, 3))->isHidden());
+        QTest::qWait(50);
+        QVERIFY(saveScreenshot(&table, QStringLiteral("scan-table.png")));
+    }
+};
+
+ORVANE_TEST_MAIN(TestDeviceTable)
+#include "tst_cdevicetable.moc"
