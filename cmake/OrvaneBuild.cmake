@@ -43,7 +43,13 @@ function(orvane_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     if(ORVANE_SANITIZE STREQUAL "thread")
-        list(APPEND T_ENVIRONMENT "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+        # Qt is not built with ThreadSanitizer: its queued signals allocate the event and the
+        # argument copies on the sending thread and free them on the receiving one, handed over
+        # under futex locks the checker cannot see. ignore_noninstrumented_modules keeps the
+        # allocator calls made from inside Qt out of the race checks, as Qt's own accesses already
+        # are; every access made by our code is still checked.
+        list(APPEND T_ENVIRONMENT
+            "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp ignore_noninstrumented_modules=1")
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
