@@ -3,7 +3,14 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 
+#include "tarvexglobals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QSqlQuery>
+#include <QWidget>
 
 #include <vector>
 
@@ -119,6 +126,20 @@ int UsersFixture::rowCount(const QString &table)
     return count.value(0).toInt();
 }
 
+QStringList UsersFixture::viewGroups(const QString &ownerKey)
+{
+    QSqlQuery query(m_database->sql());
+    query.prepare(QStringLiteral("SELECT name FROM view_groups WHERE owner_key = ?"));
+    // Keys are stored as their bytes.
+    query.addBindValue(ownerKey.toUtf8());
+    QStringList names;
+    if (!query.exec())
+        return { QStringLiteral("<unreadable>") };
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
 bool UsersFixture::verifies(const QString &name, const QString &password)
 {
     DT_USER_INFO found {};
@@ -169,4 +190,27 @@ QString UsersFixture::finish(const QStringList &secrets)
         }
     }
     return QString();
+}
+
+bool UsersFixture::loadStyleSheet()
+{
+    QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
+    if (!css.open(QIODevice::ReadOnly))
+        return false;
+    qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+    return true;
+}
+
+QString UsersFixture::screenshot(QWidget *widget, const QString &file, const QString &fallback)
+{
+    QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        folder = fallback;
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString path = QDir(folder).filePath(file);
+    if (!widget->grab().toImage().save(path))
+        return QString();
+    qInfo("screenshot: %s", qPrintable(path));
+    return path;
 }

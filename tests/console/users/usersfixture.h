@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QWidget;
+
 class UsersFixture
 {
 public:
@@ -38,6 +40,8 @@ public:
     DT_USER_INFO user(const QString &key);
     QList<DT_USER_CHANNEL_RIGHTS> rights();
     int rowCount(const QString &table);
+    // The names of the view groups `ownerKey` owns.
+    QStringList viewGroups(const QString &ownerKey);
     // Whether `password` opens `name`'s account.
     bool verifies(const QString &name, const QString &password);
 
@@ -53,6 +57,12 @@ public:
     // Closes the data layer. An empty text when every list read was handed back and no log line
     // holds one of `secrets`; else what went wrong.
     QString finish(const QStringList &secrets);
+
+    // Loads the console's style sheet into the application, as the console does at start.
+    static bool loadStyleSheet();
+    // Saves `widget` as `file` under $ORVANE_SCREENSHOT_DIR, else under `fallback`; the path
+    // written, or empty on failure.
+    static QString screenshot(QWidget *widget, const QString &file, const QString &fallback);
 
 private:
     std::unique_ptr<LogCapture> m_log;
