@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <cstring>
 
@@ -43,6 +46,7 @@ private slots:
     void closingWritesNothing();
     void accountsOutOfSight_data();
     void accountsOutOfSight();
+    void screenshots();
 
 private:
     void openDatabase(const QString &engine);
@@ -432,6 +436,23 @@ void TestCUserSet::accountsOutOfSight()
     QCOMPARE(m_fx->logCount("SetUserInfo"), 0);
     if (m_keys.contains(account))
         QVERIFY(m_fx->verifies(account, OldPassword));
+}
+
+void TestCUserSet::screenshots()
+{
+    QVERIFY(UsersFixture::loadStyleSheet());
+    QTemporaryDir fallback;
+    CUserSet dialog(m_keys["A"]);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(
+        !UsersFixture::screenshot(&dialog, "userset-information.png", fallback.path()).isEmpty());
+    auto *tree = dialog.findChild<QTreeWidget *>();
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QCOMPARE(dialog.findChild<QStackedWidget *>(QStringLiteral("usWidget"))->currentIndex(), 1);
+    QTest::qWait(20);
+    QVERIFY(!UsersFixture::screenshot(&dialog, "userset-access.png", fallback.path()).isEmpty());
+    qApp->setStyleSheet(QString());
 }
 
 ORVANE_TEST_MAIN(TestCUserSet)
