@@ -1,6 +1,8 @@
 #include "currentuser.h"
 
+#include "cdatalist.h"
 #include "dtshared.h"
+#include "dttextfield.h"
 #include "tarvexglobals.h"
 
 QString currentUserKey;
@@ -10,6 +12,18 @@ int currentUserType = 0;
 bool mayShowUser(const QString &name, int type)
 {
     return currentUserType == DT_USER_SUPER || type == DT_USER_BASIC || name == currentUserName;
+}
+
+QList<DT_USER_INFO> visibleUsers()
+{
+    DT_USER_INFO filter {};
+    const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
+    QList<DT_USER_INFO> shown;
+    for (const DT_USER_INFO &user : users) {
+        if (mayShowUser(DtText::get(user.name), user.userType))
+            shown.append(user);
+    }
+    return shown;
 }
 
 bool mayDeleteUser(int loggedInType, int userType)

@@ -3,7 +3,10 @@
 // accepted; the main window and the user pages read them. They keep their values until the process
 // ends. GUI thread only.
 
+#include "dtrecords.h"
+
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 // The user record's key.
@@ -17,6 +20,9 @@ extern int currentUserType;
 // name and type. A super user sees every account; anyone else sees his own account and the basic
 // users. Every list of accounts and every action on one holds to this one rule.
 bool mayShowUser(const QString &name, int type);
+
+// Every account the logged-in user may see, in stored order; empty when none can be read.
+QList<DT_USER_INFO> visibleUsers();
 
 // Whether a logged-in user of `loggedInType` may delete an account of `userType`: a super user
 // any but a super user's, an administrator any but an administrator's. It compares types only:

@@ -117,15 +117,10 @@ CUserEdit::~CUserEdit() = default;
 void CUserEdit::upUserList()
 {
     m_users->setRowCount(0);
-    DT_USER_INFO filter {};
-    const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
-    for (const DT_USER_INFO &user : users) {
-        const QString name = DtText::get(user.name);
-        if (!mayShowUser(name, user.userType))
-            continue;
+    for (const DT_USER_INFO &user : visibleUsers()) {
         const int row = m_users->rowCount();
         m_users->insertRow(row);
-        QTableWidgetItem *nameItem = cell(name);
+        QTableWidgetItem *nameItem = cell(DtText::get(user.name));
         nameItem->setIcon(userIcon(user.userType));
         nameItem->setData(KeyRole, DtText::get(user.guid));
         nameItem->setData(TypeRole, static_cast<int>(user.userType));

@@ -320,13 +320,8 @@ void Management::fillDevices()
 
 void Management::fillUsers()
 {
-    DT_USER_INFO filter {};
-    const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
-    for (const DT_USER_INFO &user : users) {
-        const QString name = DtText::get(user.name);
-        if (!mayShowUser(name, user.userType))
-            continue;
-        QTreeWidgetItem *node = addNode(m_usersNode, UserNode, name, QString());
+    for (const DT_USER_INFO &user : visibleUsers()) {
+        QTreeWidgetItem *node = addNode(m_usersNode, UserNode, DtText::get(user.name), QString());
         node->setIcon(0, userIcon(user.userType));
         node->setData(0, KeyRole, DtText::get(user.guid));
         node->setData(0, ValueRole, static_cast<int>(user.userType));

@@ -46,9 +46,9 @@ private:
 
 void TestCAddUser::init()
 {
-    QString error;
-    m_fx = UsersFixture::open(QString(), &error);
-    QVERIFY2(m_fx, qPrintable(error));
+    m_fx = UsersFixture::openForCase(QString());
+    if (!m_fx)
+        return;
     m_fx->addUser("S", DT_USER_SUPER, Password);
     m_fx->addUser("Bob", DT_USER_BASIC, Password);
     m_fx->addChannels(2);

@@ -76,14 +76,9 @@ void TestCUserEdit::init()
 
 void TestCUserEdit::openDatabase(const QString &engine)
 {
-    QString error;
-    m_fx = UsersFixture::open(engine, &error);
-    if (!m_fx) {
-        if (engine == QLatin1String("mariadb") && !TestDatabase::mariaDbConfigured()
-            && !TestDatabase::mariaDbRequired())
-            QSKIP(qPrintable(error));
-        QFAIL(qPrintable(error));
-    }
+    m_fx = UsersFixture::openForCase(engine);
+    if (!m_fx)
+        return;
     m_keys.clear();
     m_channels = m_fx->addChannels(3);
     // Made as the console makes them, with their rights and view groups.

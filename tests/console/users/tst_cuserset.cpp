@@ -69,14 +69,9 @@ void TestCUserSet::init()
 
 void TestCUserSet::openDatabase(const QString &engine)
 {
-    QString error;
-    m_fx = UsersFixture::open(engine, &error);
-    if (!m_fx) {
-        if (engine == QLatin1String("mariadb") && !TestDatabase::mariaDbConfigured()
-            && !TestDatabase::mariaDbRequired())
-            QSKIP(qPrintable(error));
-        QFAIL(qPrintable(error));
-    }
+    m_fx = UsersFixture::openForCase(engine);
+    if (!m_fx)
+        return;
     m_keys.clear();
     m_keys.insert("S", m_fx->addUser("S", DT_USER_SUPER, OldPassword));
     m_keys.insert("A", m_fx->addUser("A", DT_USER_ADMIN, OldPassword));

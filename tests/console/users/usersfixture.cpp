@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -39,6 +40,20 @@ std::unique_ptr<UsersFixture> UsersFixture::open(const QString &engine, QString 
     if (!fixture->m_database->open(error))
         return nullptr;
     return fixture;
+}
+
+std::unique_ptr<UsersFixture> UsersFixture::openForCase(const QString &engine)
+{
+    QString error;
+    auto fixture = open(engine, &error);
+    if (fixture)
+        return fixture;
+    if (engine == QLatin1String("mariadb") && !TestDatabase::mariaDbConfigured()
+        && !TestDatabase::mariaDbRequired())
+        QTest::qSkip(qPrintable(error), __FILE__, __LINE__);
+    else
+        QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+    return nullptr;
 }
 
 QString UsersFixture::addUser(const QString &name, int type, const QString &password)

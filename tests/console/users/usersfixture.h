@@ -27,6 +27,9 @@ public:
     // "mariadb" opens the MariaDB engine (false with a reason when the server is not named), any
     // other text SQLite.
     static std::unique_ptr<UsersFixture> open(const QString &engine, QString *error);
+    // The same for the running test case: on failure it records a failure, or a skip for a
+    // MariaDB case without a server named (unless ORVANE_REQUIRE_MYSQL=1), and returns null.
+    static std::unique_ptr<UsersFixture> openForCase(const QString &engine);
 
     TestDatabase &database() { return *m_database; }
     TestDatabase::Engine engine() const { return m_database->engine(); }
