@@ -165,20 +165,12 @@ bool UsersFixture::verifies(const QString &name, const QString &password)
 
 bool UsersFixture::failWrites(const QString &table, const QString &operation)
 {
-    // Table and operation come from the tests' own cases.
-    QSqlQuery trigger(m_database->sql());
-    const QString sql = engine() == TestDatabase::Engine::Sqlite
-        ? QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
-                         "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
-        : QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW "
-                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
-    return trigger.exec(sql.arg(table, operation));
+    return m_database->failWrites(table, operation);
 }
 
 bool UsersFixture::allowWrites(const QString &table, const QString &operation)
 {
-    QSqlQuery drop(m_database->sql());
-    return drop.exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, operation));
+    return m_database->allowWrites(table, operation);
 }
 
 int UsersFixture::logCount(const QString &text) const
