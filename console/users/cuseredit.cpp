@@ -33,11 +33,6 @@ QTableWidgetItem *cell(const QString &text)
     return item;
 }
 
-CMessageBox::Options okButton()
-{
-    return { QString(), CUserEdit::tr("Ok"), QString() };
-}
-
 } // namespace
 
 CUserEdit::CUserEdit(QWidget *parent)
@@ -202,7 +197,7 @@ void CUserEdit::deleteUser(int row)
     if (rowType == currentUserType) {
         CMessageBox::warning(this,
             rowType == DT_USER_SUPER ? tr("Super users can not delete!") : tr("No permission!"),
-            okButton());
+            { QString(), tr("Ok"), QString() });
         return;
     }
     // What the table shows is not trusted: the stored account decides.
@@ -219,7 +214,7 @@ void CUserEdit::deleteUser(int row)
         }
     }
     if (!allowed) {
-        CMessageBox::warning(this, tr("No permission!"), okButton());
+        CMessageBox::warning(this, tr("No permission!"), { QString(), tr("Ok"), QString() });
         return;
     }
     if (!CMessageBox::question(this, tr("Delete this user?")))

@@ -16,7 +16,7 @@
     </message>
     <message>
         <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Add New Users&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;span style="font-size: 18px;font-weight:bold;"&gt;Neue Benutzer hinzufügen&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Neue Benutzer hinzufügen&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p&gt;This wizard will help you add individual users so they can access&lt;br&gt;					  the system using the Daltrex Client applications.&lt;/p&gt;</source>
@@ -392,7 +392,7 @@ treiber</translation>
     </message>
     <message>
         <source>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Add users&lt;/span&gt;&lt;br&gt;								&amp;nbsp;choose &quot;Basic Users&quot;,it can be used for client login&quot;&lt;br&gt;								&amp;nbsp;choose &quot;Administrator Users&quot;,it can be used for landing and configuration management&quot;&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&amp;nbsp;&lt;span style="font-size: 18px; font-weight:bold;"&gt;Benutzer hinzufügen&lt;/span&gt;&lt;br&gt;								&amp;nbsp;„Standardbenutzer“ wählen: für die Anmeldung an den Clients&lt;br&gt;								&amp;nbsp;„Administratoren“ wählen: für die Anmeldung und die Verwaltung der Konfiguration&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Benutzer hinzufügen&lt;/span&gt;&lt;br&gt;								&amp;nbsp;„Standardbenutzer“ wählen: für die Anmeldung an den Clients&lt;br&gt;								&amp;nbsp;„Administratoren“ wählen: für die Anmeldung und die Verwaltung der Konfiguration&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Add User</source>
