@@ -323,6 +323,7 @@ void TestCUserEdit::failedAddLeavesNothing()
 {
     CUserEdit editor;
     QVERIFY(m_fx->failWrites("users", "INSERT"));
+    const int usersBefore = m_fx->rowCount("users");
     const int rightsBefore = m_fx->rowCount("channel_rights");
     const QStringList shownBefore = names(editor);
     TestSupport::ModalResponder responder;
@@ -332,6 +333,7 @@ void TestCUserEdit::failedAddLeavesNothing()
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen()[0].text, QStringLiteral("Add user failure"));
     QVERIFY(!m_fx->verifies("Cara", "Pw-Wren-17"));
+    QCOMPARE(m_fx->rowCount("users"), usersBefore);
     QCOMPARE(m_fx->rowCount("channel_rights"), rightsBefore);
     QCOMPARE(names(editor), shownBefore);
     for (QLineEdit *edit : fields(editor))
