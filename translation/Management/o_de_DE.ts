@@ -14,6 +14,30 @@
         <source>Add New Users</source>
         <translation>Neue Benutzer hinzufügen</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Add New Users&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Neue Benutzer hinzufügen&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;This wizard will help you add individual users so they can access&lt;br&gt;					  the system using the Daltrex Client applications.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Dieser Assistent hilft Ihnen, einzelne Benutzer hinzuzufügen, damit sie&lt;br&gt;					  mit den Daltrex-Client-Anwendungen auf das System zugreifen können.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertigstellen</translation>
+    </message>
 </context>
 <context>
     <name>CAutoAddDevice</name>
@@ -443,10 +467,207 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CUserAccess</name>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Edit views</source>
+        <translation>Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit shared views</source>
+        <translation>Gemeinsame Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit private views</source>
+        <translation>Private Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Administrator Access</source>
+        <translation>Administratorzugriff</translation>
+    </message>
+    <message>
+        <source>Client access settings</source>
+        <translation>Client-Zugriffseinstellungen</translation>
+    </message>
+    <message>
+        <source>Management Application access</source>
+        <translation>Zugriff auf die Verwaltungsanwendung</translation>
+    </message>
+</context>
+<context>
+    <name>CUserBasicInfo</name>
+    <message>
+        <source>Super Administrator Users</source>
+        <translation>Super-Administratoren</translation>
+    </message>
+    <message>
+        <source>Administrator Users</source>
+        <translation>Administratoren</translation>
+    </message>
+    <message>
+        <source>Basic Users</source>
+        <translation>Standardbenutzer</translation>
+    </message>
+    <message>
+        <source>User information</source>
+        <translation>Benutzerinformationen</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Password(repeat):</source>
+        <translation>Passwort (Wiederholung):</translation>
+    </message>
+    <message>
+        <source>User type:</source>
+        <translation>Benutzertyp:</translation>
+    </message>
+</context>
+<context>
+    <name>CUserEdit</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Administrator Users</source>
+        <translation>Administratoren</translation>
+    </message>
+    <message>
+        <source>Basic Users</source>
+        <translation>Standardbenutzer</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Add users&lt;/span&gt;&lt;br&gt;								&amp;nbsp;choose &quot;Basic Users&quot;,it can be used for client login&quot;&lt;br&gt;								&amp;nbsp;choose &quot;Administrator Users&quot;,it can be used for landing and configuration management&quot;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Benutzer hinzufügen&lt;/span&gt;&lt;br&gt;								&amp;nbsp;„Standardbenutzer“ wählen: für die Anmeldung an den Clients&lt;br&gt;								&amp;nbsp;„Administratoren“ wählen: für die Anmeldung und die Verwaltung der Konfiguration&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Benutzer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add user</source>
+        <translation>Benutzer hinzufügen</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Passwort bestätigen:</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Please input user name!</source>
+        <translation>Bitte geben Sie einen Benutzernamen ein!</translation>
+    </message>
+    <message>
+        <source>Please input password!</source>
+        <translation>Bitte geben Sie ein Passwort ein!</translation>
+    </message>
+    <message>
+        <source>Password mismatch!</source>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
+    </message>
+    <message>
+        <source>The user already exists!</source>
+        <translation>Der Benutzer existiert bereits!</translation>
+    </message>
+    <message>
+        <source>Add user failure</source>
+        <translation>Benutzer konnte nicht hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>Add user successfully</source>
+        <translation>Benutzer wurde hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Super users can not delete!</source>
+        <translation>Super-Administratoren können nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>No permission!</source>
+        <translation>Keine Berechtigung!</translation>
+    </message>
+    <message>
+        <source>Delete this user?</source>
+        <translation>Diesen Benutzer löschen?</translation>
+    </message>
+    <message>
+        <source>Remove user failed!</source>
+        <translation>Benutzer konnte nicht gelöscht werden!</translation>
+    </message>
+</context>
+<context>
     <name>CUserSet</name>
     <message>
         <source>User Properties - %1</source>
         <translation>Benutzereigenschaften – %1</translation>
+    </message>
+    <message>
+        <source>User Information</source>
+        <translation>Benutzerinformationen</translation>
+    </message>
+    <message>
+        <source>General Access Properties</source>
+        <translation>Allgemeine Zugriffsrechte</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>No permission!</source>
+        <translation>Keine Berechtigung!</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please input user name!</source>
+        <translation>Bitte geben Sie einen Benutzernamen ein!</translation>
+    </message>
+    <message>
+        <source>Password mismatch!</source>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
+    </message>
+    <message>
+        <source>Modify the user fails!</source>
+        <translation>Der Benutzer konnte nicht geändert werden!</translation>
     </message>
 </context>
 <context>

@@ -277,14 +277,7 @@ bool ServiceFixture::cutServer(const QString &how)
 
 bool ServiceFixture::failWrites(const QString &table, const QString &operation)
 {
-    // Table and operation come from the test's own tables of cases.
-    QSqlQuery trigger(sql());
-    const QString sql = engine() == TestDatabase::Engine::Sqlite
-        ? QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
-                         "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
-        : QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW "
-                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
-    return trigger.exec(sql.arg(table, operation));
+    return m_database->failWrites(table, operation);
 }
 
 bool ServiceFixture::failReads(const QString &table)
