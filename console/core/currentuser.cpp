@@ -1,5 +1,32 @@
 #include "currentuser.h"
 
+#include "dtshared.h"
+#include "tarvexglobals.h"
+
 QString currentUserKey;
 QString currentUserName;
 int currentUserType = 0;
+
+bool mayShowUser(const QString &name, int type)
+{
+    return currentUserType == DT_USER_SUPER || type == DT_USER_BASIC || name == currentUserName;
+}
+
+QIcon userIcon(int type)
+{
+    QString file;
+    switch (type) {
+    case DT_USER_SUPER:
+        file = QStringLiteral("25-1.png");
+        break;
+    case DT_USER_ADMIN:
+        file = QStringLiteral("27.png");
+        break;
+    case DT_USER_BASIC:
+        file = QStringLiteral("25.png");
+        break;
+    default:
+        return QIcon();
+    }
+    return QIcon(Tarvex::programFile(QStringLiteral("/Skin/Management/tree/") + file));
+}

@@ -3,6 +3,7 @@
 // accepted; the main window and the user pages read them. They keep their values until the process
 // ends. GUI thread only.
 
+#include <QIcon>
 #include <QString>
 
 // The user record's key.
@@ -11,3 +12,12 @@ extern QString currentUserKey;
 extern QString currentUserName;
 // The user record's type: 1 super user, 2 administrator (DtUserType); 0 before a login.
 extern int currentUserType;
+
+// Whether the logged-in user may see (and so open, change or delete) the account with this stored
+// name and type. A super user sees every account; anyone else sees his own account and the basic
+// users. Every list of accounts and every action on one holds to this one rule.
+bool mayShowUser(const QString &name, int type);
+
+// The icon of an account of this type, the same in the navigation tree and the user lists; a null
+// icon for a type the console does not know.
+QIcon userIcon(int type);

@@ -66,20 +66,6 @@ QString channelIcon(const DT_CHANNEL_PARAM &channel)
     return channel.state.disabled ? QStringLiteral("7.png") : QStringLiteral("5.png");
 }
 
-QString userIcon(int userType)
-{
-    switch (userType) {
-    case DT_USER_SUPER:
-        return QStringLiteral("25-1.png");
-    case DT_USER_ADMIN:
-        return QStringLiteral("27.png");
-    case DT_USER_BASIC:
-        return QStringLiteral("25.png");
-    default:
-        return QString();
-    }
-}
-
 // An intro page: one word-wrapped rich-text label at the top.
 std::unique_ptr<QWidget> introPage(const QString &text, const QString &labelStyle)
 {
@@ -338,11 +324,10 @@ void Management::fillUsers()
     const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
     for (const DT_USER_INFO &user : users) {
         const QString name = DtText::get(user.name);
-        // An administrator sees his own account and the basic users only.
-        if (currentUserType == DT_USER_ADMIN && name != currentUserName
-            && user.userType != DT_USER_BASIC)
+        if (!mayShowUser(name, user.userType))
             continue;
-        QTreeWidgetItem *node = addNode(m_usersNode, UserNode, name, userIcon(user.userType));
+        QTreeWidgetItem *node = addNode(m_usersNode, UserNode, name, QString());
+        node->setIcon(0, userIcon(user.userType));
         node->setData(0, KeyRole, DtText::get(user.guid));
         node->setData(0, ValueRole, static_cast<int>(user.userType));
     }
