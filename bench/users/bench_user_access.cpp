@@ -16,8 +16,8 @@
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
 #include "csysteminfo.h"
-#include "cuserinfo.h"
 #include "currentuser.h"
+#include "cuserinfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 
@@ -73,8 +73,8 @@ bool store(CSystemInfo *db)
             channels.push_back(channel);
         }
     }
-    if (db->SetDeviceParam(DT_REQ_DEVICE_ADD, devices.data(), Devices, channels.data(),
-            int(channels.size()))
+    if (db->SetDeviceParam(
+            DT_REQ_DEVICE_ADD, devices.data(), Devices, channels.data(), int(channels.size()))
         < 0)
         return false;
     std::vector<DT_USER_CHANNEL_RIGHTS> rights;
@@ -240,8 +240,8 @@ int main(int argc, char **argv)
         // One flag on every camera row, then the bar's Yes: 256 records written.
         live = !live;
         for (int row = 0; row < cameras; ++row)
-            cameraRows->setData(cameraRows->index(row, 1), live ? Qt::Checked : Qt::Unchecked,
-                Qt::CheckStateRole);
+            cameraRows->setData(
+                cameraRows->index(row, 1), live ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
         save.page.push_back(timed([&] { page.saveConfig(true); }));
         app.processEvents();
         live = !live;

@@ -22,13 +22,15 @@
 
 namespace {
 
-// Which user-record flag each users-row flag shows.
-struct UserFlag
+// Which record flag each row flag shows.
+template<typename Record>
+struct FlagOf
 {
     bool UA_Access_Info::*row;
-    uint8_t DT_USER_INFO::*record;
+    uint8_t Record::*record;
 };
-constexpr UserFlag userFlags[] = {
+
+constexpr FlagOf<DT_USER_INFO> userFlags[] = {
     { &UA_Access_Info::live, &DT_USER_INFO::liveView },
     { &UA_Access_Info::playback, &DT_USER_INFO::playback },
     { &UA_Access_Info::editViews, &DT_USER_INFO::editViews },
@@ -37,14 +39,8 @@ constexpr UserFlag userFlags[] = {
     { &UA_Access_Info::accessCameras, &DT_USER_INFO::managementAccess },
 };
 
-// Which rights-record flag each camera-row flag shows; the rights record's other bytes are
-// written back as read.
-struct RightsFlag
-{
-    bool UA_Access_Info::*row;
-    uint8_t DT_USER_CHANNEL_RIGHTS::*record;
-};
-constexpr RightsFlag rightsFlags[] = {
+// The rights record's other bytes are written back as read.
+constexpr FlagOf<DT_USER_CHANNEL_RIGHTS> rightsFlags[] = {
     { &UA_Access_Info::cameraAccess, &DT_USER_CHANNEL_RIGHTS::cameraAccess },
     { &UA_Access_Info::cameraLive, &DT_USER_CHANNEL_RIGHTS::liveView },
     { &UA_Access_Info::ptz, &DT_USER_CHANNEL_RIGHTS::ptzControl },
@@ -88,7 +84,7 @@ std::unique_ptr<UA_Access_Info> userRow(const DT_USER_INFO &user)
     auto row = std::make_unique<UA_Access_Info>();
     row->name = DtText::get(user.name);
     row->typeText = userTypeText(user.userType);
-    for (const UserFlag &flag : userFlags)
+    for (const auto &flag : userFlags)
         (*row).*flag.row = user.*flag.record != 0;
     row->camerasText = CUserInfo::tr("All Cameras");
     return row;
@@ -243,7 +239,7 @@ void CUserInfo::showInfo(const QString &name)
         auto row = std::make_unique<UA_Access_Info>();
         // A record whose channel is gone shows with an empty name.
         row->cameraName = channelNames.value(DtText::bytes(record.channelGuid));
-        for (const RightsFlag &flag : rightsFlags)
+        for (const auto &flag : rightsFlags)
             (*row).*flag.row = record.*flag.record != 0;
         m_cameraModel->insertItem(m_cameraModel->rowCount(), std::move(row));
     }

@@ -307,12 +307,12 @@ bool ServiceFixture::countUpdates(const QString &table)
                          "BEGIN INSERT INTO updated_%1 (seq) VALUES (NEW.seq); END")
         : QStringLiteral("CREATE TRIGGER count_%1 AFTER UPDATE ON %1 FOR EACH ROW "
                          "INSERT INTO updated_%1 (seq) VALUES (NEW.seq)");
-    return query.exec(QStringLiteral("CREATE TABLE updated_%1 (n INTEGER PRIMARY KEY %2, "
-                                     "seq BIGINT NOT NULL)")
-                          .arg(table,
-                              engine() == TestDatabase::Engine::Sqlite
-                                  ? QString()
-                                  : QStringLiteral("AUTO_INCREMENT")))
+    return query.exec(
+               QStringLiteral("CREATE TABLE updated_%1 (n INTEGER PRIMARY KEY %2, "
+                              "seq BIGINT NOT NULL)")
+                   .arg(table,
+                       engine() == TestDatabase::Engine::Sqlite ? QString()
+                                                                : QStringLiteral("AUTO_INCREMENT")))
         && query.exec(trigger.arg(table));
 }
 

@@ -129,9 +129,10 @@ private:
     QList<DT_CHANNEL_PARAM> m_channels;
 
     // Users of every type, three cameras, Bo's and Ann's rights on each of them (patterned), and
-    // a rights record of Bo's whose channel is gone.
+    // a rights record of Bo's whose channel is gone; the super user Sue logged in.
     void seed()
     {
+        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         const int types[]
             = { DT_USER_SUPER, DT_USER_ADMIN, DT_USER_ADMIN, DT_USER_BASIC, DT_USER_BASIC };
         for (int i = 0; i < allNames.size(); ++i) {
@@ -228,7 +229,6 @@ private slots:
     void oneUserViewKeepsCamerasAndAccessInStep()
     {
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         CUserInfo page;
         showPage(page, QStringLiteral("Bo"));
         QTableView *users = usersView(page);
@@ -263,7 +263,6 @@ private slots:
     void saveWritesTheChangedRecordsOnly()
     {
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         const QList<DT_USER_INFO> usersBefore = fx().users();
         const QList<DT_USER_CHANNEL_RIGHTS> rightsBefore = fx().rights();
         QVERIFY(fx().countUpdates(QStringLiteral("users")));
@@ -291,7 +290,6 @@ private slots:
     void toggledBackWritesNothing()
     {
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         CUserInfo page;
         showPage(page, QStringLiteral("Bo"));
         click(usersView(page), 0, 2);
@@ -310,7 +308,6 @@ private slots:
     void editViewsWritesTheTwoViewRights()
     {
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         DT_USER_INFO bo = storedUser(QStringLiteral("Bo"));
         bo.editViews = bo.editSharedViews = bo.editPrivateViews = 0;
         QVERIFY(fx().db()->SetUserInfo(DT_REQ_USER_MODIFY, &bo, 1) >= 0);
@@ -344,7 +341,6 @@ private slots:
         QFETCH(bool, asked);
         QFETCH(bool, saved);
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         CUserInfo page;
         showPage(page, QString());
         const int row = int(allNames.indexOf(QStringLiteral("Bo")));
@@ -385,7 +381,6 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QString, message);
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         const QList<DT_USER_CHANNEL_RIGHTS> rightsBefore = fx().rights();
         QVERIFY(fx().failWrites(table, QStringLiteral("UPDATE")));
         CUserInfo page;
@@ -415,7 +410,6 @@ private slots:
     void deletedUserGetsNothingWritten()
     {
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         CUserInfo page;
         showPage(page, QStringLiteral("Bo"));
         click(usersView(page), 0, 7);
@@ -477,7 +471,6 @@ private slots:
     void screenshots()
     {
         seed();
-        logIn(QStringLiteral("Sue"), DT_USER_SUPER);
         ConsoleStyle style;
         QVERIFY(style.isValid());
         CUserInfo page;
