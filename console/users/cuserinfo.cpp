@@ -65,6 +65,19 @@ bool copyDifferences(const UA_Access_Info &row, const Flags &flags, Record &reco
     return differs;
 }
 
+// Channel names by channel key, read once for a whole table.
+QHash<QByteArray, QString> channelNames(bool *readFailed = nullptr)
+{
+    QHash<QByteArray, QString> names;
+    const DT_CHANNEL_PARAM filter {};
+    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
+    if (readFailed)
+        *readFailed = channels.failed();
+    for (const DT_CHANNEL_PARAM &channel : channels)
+        names.insert(DtText::bytes(channel.key), DtText::get(channel.name));
+    return names;
+}
+
 QString userTypeText(int type)
 {
     switch (type) {
@@ -226,19 +239,14 @@ void CUserInfo::showInfo(const QString &name)
     const QByteArray userKey = DtText::bytes(user->guid);
     const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET_ALL, nullptr, 0);
     // The channel list is read once for the whole table: nothing writes while it is built.
-    QHash<QByteArray, QString> channelNames;
-    if (!rights.isEmpty()) {
-        const DT_CHANNEL_PARAM channelFilter {};
-        for (const DT_CHANNEL_PARAM &channel :
-            DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &channelFilter, 0))
-            channelNames.insert(DtText::bytes(channel.key), DtText::get(channel.name));
-    }
+    const QHash<QByteArray, QString> names
+        = rights.isEmpty() ? QHash<QByteArray, QString>() : channelNames();
     for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
         if (DtText::bytes(record.userGuid) != userKey)
             continue;
         auto row = std::make_unique<UA_Access_Info>();
         // A record whose channel is gone shows with an empty name.
-        row->cameraName = channelNames.value(DtText::bytes(record.channelGuid));
+        row->cameraName = names.value(DtText::bytes(record.channelGuid));
         for (const auto &flag : rightsFlags)
             (*row).*flag.row = record.*flag.record != 0;
         m_cameraModel->insertItem(m_cameraModel->rowCount(), std::move(row));
@@ -311,10 +319,17 @@ void CUserInfo::keepChanged()
 
 bool CUserInfo::writeChanges(bool usersOnly)
 {
+    const QString userFailure = tr("Database error, modify user failure!");
+    const QString rightsFailure = tr("Database error, modify channel rights failure!");
     DT_USER_INFO userFilter {};
     DT_USER_INFO shownUser {};
     {
         const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &userFilter, 0);
+        // A read that failed would save nothing and yet leave the page clean.
+        if (users.failed()) {
+            CMessageBox::information(this, userFailure);
+            return false;
+        }
         // The copies carry the empty password the data layer reads back: the stored one stays.
         std::vector<DT_USER_INFO> changedUsers;
         for (const DT_USER_INFO &user : users) {
@@ -336,7 +351,7 @@ bool CUserInfo::writeChanges(bool usersOnly)
             CDeviceOperation operation;
             if (operation.modifyUser(changedUsers.data(), static_cast<int>(changedUsers.size()))
                 != 0) {
-                CMessageBox::information(this, tr("Database error, modify user failure!"));
+                CMessageBox::information(this, userFailure);
                 return false;
             }
         }
@@ -349,17 +364,17 @@ bool CUserInfo::writeChanges(bool usersOnly)
     DT_USER_CHANNEL_RIGHTS rightsFilter {};
     std::memcpy(rightsFilter.userGuid, shownUser.guid, sizeof rightsFilter.userGuid);
     const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET, &rightsFilter, 1);
-    if (rights.isEmpty())
-        return true;
-    QHash<QByteArray, QString> channelNames;
-    const DT_CHANNEL_PARAM channelFilter {};
-    for (const DT_CHANNEL_PARAM &channel :
-        DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &channelFilter, 0))
-        channelNames.insert(DtText::bytes(channel.key), DtText::get(channel.name));
+    bool channelsFailed = false;
+    const QHash<QByteArray, QString> names
+        = rights.isEmpty() ? QHash<QByteArray, QString>() : channelNames(&channelsFailed);
+    if (rights.failed() || channelsFailed) {
+        CMessageBox::information(this, rightsFailure);
+        return false;
+    }
     std::vector<DT_USER_CHANNEL_RIGHTS> changedRights;
     for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
-        const auto channel = channelNames.constFind(DtText::bytes(record.channelGuid));
-        if (channel == channelNames.cend())
+        const auto channel = names.constFind(DtText::bytes(record.channelGuid));
+        if (channel == names.cend())
             continue;
         for (int row = 0; row < m_cameraModel->rowCount(); ++row) {
             const UA_Access_Info &shown = *m_cameraModel->item(row);
@@ -376,7 +391,7 @@ bool CUserInfo::writeChanges(bool usersOnly)
     CDeviceOperation operation;
     if (operation.modifyChannelRights(changedRights.data(), static_cast<int>(changedRights.size()))
         != 0) {
-        CMessageBox::information(this, tr("Database error, modify channel rights failure!"));
+        CMessageBox::information(this, rightsFailure);
         return false;
     }
     return true;

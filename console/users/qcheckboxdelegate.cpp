@@ -17,12 +17,6 @@ void QCheckBoxDelegate::setCheckRule(int skippedColumn, int dependentMode)
     m_dependentMode = dependentMode;
 }
 
-void QCheckBoxDelegate::paint(
-    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QStyledItemDelegate::paint(painter, option, index);
-}
-
 bool QCheckBoxDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     const QStyleOptionViewItem &option, const QModelIndex &index)
 {

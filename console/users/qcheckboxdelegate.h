@@ -19,9 +19,6 @@ public:
     // and 6 toggle only while column 4 of the same row is set.
     void setCheckRule(int skippedColumn, int dependentMode);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-        const QModelIndex &index) const override;
-
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;

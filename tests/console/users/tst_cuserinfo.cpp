@@ -365,33 +365,45 @@ private slots:
         QCOMPARE(fx().log().count(QStringLiteral("SetUserInfo")), 0);
     }
 
-    // A write the database refuses is reported, the changes stay with the bar shown, and leaving
-    // asks again; once the database takes writes again, Yes saves them.
-    void failedWriteKeepsTheChanges_data()
+    // A write the database refuses, or a read the save needs that fails, is reported; the
+    // changes stay with the bar shown, and leaving asks again. Once the database takes writes
+    // again, Yes saves them.
+    void failedSaveKeepsTheChanges_data()
     {
         QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("write"); // else the table cannot be read
         QTest::addColumn<QString>("message");
-        QTest::newRow("users") << "users"
-                               << "Database error, modify user failure!";
-        QTest::newRow("rights") << "channel_rights"
-                                << "Database error, modify channel rights failure!";
+        const QString users = QStringLiteral("Database error, modify user failure!");
+        const QString rights = QStringLiteral("Database error, modify channel rights failure!");
+        QTest::newRow("users refused") << "users" << true << users;
+        QTest::newRow("rights refused") << "channel_rights" << true << rights;
+        QTest::newRow("users unreadable") << "users" << false << users;
+        QTest::newRow("rights unreadable") << "channel_rights" << false << rights;
     }
-    void failedWriteKeepsTheChanges()
+    void failedSaveKeepsTheChanges()
     {
         QFETCH(QString, table);
+        QFETCH(bool, write);
         QFETCH(QString, message);
         seed();
         const QList<DT_USER_CHANNEL_RIGHTS> rightsBefore = fx().rights();
-        QVERIFY(fx().failWrites(table, QStringLiteral("UPDATE")));
         CUserInfo page;
         showPage(page, QStringLiteral("Bo"));
         click(usersView(page), 0, 3); // playback on
         click(cameraView(page), 0, 1); // live view on "Cam 1" off
+        QVERIFY(write ? fx().failWrites(table, QStringLiteral("UPDATE")) : fx().failReads(table));
 
         responder().pressButton(QStringLiteral("OK"));
         answerBar(page, true);
         QCOMPARE(shownQuestions(), QStringList { message });
         QTRY_VERIFY(bar(page)->isVisible());
+        if (!write) {
+            // Leaving asks again; the answer No leaves the page clean.
+            responder().pressButton(QStringLiteral("No"));
+            page.saveInfo(false);
+            QCOMPARE(shownQuestions(), (QStringList { message, questionText }));
+            return;
+        }
         QCOMPARE(TestRecords::bytesOf(fx().rights()), TestRecords::bytesOf(rightsBefore));
         if (table == QLatin1String("users"))
             QCOMPARE(int(storedUser(QStringLiteral("Bo")).playback), 0);
