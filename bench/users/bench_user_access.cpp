@@ -229,11 +229,13 @@ int main(int argc, char **argv)
             const DT_USER_INFO filter {};
             DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
         }));
+        app.processEvents();
     }
     for (int round = 0; round < rounds; ++round) {
         one.page.push_back(timed([&] { page.showInfo(shown); }));
         app.processEvents();
         one.bare.push_back(timed([&] { bareOneUser(shown); }));
+        app.processEvents();
     }
     bool live = true;
     for (int round = 0; round < rounds; ++round) {
