@@ -12,6 +12,12 @@ bool mayShowUser(const QString &name, int type)
     return currentUserType == DT_USER_SUPER || type == DT_USER_BASIC || name == currentUserName;
 }
 
+bool mayDeleteUser(int loggedInType, int userType)
+{
+    return (loggedInType == DT_USER_SUPER && userType != DT_USER_SUPER)
+        || (loggedInType == DT_USER_ADMIN && userType != DT_USER_ADMIN);
+}
+
 QIcon userIcon(int type)
 {
     QString file;

@@ -18,6 +18,11 @@ extern int currentUserType;
 // users. Every list of accounts and every action on one holds to this one rule.
 bool mayShowUser(const QString &name, int type);
 
+// Whether a logged-in user of `loggedInType` may delete an account of `userType`: a super user
+// any but a super user's, an administrator any but an administrator's. It compares types only:
+// together with mayShowUser it gives who may delete which account.
+bool mayDeleteUser(int loggedInType, int userType);
+
 // The icon of an account of this type, the same in the navigation tree and the user lists; a null
 // icon for a type the console does not know.
 QIcon userIcon(int type);

@@ -714,8 +714,7 @@ void Management::reportDeleteResult(int result)
 
 bool Management::mayDeleteUser(int loggedInType, int nodeUserType)
 {
-    return (loggedInType == DT_USER_SUPER && nodeUserType != DT_USER_SUPER)
-        || (loggedInType == DT_USER_ADMIN && nodeUserType != DT_USER_ADMIN);
+    return ::mayDeleteUser(loggedInType, nodeUserType);
 }
 
 void Management::AddUser()
