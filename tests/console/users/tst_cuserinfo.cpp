@@ -2,7 +2,7 @@
 // logged-in user sees, the two tables kept in step, saves that write exactly the changed records,
 // the unsaved-changes bar and the leave question, and failed writes that keep the changes.
 
-#include "cdeviceoperation.h"
+#include "cadduser.h"
 #include "csavetip.h"
 #include "currentuser.h"
 #include "cuserinfo.h"
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
 
@@ -177,6 +178,25 @@ private:
                 return user;
         }
         return DT_USER_INFO {};
+    }
+
+    // Deletes the account as a user would: the add-users wizard's user list, "Delete", "Yes".
+    void deleteInTheWizard(const QString &name)
+    {
+        CAddUser wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        buttonNamed(&wizard, QStringLiteral("Next"))->click();
+        auto *list = wizard.findChild<QTableWidget *>(QStringLiteral("trUserList"));
+        QVERIFY(list);
+        const QList<QTableWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        QTableWidgetItem *remove = list->item(found.first()->row(), 2);
+        responder().pressButton(QStringLiteral("Yes"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+            list->visualItemRect(remove).center());
+        QVERIFY(responder().waitUntilAnswered());
+        buttonNamed(&wizard, QStringLiteral("Cancel"))->click();
     }
 
     QStringList shownQuestions()
@@ -426,13 +446,13 @@ private slots:
         showPage(page, QStringLiteral("Bo"));
         click(usersView(page), 0, 7);
         click(cameraView(page), 1, 2);
-        CDeviceOperation operation;
-        QCOMPARE(operation.deleteUser(QString::fromLatin1(userKey(QStringLiteral("Bo")))), 0);
+        deleteInTheWizard(QStringLiteral("Bo"));
+        QCOMPARE(storedUser(QStringLiteral("Bo")).userType, 0);
         const QStringList before = fx().everything();
         fx().log().clear();
         responder().pressButton(QStringLiteral("Yes"));
         page.saveInfo(false);
-        QCOMPARE(shownQuestions(), QStringList { questionText });
+        QCOMPARE(shownQuestions(), (QStringList { "Delete this user?", questionText }));
         QCOMPARE(fx().everything(), before);
         QCOMPARE(fx().log().count(QStringLiteral("SetUserInfo")), 0);
         QCOMPARE(fx().log().count(QStringLiteral("SetChannelRightsParam")), 0);
