@@ -364,7 +364,7 @@ zum Beispiel 80,8080-8090,81.</translation>
         <translation>Die Suche nach Hardwaregeräten kann einige Minuten dauern. Sie können die Zeit verkürzen, indem Sie nur die Hersteller der Geräte auswählen, die Sie hinzufügen möchten.</translation>
     </message>
     <message>
-        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <source>Orvane will use the camera manufacturer&apos;s default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
         <translation>Orvane verwendet bei der Suche nach Kameras die Standardanmeldedaten der Kamerahersteller. Wenn Sie Benutzername und Passwort der Kamera geändert haben, sollten Sie sie dieser Liste hinzufügen:</translation>
     </message>
     <message>
@@ -625,6 +625,115 @@ zum Beispiel 80,8080-8090,81.</translation>
     <message>
         <source>Remove user failed!</source>
         <translation>Benutzer konnte nicht gelöscht werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfo</name>
+    <message>
+        <source>Super User</source>
+        <translation>Superbenutzer</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>All Cameras</source>
+        <translation>Alle Kameras</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation>Benutzertyp</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Edit Views</source>
+        <translation>Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Shared
+Views</source>
+        <translation>Gemeinsame
+Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Private
+Views</source>
+        <translation>Private
+Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Access to Cameras</source>
+        <translation>Zugriff auf Kameras</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>Manual
+Recording</source>
+        <translation>Manuelle
+Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>AVI
+Export</source>
+        <translation>AVI-
+Export</translation>
+    </message>
+    <message>
+        <source>Subscribe
+Alarm</source>
+        <translation>Alarme
+abonnieren</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation>Sie haben die Konfiguration geändert. Änderungen speichern und im System übernehmen?</translation>
+    </message>
+    <message>
+        <source>Database error, modify user failure!</source>
+        <translation>Datenbankfehler: Der Benutzer wurde nicht geändert!</translation>
+    </message>
+    <message>
+        <source>Database error, modify channel rights failure!</source>
+        <translation>Datenbankfehler: Die Kamerarechte wurden nicht geändert!</translation>
     </message>
 </context>
 <context>

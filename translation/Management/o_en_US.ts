@@ -359,7 +359,7 @@ example 80,8080-8090,81.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <source>Orvane will use the camera manufacturer&apos;s default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -619,6 +619,110 @@ example 80,8080-8090,81.</source>
     </message>
     <message>
         <source>Remove user failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfo</name>
+    <message>
+        <source>Super User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Cameras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Shared
+Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Private
+Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access to Cameras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual
+Recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AVI
+Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subscribe
+Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, modify user failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, modify channel rights failure!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
