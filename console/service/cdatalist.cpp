@@ -28,4 +28,11 @@ CDataList<DT_USER_INFO_LIST> users(int request, const DT_USER_INFO *filter, int 
     return { db, db ? db->GetUserInfo(request, filter, count, false) : nullptr };
 }
 
+CDataList<DT_USER_CHANNEL_RIGHTS_LIST> channelRights(
+    int request, const DT_USER_CHANNEL_RIGHTS *filter, int count)
+{
+    CSystemInfo *db = CSystemInfo::GetInstence();
+    return { db, db ? db->GetChannelRightsParam(request, filter, count, false) : nullptr };
+}
+
 } // namespace DataAccess

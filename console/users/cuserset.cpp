@@ -1,19 +1,133 @@
 #include "cuserset.h"
 
 #include "cdatalist.h"
+#include "cdeviceoperation.h"
+#include "cmessagebox.h"
+#include "currentuser.h"
+#include "cuseraccess.h"
+#include "cuserbasicinfo.h"
 #include "dttextfield.h"
-#include "wizardshell.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 CUserSet::CUserSet(const QString &userKey, QWidget *parent)
     : QDialog(parent)
 {
-    DT_USER_INFO filter {};
-    DtText::set(filter.guid, userKey);
-    const auto found = DataAccess::users(DT_REQ_USER_GET, &filter, 1);
-    const QString name = found.isEmpty() ? QString() : DtText::get(found.begin()->name);
-    Tarvex::buildWizardShell(this, tr("User Properties - %1").arg(name), QSize(500, 400));
+    DtText::set(m_user.guid, userKey);
+    {
+        const auto found = DataAccess::users(DT_REQ_USER_GET, &m_user, 1);
+        for (const DT_USER_INFO &user : found)
+            m_user = user;
+    }
+    if (!DtText::get(m_user.name).isEmpty()
+        && !mayShowUser(DtText::get(m_user.name), m_user.userType)) {
+        m_denied = true;
+        m_user = DT_USER_INFO {};
+        DtText::set(m_user.guid, userKey);
+    }
+    // A window title is plain text: a name with markup shows as its characters.
+    setWindowTitle(tr("User Properties - %1").arg(DtText::get(m_user.name)));
+
+    m_basic = new CUserBasicInfo(&m_user);
+    m_access = new CUserAccess(&m_user);
+
+    auto *top = new QLabel;
+    top->setObjectName(QStringLiteral("top"));
+
+    m_tree = new QTreeWidget;
+    m_tree->setHeaderHidden(true);
+    m_tree->setFocusPolicy(Qt::NoFocus);
+    const QString pageNames[] = { tr("User Information"), tr("General Access Properties") };
+    for (int page = 0; page < 2; ++page) {
+        auto *item = new QTreeWidgetItem(m_tree, QStringList { pageNames[page] });
+        item->setData(0, Qt::UserRole, page);
+    }
+
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("usWidget"));
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_basic);
+    m_pages->addWidget(m_access);
+
+    auto *splitter = new QSplitter;
+    splitter->setHandleWidth(0);
+    splitter->setContentsMargins(0, 0, 0, 0);
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_pages);
+    for (int i = 0; i < 2; ++i) {
+        splitter->setStretchFactor(i, 1);
+        splitter->setCollapsible(i, false);
+    }
+
+    auto *ok = new QPushButton(tr("OK"));
+    auto *cancel = new QPushButton(tr("Cancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 5, 10, 5);
+    buttons->setSpacing(10);
+    buttons->addStretch(10);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(splitter);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &CUserSet::setInfo);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &CUserSet::showSelItem);
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    resize(560, 400);
 }
 
 CUserSet::~CUserSet() = default;
+
+void CUserSet::showSelItem(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    if (current)
+        m_pages->setCurrentIndex(current->data(0, Qt::UserRole).toInt());
+}
+
+void CUserSet::setInfo()
+{
+    if (m_denied) {
+        CMessageBox::warning(this, tr("No permission!"), { QString(), tr("Ok"), QString() });
+        return;
+    }
+    if (m_basic->name().isEmpty()) {
+        CMessageBox::information(this, tr("Please input user name!"));
+        return;
+    }
+    // Both fields empty keep the stored password; otherwise they must match exactly.
+    const QString password = m_basic->password();
+    if (m_basic->repeat() != password) {
+        CMessageBox::information(this, tr("Password mismatch!"));
+        return;
+    }
+    DtText::set(m_user.name, m_basic->name());
+    DtText::set(m_user.password, password);
+    m_access->store(&m_user);
+
+    CDeviceOperation operation;
+    const int result = operation.modifyUser(&m_user, 1);
+    // The record is kept for a retry; the typed password stays in its field, not here.
+    DtText::set(m_user.password, QString());
+    if (result < 0) {
+        CMessageBox::warning(
+            this, tr("Modify the user fails!"), { QString(), tr("Ok"), QString() });
+        return;
+    }
+    emit dataChange();
+    close();
+}
 
 #include "moc_cuserset.cpp"

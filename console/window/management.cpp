@@ -66,20 +66,6 @@ QString channelIcon(const DT_CHANNEL_PARAM &channel)
     return channel.state.disabled ? QStringLiteral("7.png") : QStringLiteral("5.png");
 }
 
-QString userIcon(int userType)
-{
-    switch (userType) {
-    case DT_USER_SUPER:
-        return QStringLiteral("25-1.png");
-    case DT_USER_ADMIN:
-        return QStringLiteral("27.png");
-    case DT_USER_BASIC:
-        return QStringLiteral("25.png");
-    default:
-        return QString();
-    }
-}
-
 // An intro page: one word-wrapped rich-text label at the top.
 std::unique_ptr<QWidget> introPage(const QString &text, const QString &labelStyle)
 {
@@ -334,15 +320,9 @@ void Management::fillDevices()
 
 void Management::fillUsers()
 {
-    DT_USER_INFO filter {};
-    const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
-    for (const DT_USER_INFO &user : users) {
-        const QString name = DtText::get(user.name);
-        // An administrator sees his own account and the basic users only.
-        if (currentUserType == DT_USER_ADMIN && name != currentUserName
-            && user.userType != DT_USER_BASIC)
-            continue;
-        QTreeWidgetItem *node = addNode(m_usersNode, UserNode, name, userIcon(user.userType));
+    for (const DT_USER_INFO &user : visibleUsers()) {
+        QTreeWidgetItem *node = addNode(m_usersNode, UserNode, DtText::get(user.name), QString());
+        node->setIcon(0, userIcon(user.userType));
         node->setData(0, KeyRole, DtText::get(user.guid));
         node->setData(0, ValueRole, static_cast<int>(user.userType));
     }
@@ -729,8 +709,7 @@ void Management::reportDeleteResult(int result)
 
 bool Management::mayDeleteUser(int loggedInType, int nodeUserType)
 {
-    return (loggedInType == DT_USER_SUPER && nodeUserType != DT_USER_SUPER)
-        || (loggedInType == DT_USER_ADMIN && nodeUserType != DT_USER_ADMIN);
+    return ::mayDeleteUser(loggedInType, nodeUserType);
 }
 
 void Management::AddUser()

@@ -14,6 +14,30 @@
         <source>Add New Users</source>
         <translation>Neue Benutzer hinzufügen</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Add New Users&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Neue Benutzer hinzufügen&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;This wizard will help you add individual users so they can access&lt;br&gt;					  the system using the Daltrex Client applications.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Dieser Assistent hilft Ihnen, einzelne Benutzer hinzuzufügen, damit sie&lt;br&gt;					  mit den Daltrex-Client-Anwendungen auf das System zugreifen können.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertigstellen</translation>
+    </message>
 </context>
 <context>
     <name>CAutoAddDevice</name>
@@ -340,7 +364,7 @@ zum Beispiel 80,8080-8090,81.</translation>
         <translation>Die Suche nach Hardwaregeräten kann einige Minuten dauern. Sie können die Zeit verkürzen, indem Sie nur die Hersteller der Geräte auswählen, die Sie hinzufügen möchten.</translation>
     </message>
     <message>
-        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <source>Orvane will use the camera manufacturer&apos;s default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
         <translation>Orvane verwendet bei der Suche nach Kameras die Standardanmeldedaten der Kamerahersteller. Wenn Sie Benutzername und Passwort der Kamera geändert haben, sollten Sie sie dieser Liste hinzufügen:</translation>
     </message>
     <message>
@@ -443,10 +467,316 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CUserAccess</name>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Edit views</source>
+        <translation>Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit shared views</source>
+        <translation>Gemeinsame Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit private views</source>
+        <translation>Private Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Administrator Access</source>
+        <translation>Administratorzugriff</translation>
+    </message>
+    <message>
+        <source>Client access settings</source>
+        <translation>Client-Zugriffseinstellungen</translation>
+    </message>
+    <message>
+        <source>Management Application access</source>
+        <translation>Zugriff auf die Verwaltungsanwendung</translation>
+    </message>
+</context>
+<context>
+    <name>CUserBasicInfo</name>
+    <message>
+        <source>Super Administrator Users</source>
+        <translation>Super-Administratoren</translation>
+    </message>
+    <message>
+        <source>Administrator Users</source>
+        <translation>Administratoren</translation>
+    </message>
+    <message>
+        <source>Basic Users</source>
+        <translation>Standardbenutzer</translation>
+    </message>
+    <message>
+        <source>User information</source>
+        <translation>Benutzerinformationen</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Password(repeat):</source>
+        <translation>Passwort (Wiederholung):</translation>
+    </message>
+    <message>
+        <source>User type:</source>
+        <translation>Benutzertyp:</translation>
+    </message>
+</context>
+<context>
+    <name>CUserEdit</name>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Administrator Users</source>
+        <translation>Administratoren</translation>
+    </message>
+    <message>
+        <source>Basic Users</source>
+        <translation>Standardbenutzer</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Add users&lt;/span&gt;&lt;br&gt;								&amp;nbsp;choose &quot;Basic Users&quot;,it can be used for client login&quot;&lt;br&gt;								&amp;nbsp;choose &quot;Administrator Users&quot;,it can be used for landing and configuration management&quot;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Benutzer hinzufügen&lt;/span&gt;&lt;br&gt;								&amp;nbsp;„Standardbenutzer“ wählen: für die Anmeldung an den Clients&lt;br&gt;								&amp;nbsp;„Administratoren“ wählen: für die Anmeldung und die Verwaltung der Konfiguration&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Benutzer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add user</source>
+        <translation>Benutzer hinzufügen</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>Passwort bestätigen:</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Please input user name!</source>
+        <translation>Bitte geben Sie einen Benutzernamen ein!</translation>
+    </message>
+    <message>
+        <source>Please input password!</source>
+        <translation>Bitte geben Sie ein Passwort ein!</translation>
+    </message>
+    <message>
+        <source>Password mismatch!</source>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
+    </message>
+    <message>
+        <source>The user already exists!</source>
+        <translation>Der Benutzer existiert bereits!</translation>
+    </message>
+    <message>
+        <source>Add user failure</source>
+        <translation>Benutzer konnte nicht hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>Add user successfully</source>
+        <translation>Benutzer wurde hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Super users can not delete!</source>
+        <translation>Super-Administratoren können nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>No permission!</source>
+        <translation>Keine Berechtigung!</translation>
+    </message>
+    <message>
+        <source>Delete this user?</source>
+        <translation>Diesen Benutzer löschen?</translation>
+    </message>
+    <message>
+        <source>Remove user failed!</source>
+        <translation>Benutzer konnte nicht gelöscht werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfo</name>
+    <message>
+        <source>Super User</source>
+        <translation>Superbenutzer</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>All Cameras</source>
+        <translation>Alle Kameras</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation>Benutzertyp</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Edit Views</source>
+        <translation>Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Shared
+Views</source>
+        <translation>Gemeinsame
+Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit Private
+Views</source>
+        <translation>Private
+Ansichten bearbeiten</translation>
+    </message>
+    <message>
+        <source>Access to Cameras</source>
+        <translation>Zugriff auf Kameras</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>Manual
+Recording</source>
+        <translation>Manuelle
+Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>AVI
+Export</source>
+        <translation>AVI-
+Export</translation>
+    </message>
+    <message>
+        <source>Subscribe
+Alarm</source>
+        <translation>Alarme
+abonnieren</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation>Sie haben die Konfiguration geändert. Änderungen speichern und im System übernehmen?</translation>
+    </message>
+    <message>
+        <source>Database error, modify user failure!</source>
+        <translation>Datenbankfehler: Der Benutzer wurde nicht geändert!</translation>
+    </message>
+    <message>
+        <source>Database error, modify channel rights failure!</source>
+        <translation>Datenbankfehler: Die Kamerarechte wurden nicht geändert!</translation>
+    </message>
+</context>
+<context>
     <name>CUserSet</name>
     <message>
         <source>User Properties - %1</source>
         <translation>Benutzereigenschaften – %1</translation>
+    </message>
+    <message>
+        <source>User Information</source>
+        <translation>Benutzerinformationen</translation>
+    </message>
+    <message>
+        <source>General Access Properties</source>
+        <translation>Allgemeine Zugriffsrechte</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>No permission!</source>
+        <translation>Keine Berechtigung!</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Please input user name!</source>
+        <translation>Bitte geben Sie einen Benutzernamen ein!</translation>
+    </message>
+    <message>
+        <source>Password mismatch!</source>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
+    </message>
+    <message>
+        <source>Modify the user fails!</source>
+        <translation>Der Benutzer konnte nicht geändert werden!</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,30 @@
         <source>Add New Users</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Add New Users&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;This wizard will help you add individual users so they can access&lt;br&gt;					  the system using the Daltrex Client applications.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CAutoAddDevice</name>
@@ -335,7 +359,7 @@ example 80,8080-8090,81.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Orvane will use the camera manufacturer's default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
+        <source>Orvane will use the camera manufacturer&apos;s default user credentials when scanning for cameras. if you have changed the user name and password for the camera you should add them to this list:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -438,9 +462,310 @@ example 80,8080-8090,81.</source>
     </message>
 </context>
 <context>
+    <name>CUserAccess</name>
+    <message>
+        <source>Live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit shared views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit private views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator Access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client access settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Management Application access</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUserBasicInfo</name>
+    <message>
+        <source>Super Administrator Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password(repeat):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUserEdit</name>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&amp;nbsp;&lt;span style=&quot;font-size: 18px; font-weight:bold;&quot;&gt;Add users&lt;/span&gt;&lt;br&gt;								&amp;nbsp;choose &quot;Basic Users&quot;,it can be used for client login&quot;&lt;br&gt;								&amp;nbsp;choose &quot;Administrator Users&quot;,it can be used for landing and configuration management&quot;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input user name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input password!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password mismatch!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add user failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add user successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Super users can not delete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No permission!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this user?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove user failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfo</name>
+    <message>
+        <source>Super User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Cameras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Shared
+Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Private
+Views</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access to Cameras</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual
+Recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AVI
+Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subscribe
+Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, modify user failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, modify channel rights failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUserSet</name>
     <message>
         <source>User Properties - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General Access Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No permission!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input user name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password mismatch!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify the user fails!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -277,20 +277,47 @@ bool ServiceFixture::cutServer(const QString &how)
 
 bool ServiceFixture::failWrites(const QString &table, const QString &operation)
 {
-    // Table and operation come from the test's own tables of cases.
-    QSqlQuery trigger(sql());
-    const QString sql = engine() == TestDatabase::Engine::Sqlite
-        ? QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
-                         "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
-        : QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW "
-                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
-    return trigger.exec(sql.arg(table, operation));
+    return m_database->failWrites(table, operation);
 }
 
 bool ServiceFixture::failReads(const QString &table)
 {
     QSqlQuery rename(sql());
     return rename.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_unreadable").arg(table));
+}
+
+bool ServiceFixture::allowWrites(const QString &table, const QString &operation)
+{
+    QSqlQuery drop(sql());
+    return drop.exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, operation));
+}
+
+bool ServiceFixture::countUpdates(const QString &table)
+{
+    QSqlQuery query(sql());
+    const QString trigger = engine() == TestDatabase::Engine::Sqlite
+        ? QStringLiteral("CREATE TRIGGER count_%1 AFTER UPDATE ON %1 "
+                         "BEGIN INSERT INTO updated_%1 (seq) VALUES (NEW.seq); END")
+        : QStringLiteral("CREATE TRIGGER count_%1 AFTER UPDATE ON %1 FOR EACH ROW "
+                         "INSERT INTO updated_%1 (seq) VALUES (NEW.seq)");
+    return query.exec(
+               QStringLiteral("CREATE TABLE updated_%1 (n INTEGER PRIMARY KEY %2, "
+                              "seq BIGINT NOT NULL)")
+                   .arg(table,
+                       engine() == TestDatabase::Engine::Sqlite ? QString()
+                                                                : QStringLiteral("AUTO_INCREMENT")))
+        && query.exec(trigger.arg(table));
+}
+
+QList<qint64> ServiceFixture::updatedRows(const QString &table)
+{
+    QList<qint64> rows;
+    QSqlQuery query(sql());
+    if (query.exec(QStringLiteral("SELECT seq FROM updated_%1 ORDER BY n").arg(table))) {
+        while (query.next())
+            rows.append(query.value(0).toLongLong());
+    }
+    return rows;
 }
 
 int ServiceFixture::rowCount(const QString &table)

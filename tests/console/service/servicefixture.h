@@ -120,6 +120,13 @@ public:
     bool failWrites(const QString &table, const QString &operation);
     // Makes every read of `table` fail from now on: the table goes by another name.
     bool failReads(const QString &table);
+    // Lets the `operation` on `table` that failWrites refused work again.
+    bool allowWrites(const QString &table, const QString &operation);
+    // From now on notes the place (seq) of every row an UPDATE on `table` changes, to show which
+    // records a save wrote (rewriting a record unchanged leaves its bytes as they were).
+    bool countUpdates(const QString &table);
+    // The places noted since countUpdates, in the order written.
+    QList<qint64> updatedRows(const QString &table);
     // Rows of a table, straight from the database.
     int rowCount(const QString &table);
     // Every table of the database with every column of every row, for comparing whole

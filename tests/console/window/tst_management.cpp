@@ -480,6 +480,7 @@ void TestManagement::usersShownDependOnWhoIsLoggedIn_data()
         << "A" << int(DT_USER_ADMIN) << QStringList { "A", "B" };
     QTest::newRow("the other administrator likewise")
         << "A2" << int(DT_USER_ADMIN) << QStringList { "A2", "B" };
+    QTest::newRow("without a login only basic users") << "" << 0 << QStringList { "B" };
 }
 
 void TestManagement::usersShownDependOnWhoIsLoggedIn()

@@ -38,7 +38,9 @@ void LogCapture::handler(QtMsgType type, const QMessageLogContext &context, cons
     LogCapture *capture = g_capture.load();
     if (!capture)
         return;
-    if (!context.category || capture->m_category != context.category) {
+    const bool captured = capture->m_category.isNull()
+        || (context.category && capture->m_category == context.category);
+    if (!captured) {
         if (capture->m_previous)
             capture->m_previous(type, context, message);
         return;

@@ -1,6 +1,7 @@
 #pragma once
-// Collects the messages of one logging category while it lives (from any thread) and keeps them
-// out of the test output; every other message goes on to the previous handler.
+// Collects the messages of one logging category (or, with a null category, of every category)
+// while it lives (from any thread) and keeps them out of the test output; every other message
+// goes on to the previous handler.
 
 #include <QMutex>
 #include <QString>

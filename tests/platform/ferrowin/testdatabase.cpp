@@ -129,6 +129,24 @@ QString TestDatabase::sqliteFile() const
                                       : QString();
 }
 
+bool TestDatabase::failWrites(const QString &table, const QString &operation)
+{
+    // Table and operation come from the tests' own cases.
+    QSqlQuery trigger(sql());
+    const QString statement = m_engine == Engine::Sqlite
+        ? QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
+                         "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
+        : QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW "
+                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
+    return trigger.exec(statement.arg(table, operation));
+}
+
+bool TestDatabase::allowWrites(const QString &table, const QString &operation)
+{
+    QSqlQuery drop(sql());
+    return drop.exec(QStringLiteral("DROP TRIGGER fail_%1_%2").arg(table, operation));
+}
+
 void TestDatabase::closeInstance()
 {
     CSystemInfo::DestroyInstence();

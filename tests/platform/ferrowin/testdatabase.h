@@ -45,6 +45,10 @@ public:
     QString dataRoot() const;
     // The database's name (the file name without ".db" on SQLite).
     QString name() const { return m_name; }
+    // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on, through a
+    // trigger; allowWrites drops it again.
+    bool failWrites(const QString &table, const QString &operation);
+    bool allowWrites(const QString &table, const QString &operation);
     // Closes the instance so that its files are complete on disk.
     void closeInstance();
 

@@ -1,0 +1,262 @@
+// The user access summary page with 256 cameras (the system's limit) and 20 users holding rights
+// on every one of them (5,120 rights records) in SQLite. Three measurements, each beside the bare
+// work through the same data-layer instance in the same run, alternately:
+//   all users   showInfo("")            against reading every user (405);
+//   one user    showInfo(name), 256 rows against reading 405, 505 and 6 once and matching the
+//                                        user's rights to channel names in memory;
+//   save        the bar's Yes after one flag changed on every camera row (256 rights written)
+//               against reading 405, 504 and 6 once plus one modifyChannelRights of the same 256
+//               changed records.
+// Each view is measured in rounds of its own (the page refreshing the view it shows), and within
+// them page and bare work alternately. The difference is what the page adds: its models, views
+// and comparisons.
+//
+// Usage: bench_user_access [rounds]   (default 21; medians and the ratio of medians printed)
+
+#include "cdatalist.h"
+#include "cdeviceoperation.h"
+#include "csysteminfo.h"
+#include "currentuser.h"
+#include "cuserinfo.h"
+#include "dtshared.h"
+#include "dttextfield.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Devices = 16;
+constexpr int ChannelsPerDevice = 16;
+constexpr int Users = 20;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool store(CSystemInfo *db)
+{
+    std::vector<DT_DEVICE_PARAM> devices;
+    std::vector<DT_CHANNEL_PARAM> channels;
+    for (int d = 0; d < Devices; ++d) {
+        DT_DEVICE_PARAM device {};
+        CSystemInfo::GetGuid(device.guid, int(sizeof device.guid));
+        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+        device.vendor = DT_VENDOR_OWN;
+        device.deviceType = DT_DEVTYPE_IPC;
+        DtText::set(device.name, QStringLiteral("NVR %1").arg(d + 1));
+        DtText::set(device.address, QStringLiteral("192.168.1.%1").arg(d + 10));
+        device.port = 8000;
+        device.channelCount = ChannelsPerDevice;
+        devices.push_back(device);
+        for (int c = 0; c < ChannelsPerDevice; ++c) {
+            DT_CHANNEL_PARAM channel {};
+            CSystemInfo::GetGuid(channel.key, int(sizeof channel.key));
+            std::memcpy(channel.deviceKey, device.guid, sizeof channel.deviceKey);
+            DtText::set(channel.name, QStringLiteral("Camera %1-%2").arg(d + 1).arg(c + 1));
+            channel.index = c;
+            channel.kind = DT_CHANNEL_KIND_CAMERA;
+            std::memcpy(channel.state.key, channel.key, sizeof channel.state.key);
+            channel.state.created = 1;
+            channels.push_back(channel);
+        }
+    }
+    if (db->SetDeviceParam(
+            DT_REQ_DEVICE_ADD, devices.data(), Devices, channels.data(), int(channels.size()))
+        < 0)
+        return false;
+    std::vector<DT_USER_CHANNEL_RIGHTS> rights;
+    for (int u = 0; u < Users; ++u) {
+        DT_USER_INFO user {};
+        CSystemInfo::GetGuid(user.guid, int(sizeof user.guid));
+        std::memcpy(user.accessGuid, user.guid, sizeof user.guid);
+        DtText::set(user.name, QStringLiteral("user%1").arg(u + 1));
+        user.userType = DT_USER_BASIC;
+        std::memset(&user.editSharedViews, 1, 6);
+        if (db->SetUserInfo(DT_REQ_USER_ADD, &user, 1) < 0)
+            return false;
+        for (const DT_CHANNEL_PARAM &channel : channels) {
+            DT_USER_CHANNEL_RIGHTS record {};
+            CSystemInfo::GetGuid(record.key, int(sizeof record.key));
+            std::memcpy(record.channelGuid, channel.key, sizeof record.channelGuid);
+            std::memcpy(record.userGuid, user.guid, sizeof record.userGuid);
+            std::memset(&record.cameraAccess, 1, 19);
+            rights.push_back(record);
+        }
+    }
+    return db->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, rights.data(), int(rights.size())) >= 0;
+}
+
+QHash<QByteArray, QString> channelNames()
+{
+    QHash<QByteArray, QString> names;
+    const DT_CHANNEL_PARAM filter {};
+    for (const DT_CHANNEL_PARAM &channel : DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0))
+        names.insert(DtText::bytes(channel.key), DtText::get(channel.name));
+    return names;
+}
+
+QByteArray keyOf(const QString &name)
+{
+    const DT_USER_INFO filter {};
+    for (const DT_USER_INFO &user : DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0)) {
+        if (DtText::get(user.name) == name)
+            return DtText::bytes(user.guid);
+    }
+    return QByteArray();
+}
+
+// The bare one-user read: 405, 505 and 6 once, the user's rights matched to channel names.
+int bareOneUser(const QString &name)
+{
+    const QByteArray key = keyOf(name);
+    const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET_ALL, nullptr, 0);
+    const QHash<QByteArray, QString> names = channelNames();
+    int matched = 0;
+    for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
+        if (DtText::bytes(record.userGuid) == key
+            && !names.value(DtText::bytes(record.channelGuid)).isEmpty())
+            ++matched;
+    }
+    return matched;
+}
+
+// The bare save: 405, 504 and 6 once, then one write of the user's 256 records with live view
+// set to `live`.
+int bareSave(const QString &name, bool live)
+{
+    DT_USER_CHANNEL_RIGHTS filter {};
+    const QByteArray key = keyOf(name);
+    std::memcpy(filter.userGuid, key.constData(), size_t(key.size()));
+    const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET, &filter, 1);
+    const QHash<QByteArray, QString> names = channelNames();
+    std::vector<DT_USER_CHANNEL_RIGHTS> changed;
+    for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
+        if (names.contains(DtText::bytes(record.channelGuid))) {
+            changed.push_back(record);
+            changed.back().liveView = live ? 1 : 0;
+        }
+    }
+    CDeviceOperation operation;
+    return operation.modifyChannelRights(changed.data(), int(changed.size())) == 0
+        ? int(changed.size())
+        : -1;
+}
+
+struct Result
+{
+    const char *what;
+    std::vector<double> page, bare;
+};
+
+void report(const Result &result)
+{
+    const double page = median(result.page);
+    const double bare = median(result.bare);
+    std::fprintf(stderr, "%-10s page median %8.2f ms   bare median %8.2f ms   ratio %.2f\n",
+        result.what, page, bare, page / bare);
+}
+
+double timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // One line per write from the configuration service: not part of what is measured.
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    QTemporaryDir root;
+    qputenv("ORVANE_DATA_ROOT", QFile::encodeName(root.path()));
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+
+    CSystemInfo *db = CSystemInfo::CreateInstence();
+    db->SetEngine("");
+    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0
+        || !store(db)) {
+        std::fprintf(stderr, "the database was not set up\n");
+        return 1;
+    }
+    currentUserName = QStringLiteral("admin");
+    currentUserType = DT_USER_SUPER;
+    const QString shown = QStringLiteral("user10");
+    const int cameras = Devices * ChannelsPerDevice;
+
+    CUserInfo page;
+    page.resize(1000, 700);
+    page.show();
+    QAbstractItemModel *users = page.findChildren<QTableView *>().value(0)->model();
+    QAbstractItemModel *cameraRows = page.findChildren<QTableView *>().value(1)->model();
+
+    // One unmeasured round each warms caches, fonts and the database file.
+    page.showInfo(QString());
+    page.showInfo(shown);
+    if (users->rowCount() != 1 || cameraRows->rowCount() != cameras
+        || bareOneUser(shown) != cameras) {
+        std::fprintf(stderr, "the page shows %d camera rows\n", cameraRows->rowCount());
+        return 1;
+    }
+
+    Result all { "all users", {}, {} };
+    Result one { "one user", {}, {} };
+    Result save { "save", {}, {} };
+    // Each view measured in rounds of its own: the page refreshes the view it shows.
+    page.showInfo(QString());
+    for (int round = 0; round < rounds; ++round) {
+        all.page.push_back(timed([&] { page.showInfo(QString()); }));
+        app.processEvents();
+        all.bare.push_back(timed([&] {
+            const DT_USER_INFO filter {};
+            DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
+        }));
+        app.processEvents();
+    }
+    for (int round = 0; round < rounds; ++round) {
+        one.page.push_back(timed([&] { page.showInfo(shown); }));
+        app.processEvents();
+        one.bare.push_back(timed([&] { bareOneUser(shown); }));
+        app.processEvents();
+    }
+    bool live = true;
+    for (int round = 0; round < rounds; ++round) {
+        // One flag on every camera row, then the bar's Yes: 256 records written.
+        live = !live;
+        for (int row = 0; row < cameras; ++row)
+            cameraRows->setData(
+                cameraRows->index(row, 1), live ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        save.page.push_back(timed([&] { page.saveConfig(true); }));
+        app.processEvents();
+        live = !live;
+        save.bare.push_back(timed([&] {
+            if (bareSave(shown, live) != cameras)
+                std::fprintf(stderr, "the bare save failed\n");
+        }));
+    }
+    std::fprintf(stderr, "%d cameras, %d users, %d rights records, %d rounds, alternately\n",
+        cameras, Users, cameras * Users, rounds);
+    report(all);
+    report(one);
+    report(save);
+    CSystemInfo::DestroyInstence();
+    return 0;
+}
