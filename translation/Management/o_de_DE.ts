@@ -2,10 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CAddComplete</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Configuring your system...&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Ihr System wird eingerichtet...&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Setting up storage and adding cameras...</source>
+        <translation>Speicher wird eingerichtet und Kameras werden hinzugefügt...</translation>
+    </message>
+    <message>
+        <source>Database error, add a device failure!</source>
+        <translation>Datenbankfehler, das Gerät konnte nicht hinzugefügt werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Your devices are ready to use&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Ihre Geräte sind einsatzbereit&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>You have now successfully added %1 device(s) %2 channel(s) to your system. Maximum %3 channels can be added.</source>
+        <translation>Sie haben Ihrem System erfolgreich %1 Gerät(e) mit %2 Kanal/Kanälen hinzugefügt. Es können höchstens %3 Kanäle hinzugefügt werden.</translation>
+    </message>
+</context>
+<context>
     <name>CAddHardware</name>
     <message>
         <source>Add Hardware</source>
         <translation>Hardware hinzufügen</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Tips: P2P IPC and P2P NVR enter device username and password ,New P2P IPC and New P2P NVR enter Platform username and password</source>
+        <translation>Hinweis: Bei P2P IPC und P2P NVR geben Sie Benutzername und Passwort des Geräts ein, bei New P2P IPC und New P2P NVR Benutzername und Passwort der Plattform</translation>
+    </message>
+</context>
+<context>
+    <name>CAddType</name>
+    <message>
+        <source>How do you want to add new hardware?</source>
+        <translation>Wie möchten Sie neue Hardware hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Scan for hardware</source>
+        <translation>Nach Hardware suchen</translation>
+    </message>
+    <message>
+        <source>Orvane will Scan your network for available hardware. You can extend the scan to include other networks. When the scan is complete, select which hardware you want to add.</source>
+        <translation>Orvane durchsucht Ihr Netzwerk nach verfügbarer Hardware. Sie können die Suche auf weitere Netzwerke ausdehnen. Wählen Sie nach der Suche aus, welche Hardware Sie hinzufügen möchten.</translation>
+    </message>
+    <message>
+        <source>Manually specify the hardware to add</source>
+        <translation>Hinzuzufügende Hardware selbst angeben</translation>
+    </message>
+    <message>
+        <source>Use this option if you know the Device address or domain name of the hardware you want to add. You can either type the Device address or domain name manually.</source>
+        <translation>Wählen Sie diese Möglichkeit, wenn Sie die Geräteadresse oder den Domänennamen der hinzuzufügenden Hardware kennen. Sie können die Geräteadresse oder den Domänennamen von Hand eingeben.</translation>
     </message>
 </context>
 <context>

@@ -2,9 +2,79 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CAddComplete</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Configuring your system...&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting up storage and adding cameras...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, add a device failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Your devices are ready to use&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have now successfully added %1 device(s) %2 channel(s) to your system. Maximum %3 channels can be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CAddHardware</name>
     <message>
         <source>Add Hardware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips: P2P IPC and P2P NVR enter device username and password ,New P2P IPC and New P2P NVR enter Platform username and password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAddType</name>
+    <message>
+        <source>How do you want to add new hardware?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for hardware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane will Scan your network for available hardware. You can extend the scan to include other networks. When the scan is complete, select which hardware you want to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually specify the hardware to add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use this option if you know the Device address or domain name of the hardware you want to add. You can either type the Device address or domain name manually.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
