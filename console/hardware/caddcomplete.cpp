@@ -118,6 +118,53 @@ void CAddComplete::addScannedDevices(const CDeviceTable &table)
     finish();
 }
 
+void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
+    const QList<Manual_Device_Info> &addressRows, const QString &relayHost)
+{
+    Batch batch = startBatch(int(p2pRows.size() + addressRows.size()));
+    for (const Manual_Device_Info &row : p2pRows) {
+        if (batch.full())
+            break;
+        DT_DEVICE_PARAM device {};
+        DtText::set(device.guid, newGuid());
+        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+        device.vendor = row.protocol;
+        device.deviceType = row.model;
+        const QByteArray serial = DtText::bytes(row.address);
+        DtText::setBytes(device.serial, serial);
+        DtText::setBytes(device.name, serial);
+        DtText::set(device.address, relayHost);
+        DtText::setBytes(device.user, DtText::bytes(row.user));
+        DtText::setBytes(device.password, DtText::bytes(row.password));
+        device.channelCount = row.channelCount;
+        addDeviceWithChannels(batch, device);
+    }
+    for (const Manual_Device_Info &row : addressRows) {
+        if (batch.full())
+            break;
+        DT_DEVICE_PARAM device {};
+        DtText::set(device.guid, newGuid());
+        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+        device.vendor = row.protocol;
+        device.deviceType = row.model;
+        const QByteArray address = DtText::bytes(row.address);
+        // A long host name keeps its first 63 bytes, cut at a character boundary, as its name.
+        DtText::setBytes(device.name, address);
+        DtText::setBytes(device.address, address);
+        device.port = row.port;
+        device.httpPort = row.port;
+        DtText::setBytes(device.user, DtText::bytes(row.user));
+        DtText::setBytes(device.password, DtText::bytes(row.password));
+        device.channelCount = row.channelCount;
+        const DT_DEVICE_NET_PARAM network = CDeviceOperation().probeNetParam(device);
+        device.rtspPort = network.rtspPort != 0 ? network.rtspPort : 554;
+        DtText::setBytes(device.serial, DtText::bytes(network.serial));
+        addDeviceWithChannels(batch, device);
+    }
+    write(batch);
+    finish();
+}
+
 void CAddComplete::write(Batch &batch)
 {
     const int deviceCount = int(batch.devices.size());

@@ -11,6 +11,7 @@
 // says so; a server failure says so and restarts the recording server.
 
 #include "dtrecords.h"
+#include "manual_device_info.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -30,6 +31,11 @@ public:
     ~CAddComplete() override;
 
     void addScannedDevices(const CDeviceTable &table);
+    // The ticked rows that connected, P2P rows first; a P2P device is stored at `relayHost`.
+    // Address rows are probed for their RTSP port and serial number (a failed probe leaves 554 and
+    // no serial). Calls addDevice also when no row is ticked.
+    void addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
+        const QList<Manual_Device_Info> &addressRows, const QString &relayHost);
 
     int devicesAdded() const { return m_devicesAdded; }
     int channelsAdded() const { return m_channelsAdded; }

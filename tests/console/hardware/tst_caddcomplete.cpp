@@ -25,7 +25,15 @@
 namespace {
 
 // Devices after the recording server (index 0), by channel count.
-enum SimDevice { FourChannels = 1, TwoChannelsA, TwoChannelsB, SixteenA, SixteenB };
+enum SimDevice {
+    FourChannels = 1,
+    TwoChannelsA,
+    TwoChannelsB,
+    SixteenA,
+    SixteenB,
+    NoRtspPort,
+    OwnRtspPort,
+};
 
 QList<DevSimDevice> devices()
 {
@@ -37,7 +45,28 @@ QList<DevSimDevice> devices()
         device.channels = camera.second;
         list.append(device);
     }
+    DevSimDevice noRtsp = TestSupport::simulatedCamera("127.0.0.7");
+    noRtsp.rtspPort = 0;
+    DevSimDevice ownRtsp = TestSupport::simulatedCamera("127.0.0.8");
+    ownRtsp.rtspPort = 8554;
+    ownRtsp.type = 101; // a DVR
+    list << noRtsp << ownRtsp;
     return list;
+}
+
+// A typed-in device as a check row hands it on: connected with these codes.
+Manual_Device_Info entry(const QString &address, int port, int channels, int model, int protocol,
+    const QString &password = QStringLiteral("s3cret"))
+{
+    Manual_Device_Info info {};
+    DtText::set(info.address, address);
+    info.port = port;
+    DtText::set(info.user, QStringLiteral("admin"));
+    DtText::set(info.password, password);
+    info.channelCount = channels;
+    info.model = model;
+    info.protocol = protocol;
+    return info;
 }
 
 QString labelText(QWidget *page, const QString &part)
@@ -254,6 +283,131 @@ private slots:
             QStringLiteral("added %1 device(s) %2 channel(s) to your system. Maximum 256 channels")
                 .arg(devicesWritten)
                 .arg(channelsWritten)));
+    }
+
+    // Typed-in devices: P2P rows first, stored under their serial at the relay host with no
+    // ports; address rows named by their address, with the RTSP port and serial the device
+    // reports (554 and none when it cannot be asked).
+    void enteredDevices_data()
+    {
+        QTest::addColumn<QString>("name"); // the stored device's name
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("serial");
+        QTest::addColumn<QList<int>>("ports"); // connect, HTTP, RTSP
+        QTest::addColumn<QList<int>>("codes"); // protocol, device type
+        QTest::addColumn<QStringList>("channels");
+
+        QTest::newRow("P2P camera") << "P2PCAM0001"
+                                    << "127.0.0.1"
+                                    << "P2PCAM0001" << QList<int> { 0, 0, 0 }
+                                    << QList<int> { 13, 108 } << QStringList { "Camera 1" };
+        QTest::newRow("P2P recorder")
+            << "P2PNVR0002"
+            << "127.0.0.1"
+            << "P2PNVR0002" << QList<int> { 0, 0, 0 } << QList<int> { 13, 110 }
+            << QStringList { "Camera 2", "Camera 3" };
+        QTest::newRow("probe gives no RTSP port")
+            << "127.0.0.7"
+            << "127.0.0.7"
+            << "SN-127.0.0.7" << QList<int> { -1, -1, 554 } << QList<int> { 13, 201 }
+            << QStringList { "Camera 4" };
+        QTest::newRow("probe gives its RTSP port")
+            << "127.0.0.8"
+            << "127.0.0.8"
+            << "SN-127.0.0.8" << QList<int> { -1, -1, 8554 } << QList<int> { 13, 101 }
+            << QStringList { "Camera 5", "Camera 6" };
+        QTest::newRow("probe fails") << "127.0.0.9"
+                                     << "127.0.0.9"
+                                     << "" << QList<int> { 1, 1, 554 } << QList<int> { 13, 201 }
+                                     << QStringList { "Camera 7" };
+    }
+    void enteredDevices()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, serial);
+        QFETCH(QList<int>, ports);
+        QFETCH(QList<int>, codes);
+        QFETCH(QStringList, channels);
+        const QList<Manual_Device_Info> p2p { entry(QStringLiteral("P2PCAM0001"), 0, 1, 108, 13),
+            entry(QStringLiteral("P2PNVR0002"), 0, 2, 110, 13) };
+        const QList<Manual_Device_Info> addressed {
+            entry(QStringLiteral("127.0.0.7"), fx().sim().port(NoRtspPort), 1, 201, 13),
+            entry(QStringLiteral("127.0.0.8"), fx().sim().port(OwnRtspPort), 2, 101, 13),
+            // Nothing listens there.
+            entry(QStringLiteral("127.0.0.9"), 1, 1, 201, 13),
+        };
+        ScriptedServiceControl services;
+        CAddComplete page;
+        QSignalSpy finished(&page, &CAddComplete::addFinish);
+        page.addEnteredDevices(p2p, addressed, QStringLiteral("127.0.0.1"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(page.devicesAdded(), 5);
+        QCOMPARE(page.channelsAdded(), 7);
+
+        const QList<DT_DEVICE_PARAM> stored = fx().devices();
+        const auto found = std::find_if(stored.begin(), stored.end(),
+            [&](const DT_DEVICE_PARAM &d) { return DtText::get(d.name) == name; });
+        QVERIFY(found != stored.end());
+        const DT_DEVICE_PARAM device = *found;
+        if (ports[0] < 0) {
+            // The entered port, for connecting and for the web page.
+            const int port
+                = fx().sim().port(address == QLatin1String("127.0.0.7") ? NoRtspPort : OwnRtspPort);
+            ports[0] = ports[1] = port;
+        }
+        QCOMPARE(DtText::get(device.address), address);
+        QCOMPARE(DtText::get(device.serial), serial);
+        QCOMPARE(DtText::get(device.ownerGuid), QStringLiteral(DT_OWNER_SERVER_GUID));
+        QCOMPARE((QList<int> { device.port, device.httpPort, device.rtspPort }), ports);
+        QCOMPARE((QList<int> { device.vendor, device.deviceType }), codes);
+        QCOMPARE(DtText::get(device.user), QStringLiteral("admin"));
+        QCOMPARE(DtText::get(device.password), QStringLiteral("s3cret"));
+        QCOMPARE(device.channelCount, int(channels.size()));
+        QStringList names;
+        for (const DT_CHANNEL_PARAM &channel : storedChannels(DtText::get(device.guid)))
+            names << DtText::get(channel.name);
+        names.sort();
+        QCOMPARE(names, channels);
+    }
+
+    // A host name longer than the name field is stored whole as the address, and its first 63
+    // bytes, cut before a character that would not fit, name the device.
+    void longHostNameNamesTheDevice()
+    {
+        const QString host = QStringLiteral("kameras-%1.example").arg(QString(60, QChar(0x00e4)));
+        ScriptedServiceControl services;
+        CAddComplete page;
+        page.addEnteredDevices({}, { entry(host, 1, 1, 201, 13) }, QStringLiteral("127.0.0.1"));
+        QCOMPARE(int(fx().devices().size()), 1);
+        const DT_DEVICE_PARAM device = fx().devices().first();
+        QCOMPARE(DtText::get(device.address), host);
+        const QByteArray name = DtText::bytes(device.name);
+        QVERIFY(name.size() <= 63);
+        QVERIFY(host.toUtf8().startsWith(name));
+        QCOMPARE(DtText::get(device.name), QString::fromUtf8(name)); // no broken character
+        QCOMPARE(name.size(), 62); // "kameras-" and 27 two-byte characters
+    }
+
+    // With the system full the manual way still calls the service, with nothing to add: nothing
+    // is stored and the server gets empty sets.
+    void enteredWithTheSystemFull()
+    {
+        storeDevice(QStringLiteral("Stored"), 256);
+        const int pushesBefore = fx().sim().pushCount(0);
+        ScriptedServiceControl services;
+        CAddComplete page;
+        QSignalSpy finished(&page, &CAddComplete::addFinish);
+        page.addEnteredDevices({ entry(QStringLiteral("P2PCAM0001"), 0, 1, 108, 13) },
+            { entry(QStringLiteral("127.0.0.7"), fx().sim().port(NoRtspPort), 1, 201, 13) },
+            QStringLiteral("127.0.0.1"));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(int(fx().devices().size()), 1);
+        QCOMPARE(int(fx().channels().size()), 256);
+        QCOMPARE(fx().sim().pushCount(0), pushesBefore + 2);
+        QCOMPARE(fx().sim().pushes(0, DT_REQ_DEVICE_ADD).last().count, 0);
+        QVERIFY(finalText(&page).contains(QStringLiteral("added 0 device(s) 0 channel(s)")));
+        QVERIFY(services.controlCalls().isEmpty());
     }
 
     // A failed write stores nothing and says so; a server that was not told is restarted (started
