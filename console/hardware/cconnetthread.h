@@ -13,8 +13,10 @@
 // is listed in CCheckThreads, which lets the SDK clean-up stop and wait for it. The log lines carry
 // the address or P2P serial and the SDK results, never the user name or the password.
 
+#include "dtrecords.h"
 #include "manual_device_info.h"
 
+#include <QString>
 #include <QThread>
 
 #include <atomic>
@@ -33,6 +35,7 @@ public:
     bool isStopRequested() const;
 
 signals:
+    // Exactly one per run.
     void connectState(int state);
     void deviceTpye(int model, int protocol);
 
@@ -42,10 +45,14 @@ protected:
 private:
     void runP2P();
     void runAddressed();
-    // One connect and, when it succeeds, one log-in; logs out and disconnects again.
-    bool attempt(const void *record);
+
+    // One connect and, when it succeeds, one log-in. True when logged in (closeAttempt() then
+    // ends the connection); a failed log-in is logged out and disconnected here.
+    bool attempt(DT_DEVICE_PARAM &record);
+    void closeAttempt();
 
     std::atomic_bool m_stop { false };
     const Manual_Device_Info m_entry;
+    const QString m_relayHost; // for a P2P entry
     int m_handle = -1;
 };
