@@ -4,11 +4,14 @@
 #include "cdeviceoperation.h"
 #include "cdevicetable.h"
 #include "channellimitquestion.h"
+#include "cmanualdevicetable.h"
 #include "cmessagebox.h"
+#include "cp2pchecktable.h"
 #include "crecordingserver.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "p2prelayhost.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -116,6 +119,22 @@ void CAddComplete::addScannedDevices(const CDeviceTable &table)
     if (!batch.devices.empty())
         write(batch);
     finish();
+}
+
+void CAddComplete::addEnteredDevices(
+    const CManualDeviceTable &addressTable, const CP2PCheckTable &p2pTable)
+{
+    QList<Manual_Device_Info> p2pRows;
+    for (int row = 0; row < p2pTable.rowCount(); ++row) {
+        if (p2pTable.isRowChecked(row))
+            p2pRows.append(p2pTable.rowInfo(row));
+    }
+    QList<Manual_Device_Info> addressRows;
+    for (int row = 0; row < addressTable.checkRowCount(); ++row) {
+        if (addressTable.isCheckRowChecked(row))
+            addressRows.append(addressTable.checkRowInfo(row));
+    }
+    addEnteredDevices(p2pRows, addressRows, p2pRelayHost());
 }
 
 void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,

@@ -19,6 +19,8 @@
 #include <vector>
 
 class CDeviceTable;
+class CManualDeviceTable;
+class CP2PCheckTable;
 class QLabel;
 class QProgressBar;
 class QVBoxLayout;
@@ -31,7 +33,10 @@ public:
     ~CAddComplete() override;
 
     void addScannedDevices(const CDeviceTable &table);
-    // The ticked rows that connected, P2P rows first; a P2P device is stored at `relayHost`.
+    // The ticked rows of the check tables that connected, P2P rows first, P2P devices at the
+    // relay host setting.
+    void addEnteredDevices(const CManualDeviceTable &addressTable, const CP2PCheckTable &p2pTable);
+    // The same for rows already taken from the tables; a P2P device is stored at `relayHost`.
     // Address rows are probed for their RTSP port and serial number (a failed probe leaves 554 and
     // no serial). Calls addDevice also when no row is ticked.
     void addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,

@@ -150,6 +150,7 @@ void CAddHardware::nextOnManualWay(int index)
         connect(m_completionPage, &CAddComplete::addFinish, this, &CAddHardware::setBtnState);
         setBtnState(false, true);
         showPage(m_completionPage);
+        m_completionPage->addEnteredDevices(*m_checkPage->addressTable(), *m_checkPage->p2pTable());
     }
 }
 

@@ -13,7 +13,10 @@
 #include "channellimitquestion.h"
 #include "cipfilter.h"
 #include "cmanualadddevice.h"
+#include "cmanualcheckdevice.h"
+#include "cmanualdevicetable.h"
 #include "cmanufacturer.h"
+#include "cp2ptable.h"
 #include "currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
@@ -25,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -37,12 +41,39 @@ namespace {
 // Two cameras of the system's own protocol after the recording server (index 0).
 const QStringList CameraAddresses { QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3") };
 
+// Then a DVR reached by address and a P2P camera reached through devsim's relay by its serial.
+enum SimDevice { FirstCamera = 1, Recorder = 3, P2PCamera };
+const QString RecorderAddress = QStringLiteral("127.0.0.4");
+const QString P2PSerial = QStringLiteral("P2PCAM0001");
+
 QList<DevSimDevice> devices()
 {
     QList<DevSimDevice> list;
     for (const QString &address : CameraAddresses)
         list.append(TestSupport::simulatedCamera(address.toLatin1().constData()));
+    DevSimDevice recorder = TestSupport::simulatedCamera("127.0.0.4");
+    recorder.type = 101;
+    recorder.channels = 8;
+    DevSimDevice p2p = TestSupport::simulatedCamera("127.0.0.5");
+    p2p.type = 108;
+    p2p.serial = P2PSerial.toLatin1();
+    list << recorder << p2p;
     return list;
+}
+
+// Types into the last (empty) row of an entry table: the key fields, then user and password.
+void typeRow(QWidget *table, const QStringList &keys, const QString &user, const QString &password)
+{
+    const QStringList names = keys.size() > 1
+        ? QStringList { QStringLiteral("edtHeadIP"), QStringLiteral("edtHeadPort") }
+        : QStringList { QStringLiteral("edtP2PNo") };
+    for (int i = 0; i < names.size(); ++i) {
+        QLineEdit *field = table->findChildren<QLineEdit *>(names[i]).last();
+        field->setFocus();
+        field->setText(keys[i]);
+    }
+    table->findChildren<QLineEdit *>(QStringLiteral("edtHeadUser")).last()->setText(user);
+    table->findChildren<QLineEdit *>(QStringLiteral("edtHeadPass")).last()->setText(password);
 }
 
 void press(QWidget *target, Qt::MouseButton button, Qt::MouseButtons held)
@@ -131,6 +162,33 @@ private:
         QCOMPARE(currentPage(wizard), QStringLiteral("CAddComplete"));
         QCOMPARE(visibleButtons(wizard), QStringList { QStringLiteral("OK") });
         button(&wizard, QStringLiteral("OK"))->click();
+    }
+
+    // From the type page to the check page with every check finished: the recorder typed by
+    // address with "Auto-detect", the P2P camera by its serial.
+    bool checkTypedDevices(CAddHardware &wizard)
+    {
+        qputenv("MARISK_RELAY_PORT", QByteArray::number(fx().sim().relayPort()));
+        chooseType(wizard, "lbManual");
+        auto *entry = qobject_cast<CManualAddDevice *>(wizard.pages()->currentWidget());
+        if (!entry)
+            return false;
+        typeRow(entry->addressTable(),
+            { RecorderAddress, QString::number(fx().sim().port(Recorder)) },
+            QStringLiteral("admin"), QStringLiteral("s3cret"));
+        typeRow(
+            entry->p2pTable(), { P2PSerial }, QStringLiteral("admin"), QStringLiteral("s3cret"));
+        if (!button(&wizard, QStringLiteral("Next"))->isEnabled())
+            return false;
+        button(&wizard, QStringLiteral("Next"))->click();
+        auto *check = qobject_cast<CManualCheckDevice *>(wizard.pages()->currentWidget());
+        return check
+            && QTest::qWaitFor(
+                [&] {
+                    return button(&wizard, QStringLiteral("Next"))->isEnabled()
+                        && check->readyCount() == 2;
+                },
+                20000);
     }
 
     QStringList storedAddresses()
@@ -279,15 +337,80 @@ private slots:
         QCOMPARE(fx().sim().pushes(0, DT_REQ_STORAGE_ADD).first().count, 8);
     }
 
+    // The manual way from the type page to "OK": a recorder typed by address is found with its
+    // type by "Auto-detect", a P2P camera checks through the relay; both are stored (the P2P one
+    // at the relay host under its serial) and pushed to the recording server.
+    void manualWayEndToEnd()
+    {
+        CAddHardware wizard;
+        wizard.show();
+        QSignalSpy changed(&wizard, &CAddHardware::dataChange);
+        QVERIFY(checkTypedDevices(wizard));
+        button(&wizard, QStringLiteral("Next"))->click();
+        QCOMPARE(currentPage(wizard), QStringLiteral("CAddComplete"));
+        QCOMPARE(visibleButtons(wizard), QStringList { QStringLiteral("OK") });
+        QCOMPARE(changed.count(), 1);
+
+        QList<DT_DEVICE_PARAM> stored = fx().devices();
+        QCOMPARE(int(stored.size()), 2);
+        // P2P devices come first.
+        QCOMPARE(DtText::get(stored[0].name), P2PSerial);
+        QCOMPARE(DtText::get(stored[0].serial), P2PSerial);
+        QCOMPARE(DtText::get(stored[0].address), QStringLiteral("127.0.0.1"));
+        QCOMPARE(stored[0].deviceType, 108);
+        QCOMPARE(DtText::get(stored[1].name), RecorderAddress);
+        QCOMPARE(stored[1].deviceType, 101);
+        QCOMPARE(stored[1].vendor, 13);
+        QCOMPARE(stored[1].port, int(fx().sim().port(Recorder)));
+        QCOMPARE(int(fx().channels().size()), 2);
+        QCOMPARE(fx().sim().pushes(0, DT_REQ_DEVICE_ADD).size(), 1);
+        QCOMPARE(fx().sim().pushes(0, DT_REQ_STORAGE_ADD).size(), 1);
+        button(&wizard, QStringLiteral("OK"))->click();
+        QVERIFY(!wizard.isVisible());
+    }
+
+    // Previous from the check page keeps the entries; Next then checks every device again in a
+    // new check page.
+    void manualBackAndForwardChecksAgain()
+    {
+        CAddHardware wizard;
+        wizard.show();
+        QVERIFY(checkTypedDevices(wizard));
+        const int attempts = fx().sim().loginAttempts(Recorder);
+        const int relayed = fx().sim().loginAttempts(P2PCamera);
+        QVERIFY(attempts > 0 && relayed > 0);
+        QPointer<QWidget> firstCheck = wizard.pages()->currentWidget();
+
+        button(&wizard, QStringLiteral("Previous"))->click();
+        QVERIFY(firstCheck.isNull());
+        QCOMPARE(currentPage(wizard), QStringLiteral("CManualAddDevice"));
+        QVERIFY(button(&wizard, QStringLiteral("Next"))->isEnabled());
+        button(&wizard, QStringLiteral("Next"))->click();
+        auto *check = qobject_cast<CManualCheckDevice *>(wizard.pages()->currentWidget());
+        QVERIFY(check);
+        QCOMPARE(check->total(), 2);
+        QVERIFY(QTest::qWaitFor([&] { return check->readyCount() == 2; }, 20000));
+        QCOMPARE(fx().sim().loginAttempts(Recorder), 2 * attempts);
+        QCOMPARE(fx().sim().loginAttempts(P2PCamera), 2 * relayed);
+    }
+
     // "Cancel" in the channel-limit question keeps the wizard on its page, buttons as they were.
+    void channelLimitCancelKeepsThePage_data()
+    {
+        QTest::addColumn<bool>("scanWay");
+        QTest::newRow("scan page") << true;
+        QTest::newRow("check page") << false;
+    }
     void channelLimitCancelKeepsThePage()
     {
+        QFETCH(bool, scanWay);
         searchTheSimulator();
         storeDevice(QStringLiteral("Stored"), kMaxChannels);
         CAddHardware wizard;
         wizard.show();
-        QVERIFY(scanToTickedRows(wizard));
-        QWidget *scan = wizard.pages()->currentWidget();
+        QVERIFY(scanWay ? scanToTickedRows(wizard) : checkTypedDevices(wizard));
+        QWidget *page = wizard.pages()->currentWidget();
+        const int pages = wizard.pages()->count();
         const QStringList buttonsBefore = visibleButtons(wizard);
 
         responder().pressButton(QStringLiteral("Cancel"));
@@ -295,8 +418,8 @@ private slots:
         QCOMPARE(responder().seen().size(), 1);
         QVERIFY(responder().seen().first().text.startsWith(
             QStringLiteral("Has exceeded the maximum number of channels")));
-        QCOMPARE(wizard.pages()->currentWidget(), scan);
-        QCOMPARE(wizard.pages()->count(), 4);
+        QCOMPARE(wizard.pages()->currentWidget(), page);
+        QCOMPARE(wizard.pages()->count(), pages);
         QCOMPARE(visibleButtons(wizard), buttonsBefore);
         QVERIFY(button(&wizard, QStringLiteral("Next"))->isEnabled());
         QVERIFY(!wizard.findChild<CAddComplete *>());
@@ -350,10 +473,30 @@ private slots:
         button(&wizard, QStringLiteral("Next"))->click();
         QVERIFY(saveScreenshot(&wizard, QStringLiteral("wizard-5-completion.png")));
 
+        // The manual way: both tables typed in, the check page while it checks and once done.
+        qputenv("MARISK_RELAY_PORT", QByteArray::number(fx().sim().relayPort()));
         CAddHardware manual;
         manual.show();
         chooseType(manual, "lbManual");
+        auto *entry = qobject_cast<CManualAddDevice *>(manual.pages()->currentWidget());
+        QVERIFY(entry);
+        typeRow(entry->addressTable(),
+            { RecorderAddress, QString::number(fx().sim().port(Recorder)) },
+            QStringLiteral("admin"), QStringLiteral("s3cret"));
+        typeRow(
+            entry->p2pTable(), { P2PSerial }, QStringLiteral("admin"), QStringLiteral("s3cret"));
         QVERIFY(saveScreenshot(&manual, QStringLiteral("wizard-6-manual-entry.png")));
+        // The devices hold their answers a while, so the rows show while they check.
+        fx().sim().setAnswerDelay(Recorder, 300);
+        fx().sim().setAnswerDelay(P2PCamera, 300);
+        button(&manual, QStringLiteral("Next"))->click();
+        QTest::qWait(100);
+        QVERIFY(saveScreenshot(&manual, QStringLiteral("wizard-7-check-verifying.png")));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return button(&manual, QStringLiteral("Next"))->isEnabled(); }, 20000));
+        QVERIFY(saveScreenshot(&manual, QStringLiteral("wizard-8-check-completed.png")));
+        button(&manual, QStringLiteral("Next"))->click();
+        QVERIFY(saveScreenshot(&manual, QStringLiteral("wizard-9-manual-completion.png")));
     }
 
     // The main window's command and the welcome page run the real wizard; once it has added
