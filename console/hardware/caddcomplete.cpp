@@ -26,6 +26,21 @@ QString newGuid()
     return DtText::get(buffer);
 }
 
+// What a typed-in device's record takes from its row, whichever kind: a new key, this server as
+// owner, the codes its check logged in with, the credentials and the channel count.
+DT_DEVICE_PARAM enteredDevice(const Manual_Device_Info &row)
+{
+    DT_DEVICE_PARAM device {};
+    DtText::set(device.guid, newGuid());
+    DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+    device.vendor = row.protocol;
+    device.deviceType = row.model;
+    DtText::setBytes(device.user, DtText::bytes(row.user));
+    DtText::setBytes(device.password, DtText::bytes(row.password));
+    device.channelCount = row.channelCount;
+    return device;
+}
+
 } // namespace
 
 CAddComplete::CAddComplete(QWidget *parent)
@@ -144,37 +159,23 @@ void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
     for (const Manual_Device_Info &row : p2pRows) {
         if (batch.full())
             break;
-        DT_DEVICE_PARAM device {};
-        DtText::set(device.guid, newGuid());
-        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-        device.vendor = row.protocol;
-        device.deviceType = row.model;
+        DT_DEVICE_PARAM device = enteredDevice(row);
         const QByteArray serial = DtText::bytes(row.address);
         DtText::setBytes(device.serial, serial);
         DtText::setBytes(device.name, serial);
         DtText::set(device.address, relayHost);
-        DtText::setBytes(device.user, DtText::bytes(row.user));
-        DtText::setBytes(device.password, DtText::bytes(row.password));
-        device.channelCount = row.channelCount;
         addDeviceWithChannels(batch, device);
     }
     for (const Manual_Device_Info &row : addressRows) {
         if (batch.full())
             break;
-        DT_DEVICE_PARAM device {};
-        DtText::set(device.guid, newGuid());
-        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-        device.vendor = row.protocol;
-        device.deviceType = row.model;
+        DT_DEVICE_PARAM device = enteredDevice(row);
         const QByteArray address = DtText::bytes(row.address);
         // A long host name keeps its first 63 bytes, cut at a character boundary, as its name.
         DtText::setBytes(device.name, address);
         DtText::setBytes(device.address, address);
         device.port = row.port;
         device.httpPort = row.port;
-        DtText::setBytes(device.user, DtText::bytes(row.user));
-        DtText::setBytes(device.password, DtText::bytes(row.password));
-        device.channelCount = row.channelCount;
         const DT_DEVICE_NET_PARAM network = CDeviceOperation().probeNetParam(device);
         device.rtspPort = network.rtspPort != 0 ? network.rtspPort : 554;
         DtText::setBytes(device.serial, DtText::bytes(network.serial));
