@@ -164,9 +164,9 @@ private:
         button(&wizard, QStringLiteral("OK"))->click();
     }
 
-    // From the type page to the check page with every check finished: the recorder typed by
-    // address with "Auto-detect", the P2P camera by its serial.
-    bool checkTypedDevices(CAddHardware &wizard)
+    // From the type page to the entry page with both tables typed in: the recorder by address
+    // with "Auto-detect", the P2P camera by its serial.
+    bool typeDevices(CAddHardware &wizard)
     {
         qputenv("MARISK_RELAY_PORT", QByteArray::number(fx().sim().relayPort()));
         chooseType(wizard, "lbManual");
@@ -178,7 +178,13 @@ private:
             QStringLiteral("admin"), QStringLiteral("s3cret"));
         typeRow(
             entry->p2pTable(), { P2PSerial }, QStringLiteral("admin"), QStringLiteral("s3cret"));
-        if (!button(&wizard, QStringLiteral("Next"))->isEnabled())
+        return button(&wizard, QStringLiteral("Next"))->isEnabled();
+    }
+
+    // Then on to the check page, with every check finished and both devices connected.
+    bool checkTypedDevices(CAddHardware &wizard)
+    {
+        if (!typeDevices(wizard))
             return false;
         button(&wizard, QStringLiteral("Next"))->click();
         auto *check = qobject_cast<CManualCheckDevice *>(wizard.pages()->currentWidget());
@@ -474,17 +480,9 @@ private slots:
         QVERIFY(saveScreenshot(&wizard, QStringLiteral("wizard-5-completion.png")));
 
         // The manual way: both tables typed in, the check page while it checks and once done.
-        qputenv("MARISK_RELAY_PORT", QByteArray::number(fx().sim().relayPort()));
         CAddHardware manual;
         manual.show();
-        chooseType(manual, "lbManual");
-        auto *entry = qobject_cast<CManualAddDevice *>(manual.pages()->currentWidget());
-        QVERIFY(entry);
-        typeRow(entry->addressTable(),
-            { RecorderAddress, QString::number(fx().sim().port(Recorder)) },
-            QStringLiteral("admin"), QStringLiteral("s3cret"));
-        typeRow(
-            entry->p2pTable(), { P2PSerial }, QStringLiteral("admin"), QStringLiteral("s3cret"));
+        QVERIFY(typeDevices(manual));
         QVERIFY(saveScreenshot(&manual, QStringLiteral("wizard-6-manual-entry.png")));
         // The devices hold their answers a while, so the rows show while they check.
         fx().sim().setAnswerDelay(Recorder, 300);
