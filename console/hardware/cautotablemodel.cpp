@@ -87,13 +87,13 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
 CAutoTableModel::~CAutoTableModel()
 {
     // Abort every check first so that they end side by side, then wait: each waits at most for
-    // the SDK call it has under way.
+    // the SDK call it has under way. A result one of them queued to this row goes with the row.
     abortChecks();
     QList<CAutoCheckThread *> checks = m_retired;
     if (m_check)
         checks.append(m_check);
     for (CAutoCheckThread *check : checks) {
-        check->wait();
+        check->waitForEnd();
         check->deleteLater();
     }
 }
@@ -124,23 +124,25 @@ void CAutoTableModel::retire(CAutoCheckThread *check)
 {
     check->requestInterruption();
     m_retired.append(check);
-    connect(check, &QThread::finished, this, [this, check] {
-        m_retired.removeOne(check);
-        check->deleteLater();
-    });
+    // Checks that have ended since are let go; the others are waited for by the destructor.
+    for (qsizetype i = m_retired.size() - 1; i >= 0; --i) {
+        CAutoCheckThread *old = m_retired.at(i);
+        if (old->hasEnded()) {
+            old->waitForEnd();
+            old->deleteLater();
+            m_retired.removeAt(i);
+        }
+    }
 }
 
 void CAutoTableModel::startCheck()
 {
+    // Every check gets a thread of its own: the record of a check under way never changes, and
+    // a result of an earlier record is dropped by its generation.
     const quint64 generation = ++m_generation;
     if (m_check) {
-        if (m_check->isRunning()) {
-            // Its record must not change under it: it is aborted and its result dropped.
-            retire(m_check);
-            m_check = nullptr;
-        } else {
-            disconnect(m_check, &CAutoCheckThread::cnnStatus, this, nullptr);
-        }
+        retire(m_check);
+        m_check = nullptr;
     }
     if (!m_scope.allows(DtText::get(m_device.address))) {
         // Outside the typed ranges or the local subnets: the pairs do not go there unasked.
@@ -150,10 +152,7 @@ void CAutoTableModel::startCheck()
         autoStatus(none);
         return;
     }
-    if (m_check)
-        m_check->setDevice(m_device);
-    else
-        m_check = new CAutoCheckThread(m_device);
+    m_check = new CAutoCheckThread(m_device);
     connect(
         m_check, &CAutoCheckThread::cnnStatus, this, [this, generation](DT_DEVICE_PARAM result) {
             if (generation == m_generation)

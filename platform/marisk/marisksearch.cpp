@@ -23,6 +23,10 @@ namespace {
 
 constexpr int MaxTargets = 4096;
 constexpr int CallbackWaitMs = 30000;
+// Probes sent before the answers that came back are read.
+constexpr size_t ProbeBatch = 16;
+// Answers the receive buffer holds at least, for targets that answer many times (multicast).
+constexpr int MinBufferedAnswers = 256;
 
 bool parseAddress(const QByteArray &text, uint32_t &hostOrder)
 {
@@ -109,11 +113,11 @@ int MariskSearch::start(int vendor, int windowMs, MariskSearchCallback callback,
     if (!MariskSocket::openUdp(
             htonl(loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY), created->m_socket))
         return MARISK_ERROR;
+    created->m_socket.growReceiveBuffer(std::max(int(list.size()), MinBufferedAnswers) * ReplySize);
     created->m_id = QRandomGenerator::global()->generate();
     const QByteArray probe = encodeProbe(created->m_id, vendor);
-    for (const sockaddr_in &target : list)
-        created->m_socket.sendTo(probe, target);
-    created->m_thread.start([created, windowMs] { created->run(windowMs); }, true);
+    created->m_thread.start(
+        [created, windowMs, list, probe] { created->run(windowMs, list, probe); }, true);
     search = std::move(created);
     return MARISK_OK;
 }
@@ -130,40 +134,32 @@ void MariskSearch::deliver(int value, int type, void *record)
     m_callback(value, type, &data, m_user);
 }
 
-void MariskSearch::run(int windowMs)
+void MariskSearch::run(
+    int windowMs, const std::vector<sockaddr_in> &targets, const QByteArray &probe)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(windowMs);
     std::set<std::pair<uint32_t, uint16_t>> answered;
     int found = 0;
-    char buffer[ReplySize + 1];
+    size_t sent = 0;
 
     while (!stopRequested()) {
+        // A batch of probes, then what has come back: answers never pile up behind the rest of
+        // a long target list.
+        const size_t batchEnd = std::min(targets.size(), sent + ProbeBatch);
+        for (; sent < batchEnd; ++sent)
+            m_socket.sendTo(probe, targets[sent]);
         const auto left
             = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
                   .count();
         if (left <= 0)
             break;
         pollfd fds[2] = { { m_socket.fd(), POLLIN, 0 }, { m_wakeup.fd(), POLLIN, 0 } };
-        if (::poll(fds, 2, int(left)) <= 0)
+        if (::poll(fds, 2, sent < targets.size() ? 0 : int(left)) <= 0)
             continue;
         if (fds[1].revents)
             m_wakeup.drain();
-        sockaddr_in sender {};
-        long size = 0;
-        while (
-            !stopRequested() && (size = m_socket.receiveFrom(buffer, sizeof buffer, sender)) >= 0) {
-            if (size != ReplySize || std::memcmp(buffer, ReplyMagic, 8) != 0
-                || qFromLittleEndian<quint32>(buffer + 8) != m_id)
-                continue;
-            if (!answered.insert({ sender.sin_addr.s_addr, sender.sin_port }).second)
-                continue;
-            DT_DEVICE_NET_PARAM record;
-            std::memcpy(&record, buffer + 12, sizeof record);
-            terminateTexts(record);
-            ++found;
-            deliver(0, MARISK_SEARCH_FOUND, &record);
-        }
+        readAnswers(answered, found);
     }
 
     DT_DEVICE_NET_PARAM end {};
@@ -173,6 +169,25 @@ void MariskSearch::run(int windowMs)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_left = true;
     m_leftSignal.notify_all();
+}
+
+void MariskSearch::readAnswers(std::set<std::pair<uint32_t, uint16_t>> &answered, int &found)
+{
+    char buffer[ReplySize + 1];
+    sockaddr_in sender {};
+    long size = 0;
+    while (!stopRequested() && (size = m_socket.receiveFrom(buffer, sizeof buffer, sender)) >= 0) {
+        if (size != ReplySize || std::memcmp(buffer, ReplyMagic, 8) != 0
+            || qFromLittleEndian<quint32>(buffer + 8) != m_id)
+            continue;
+        if (!answered.insert({ sender.sin_addr.s_addr, sender.sin_port }).second)
+            continue;
+        DT_DEVICE_NET_PARAM record;
+        std::memcpy(&record, buffer + 12, sizeof record);
+        terminateTexts(record);
+        ++found;
+        deliver(0, MARISK_SEARCH_FOUND, &record);
+    }
 }
 
 bool MariskSearch::stop()

@@ -2,6 +2,10 @@
 // One LAN search: probes every target address once (PROTOCOL.md), reports each device that
 // answers within the window on the search's own thread, then the end of the search, once, also
 // when the search is stopped early.
+//
+// Answers must not be lost while that thread is held up (a slow callback, a loaded machine): the
+// socket's receive buffer is sized for an answer from every target, and the search thread sends
+// the probes itself, a batch at a time, reading what has come back in between.
 
 #include "mariskdevice.h"
 #include "marisksocket.h"
@@ -14,12 +18,15 @@
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
+#include <set>
+#include <utility>
 #include <vector>
 
 class MariskSearch : public std::enable_shared_from_this<MariskSearch>
 {
 public:
-    // MARISK_OK once the probes are out, or MARISK_ERROR (no target, no socket).
+    // MARISK_OK once the search runs (its thread sends the probes), or MARISK_ERROR (no target,
+    // no socket).
     static int start(int vendor, int windowMs, MariskSearchCallback callback, void *user,
         std::shared_ptr<MariskSearch> &search);
     ~MariskSearch();
@@ -37,7 +44,9 @@ public:
 
 private:
     MariskSearch(MariskSearchCallback callback, void *user);
-    void run(int windowMs);
+    void run(int windowMs, const std::vector<sockaddr_in> &targets, const QByteArray &probe);
+    // Reports every waiting answer not reported yet.
+    void readAnswers(std::set<std::pair<uint32_t, uint16_t>> &answered, int &found);
     bool stopRequested() const;
     void deliver(int value, int type, void *record);
 

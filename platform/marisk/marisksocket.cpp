@@ -251,6 +251,17 @@ bool MariskSocket::sendTo(const QByteArray &datagram, const sockaddr_in &target)
     return sent == datagram.size();
 }
 
+void MariskSocket::growReceiveBuffer(int bytes)
+{
+    int current = 0;
+    socklen_t length = sizeof current;
+    // The kernel reports twice what was asked (its bookkeeping included) and counts that way.
+    if (::getsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &current, &length) == 0 && current / 2 >= bytes)
+        return;
+    if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+}
+
 long MariskSocket::receiveFrom(char *buffer, unsigned long size, sockaddr_in &sender)
 {
     for (;;) {

@@ -42,6 +42,9 @@ public:
     bool sendTo(const QByteArray &datagram, const sockaddr_in &target);
     // Datagram size (>= 0) with its sender, or -1 when none is waiting.
     long receiveFrom(char *buffer, unsigned long size, sockaddr_in &sender);
+    // Raises the kernel's receive buffer to hold at least `bytes` of datagrams, past the
+    // system's limit where the process may; never lowers it.
+    void growReceiveBuffer(int bytes);
 
 private:
     explicit MariskSocket(int fd)

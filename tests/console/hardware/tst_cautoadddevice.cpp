@@ -4,6 +4,7 @@
 
 #include "cautoadddevice.h"
 
+#include "cautotablemodel.h"
 #include "cdevicetable.h"
 #include "dtshared.h"
 #include "dttextfield.h"
@@ -13,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,11 +24,15 @@
 namespace {
 
 // Devices after the recording server (index 0): own-protocol cameras on 127.0.0.2 to 127.0.0.8,
-// an ONVIF camera on 127.0.0.9 and a camera speaking both protocols on 127.0.0.10.
+// an ONVIF camera on 127.0.0.9, a camera speaking both protocols on 127.0.0.10 and, searched only
+// by the test about it, a camera on 127.0.0.11 whose answer names an address outside every local
+// subnet.
 constexpr int OwnCameras = 7;
 constexpr int OnvifCamera = OwnCameras + 1;
 constexpr int BothCamera = OnvifCamera + 1;
+constexpr int ClaimingCamera = BothCamera + 1;
 const QString BothAddress = QStringLiteral("127.0.0.10");
+const QString ClaimedAddress = QStringLiteral("239.255.0.10");
 
 QList<DevSimDevice> devices()
 {
@@ -40,6 +46,9 @@ QList<DevSimDevice> devices()
     DevSimDevice both = TestSupport::simulatedCamera("127.0.0.10");
     both.alsoVendor = DT_VENDOR_ONVIF;
     list.append(both);
+    DevSimDevice claiming = TestSupport::simulatedCamera("127.0.0.11");
+    claiming.claimedAddress = ClaimedAddress;
+    list.append(claiming);
     return list;
 }
 
@@ -321,6 +330,35 @@ private slots:
         const int opened = int(protocols.split(QLatin1Char(','), Qt::SkipEmptyParts).size());
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkOpenSearchDevice: ")), opened);
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkCloseSearchDevice")), opened);
+    }
+
+    // With no range typed, a device whose answer names an address outside every local subnet is
+    // listed but gets no pair: it asks for credentials at once, and "Go" fails, as nothing
+    // listens at the named address.
+    void claimedForeignAddressGetsNoPair()
+    {
+        qputenv("MARISK_SEARCH_TARGETS", "127.0.0.11");
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(fx().sim().searchPort()));
+        writeDefaultPairs({ { QStringLiteral("admin"), QStringLiteral("s3cret") } });
+        CAutoAddDevice page;
+        page.setScanProtocols(QStringLiteral("Private"), 0);
+        page.beginSearch();
+        QTRY_VERIFY_WITH_TIMEOUT(completed(&page), 10000);
+        QCOMPARE(rowAddresses(page.table()), QStringList { ClaimedAddress });
+        auto *row = page.table()->findChild<CAutoTableModel *>();
+        auto *go = row->findChild<QPushButton *>(QStringLiteral("btnCheck"));
+        QVERIFY(go->isEnabled() && !go->isHidden());
+        QVERIFY(!row->isChecked());
+
+        row->findChild<QLineEdit *>(QStringLiteral("edtUsername"))
+            ->setText(QStringLiteral("admin"));
+        row->findChild<QLineEdit *>(QStringLiteral("edtPassword"))
+            ->setText(QStringLiteral("s3cret"));
+        go->click();
+        QVERIFY(withText<QLabel>(row, QStringLiteral("Incorrect user name or password")));
+        QVERIFY(!row->isChecked());
+        QCOMPARE(fx().sim().loginAttempts(ClaimingCamera), 0);
+        QCOMPARE(fx().sim().linksOpened(ClaimingCamera), 0);
     }
 
     // Searches that cannot start count as ended: the scan completes at once with nothing found.

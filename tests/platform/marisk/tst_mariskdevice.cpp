@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <thread>
 
 using namespace MariskTest;
@@ -732,6 +733,46 @@ private slots:
         QCOMPARE(ends, 1);
         QTest::qWait(300);
         QCOMPARE(found.count(), afterStop);
+    }
+
+    // Answers that come in while the search's thread is held up (its callback busy, a loaded
+    // machine) wait for it: more answers than the system's default receive buffer holds, none
+    // lost.
+    void searchAnswersWaitForABusyReader()
+    {
+        constexpr int Devices = 256;
+        setWaitTimes(1000, 1000, 6000);
+        QList<DevSimDevice> devices;
+        for (int i = 0; i < Devices; ++i) {
+            const QByteArray address = "127.0." + QByteArray::number(1 + i / 250) + '.'
+                + QByteArray::number(1 + i % 250);
+            devices.append(device(address.constData()));
+        }
+        DevSim sim(devices);
+        QVERIFY(sim.start());
+        qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
+
+        DT_DEVICE_PARAM probe {};
+        probe.vendor = 13;
+        Context context(records(probe), ModuleId);
+        Recorder &found = recorders.make();
+        // The first answer's callback holds the thread while every device answers.
+        found.setPause(std::chrono::milliseconds(1000));
+        QCOMPARE(DtStartSearchDevice(context.get(), 0, &Recorder::answer, &found), 0);
+        QVERIFY(found.waitFor(1, 5000));
+        found.setPause(std::chrono::milliseconds(0));
+        found.waitFor(Devices, 4000);
+        QCOMPARE(DtStopSearchDevice(context.get()), 0);
+        std::set<QString> addresses;
+        for (const Call &call : found.calls()) {
+            if (call.type != MARISK_SEARCH_FOUND)
+                continue;
+            DT_DEVICE_NET_PARAM record;
+            std::memcpy(&record, call.record.constData(), sizeof record);
+            addresses.insert(DtText::get(record.ip));
+        }
+        QCOMPARE(int(addresses.size()), Devices);
     }
 
     void searchRefusals()
