@@ -39,6 +39,12 @@ CCheckRow::CCheckRow(const QStringList &drivers, QWidget *parent)
     m_channels->setValidator(new QIntValidator(1, 255, m_channels));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("HeadStatus"));
+    // The failure text of address rows is a long sentence: two lines in a column of its own
+    // (the style sheet sets the font); a wrapped label would otherwise take what is left over.
+    // The failure text of address rows is a long sentence: two lines in a column of its own (the
+    // style sheet sets the font).
+    m_status->setWordWrap(true);
+    m_status->setFixedWidth(230);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("HeadStatus"));
     m_progress->setAlignment(Qt::AlignCenter);

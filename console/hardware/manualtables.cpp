@@ -30,7 +30,10 @@ QVBoxLayout *build(QWidget *table, const QList<HeaderLabel> &headers)
             label->setContentsMargins(h.leftMargin, 0, 0, 0);
         header->addWidget(label);
     }
-    header->addStretch(1);
+    // The rest of the header row, painted like the labels.
+    auto *filler = new QLabel(table);
+    filler->setObjectName(QStringLiteral("tbHeadFill"));
+    header->addWidget(filler, 1);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("saTBW"));

@@ -119,7 +119,8 @@ bool DevSimConfig::isValid(QString *error) const
     if (devices.isEmpty())
         return fail(error, QStringLiteral("no devices"));
     const QHostAddress relay(relayAddress);
-    if (hasP2PDevices() && (relay.protocol() != QAbstractSocket::IPv4Protocol || !relay.isLoopback()))
+    if (hasP2PDevices()
+        && (relay.protocol() != QAbstractSocket::IPv4Protocol || !relay.isLoopback()))
         return fail(error, QStringLiteral("not a loopback relay address: %1").arg(relayAddress));
     for (int i = 0; i < devices.size(); ++i) {
         const DevSimDevice &device = devices.at(i);

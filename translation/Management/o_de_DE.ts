@@ -140,6 +140,40 @@
     </message>
 </context>
 <context>
+    <name>CCheckRow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation>  Gerät ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation>  Gerät wurde mehrfach eingegeben</translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -392,6 +426,142 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CManualAddDevice</name>
+    <message>
+        <source>Device Address</source>
+        <translation>Geräteadresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Add Hardware Devices</source>
+        <translation>Hardwaregeräte hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add P2P Devices</source>
+        <translation>P2P-Geräte hinzufügen</translation>
+    </message>
+    <message>
+        <source>Type IP addresses</source>
+        <translation>IP-Adressen eingeben</translation>
+    </message>
+    <message>
+        <source>Type the IP addresses of the hardware you want to add to your system or import the information from a comma separated values(CSV) file. You can speed up the scanning process by selecting the manufacturer(s) of the devices you want to add.</source>
+        <translation>Geben Sie die IP-Adressen der Hardware ein, die Sie Ihrem System hinzufügen möchten, oder importieren Sie die Angaben aus einer CSV-Datei (kommagetrennte Werte). Sie können die Suche beschleunigen, indem Sie die Hersteller der hinzuzufügenden Geräte auswählen.</translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckDevice</name>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Verifying connection to hardware...</source>
+        <translation>Verbindung zur Hardware wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Hardware Devices</source>
+        <translation>Hardwaregeräte</translation>
+    </message>
+    <message>
+        <source>P2P Devices</source>
+        <translation>P2P-Geräte</translation>
+    </message>
+    <message>
+        <source>Verifying process completed.</source>
+        <translation>Prüfung abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Orvane is searching for compatible hardware on the specified IP addresses.</source>
+        <translation>Orvane sucht unter den angegebenen IP-Adressen nach kompatibler Hardware.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation>%1 von %2 Gerät(en) werden Ihrem System hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckModel</name>
+    <message>
+        <source>Unable to connect.Check user name and password before you try again</source>
+        <translation>Keine Verbindung möglich. Prüfen Sie Benutzername und Passwort, bevor Sie es erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>CManualTableModel</name>
+    <message>
+        <source>Auto-detect</source>
+        <translation>Automatisch erkennen</translation>
+    </message>
+    <message>
+        <source>onvif IPC</source>
+        <translation>onvif IPC</translation>
+    </message>
+    <message>
+        <source>Daltrex IPC</source>
+        <translation>Daltrex IPC</translation>
+    </message>
+    <message>
+        <source>Daltrex DVR</source>
+        <translation>Daltrex DVR</translation>
+    </message>
+    <message>
+        <source>Daltrex NVR</source>
+        <translation>Daltrex NVR</translation>
+    </message>
+    <message>
+        <source>Daltrex HVR</source>
+        <translation>Daltrex HVR</translation>
+    </message>
+    <message>
+        <source>Daltrex Fisheye</source>
+        <translation>Daltrex Fisheye</translation>
+    </message>
+</context>
+<context>
     <name>CManufacturer</name>
     <message>
         <source>All manufacturers</source>
@@ -503,6 +673,63 @@ zum Beispiel 80,8080-8090,81.</translation>
     <message>
         <source>Modification fails</source>
         <translation>Änderung fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckModel</name>
+    <message>
+        <source>Unable to connect.</source>
+        <translation>Keine Verbindung möglich.</translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>CP2PTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
     </message>
 </context>
 <context>

@@ -140,6 +140,40 @@
     </message>
 </context>
 <context>
+    <name>CCheckRow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -387,6 +421,142 @@ example 80,8080-8090,81.</source>
     </message>
 </context>
 <context>
+    <name>CManualAddDevice</name>
+    <message>
+        <source>Device Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Hardware Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add P2P Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type IP addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the IP addresses of the hardware you want to add to your system or import the information from a comma separated values(CSV) file. You can speed up the scanning process by selecting the manufacturer(s) of the devices you want to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckDevice</name>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying connection to hardware...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying process completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane is searching for compatible hardware on the specified IP addresses.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckModel</name>
+    <message>
+        <source>Unable to connect.Check user name and password before you try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManualTableModel</name>
+    <message>
+        <source>Auto-detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>onvif IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex DVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex HVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex Fisheye</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CManufacturer</name>
     <message>
         <source>All manufacturers</source>
@@ -497,6 +667,63 @@ example 80,8080-8090,81.</source>
     </message>
     <message>
         <source>Modification fails</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckModel</name>
+    <message>
+        <source>Unable to connect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CP2PTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

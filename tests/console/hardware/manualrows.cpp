@@ -72,6 +72,11 @@ QString stateText(QWidget *table, int index)
     return progress && !progress->isHidden() ? progress->format() : QString();
 }
 
+int liveChecks()
+{
+    return CCheckThreads::liveCount();
+}
+
 bool checksEnded(int timeoutMs)
 {
     // A check leaves the registry when its run() returns; its object is deleted by the event

@@ -29,6 +29,8 @@ QString duplicateText(QWidget *table, int index);
 // when that shows.
 QString stateText(QWidget *table, int index);
 
+// Connection checks running now.
+int liveChecks();
 // Waits until no connection check is running (each deletes itself at its end).
 bool checksEnded(int timeoutMs = 20000);
 
