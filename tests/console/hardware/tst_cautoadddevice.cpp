@@ -349,6 +349,9 @@ private slots:
         auto *go = row->findChild<QPushButton *>(QStringLiteral("btnCheck"));
         QVERIFY(go->isEnabled() && !go->isHidden());
         QVERIFY(!row->isChecked());
+        // Not even a connect: the address may be anybody's.
+        QTest::qWait(200);
+        QCOMPARE(fx().log().count(QStringLiteral("===========ConnectDevice==========>")), 0);
 
         row->findChild<QLineEdit *>(QStringLiteral("edtUsername"))
             ->setText(QStringLiteral("admin"));
