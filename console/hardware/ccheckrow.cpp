@@ -1,11 +1,11 @@
 #include "ccheckrow.h"
 
 #include "cconnetthread.h"
+#include "manualtables.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -24,19 +24,11 @@ CCheckRow::CCheckRow(const QStringList &drivers, QWidget *parent)
     m_selection->setObjectName(QStringLiteral("MSDevice"));
     m_selection->setEnabled(false);
     m_selection->setFocusPolicy(Qt::NoFocus);
-    m_user = new QLineEdit(this);
-    m_user->setObjectName(QStringLiteral("edtHeadUser"));
-    m_user->setMaxLength(ManualEntry::TypedCredentialLength);
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("edtHeadPass"));
-    m_password->setMaxLength(ManualEntry::TypedCredentialLength);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_driver = new QComboBox(this);
-    m_driver->setObjectName(QStringLiteral("edtHeadType"));
-    m_driver->addItems(drivers);
-    m_channels = new QLineEdit(this);
-    m_channels->setObjectName(QStringLiteral("edtChnCount"));
-    m_channels->setValidator(new QIntValidator(1, 255, m_channels));
+    const ManualTables::RowFields fields = ManualTables::createRowFields(this, drivers);
+    m_user = fields.user;
+    m_password = fields.password;
+    m_channels = fields.channels;
+    m_driver = fields.driver;
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("HeadStatus"));
     // The failure text of address rows is a long sentence: two lines in a column of its own

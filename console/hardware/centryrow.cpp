@@ -1,29 +1,21 @@
 #include "centryrow.h"
 
 #include "cedit.h"
+#include "manualtables.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 
 CEntryRow::CEntryRow(const QStringList &drivers, QWidget *parent)
     : QWidget(parent)
 {
-    m_user = new QLineEdit(this);
-    m_user->setObjectName(QStringLiteral("edtHeadUser"));
-    m_user->setMaxLength(ManualEntry::TypedCredentialLength);
-    m_password = new QLineEdit(this);
-    m_password->setObjectName(QStringLiteral("edtHeadPass"));
-    m_password->setMaxLength(ManualEntry::TypedCredentialLength);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_channels = new QLineEdit(QStringLiteral("1"), this);
-    m_channels->setObjectName(QStringLiteral("edtChnCount"));
-    m_channels->setValidator(new QIntValidator(1, 255, m_channels));
-    m_driver = new QComboBox(this);
-    m_driver->setObjectName(QStringLiteral("edtHeadType"));
-    m_driver->addItems(drivers);
+    const ManualTables::RowFields fields = ManualTables::createRowFields(this, drivers);
+    m_user = fields.user;
+    m_password = fields.password;
+    m_channels = fields.channels;
+    m_driver = fields.driver;
     m_duplicateLabel = new QLabel(tr("  Device already exists"), this);
     m_duplicateLabel->setObjectName(QStringLiteral("lbRepeat"));
     m_duplicateLabel->hide();

@@ -3,10 +3,14 @@
 #include "ccheckrow.h"
 #include "cdeviceoperation.h"
 #include "centryrow.h"
+#include "manualentry.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyleOption>
@@ -15,6 +19,25 @@
 #include <algorithm>
 
 namespace ManualTables {
+
+RowFields createRowFields(QWidget *row, const QStringList &drivers)
+{
+    RowFields fields {};
+    fields.user = new QLineEdit(row);
+    fields.user->setObjectName(QStringLiteral("edtHeadUser"));
+    fields.user->setMaxLength(ManualEntry::TypedCredentialLength);
+    fields.password = new QLineEdit(row);
+    fields.password->setObjectName(QStringLiteral("edtHeadPass"));
+    fields.password->setMaxLength(ManualEntry::TypedCredentialLength);
+    fields.password->setEchoMode(QLineEdit::Password);
+    fields.channels = new QLineEdit(QStringLiteral("1"), row);
+    fields.channels->setObjectName(QStringLiteral("edtChnCount"));
+    fields.channels->setValidator(new QIntValidator(1, 255, fields.channels));
+    fields.driver = new QComboBox(row);
+    fields.driver->setObjectName(QStringLiteral("edtHeadType"));
+    fields.driver->addItems(drivers);
+    return fields;
+}
 
 QVBoxLayout *build(QWidget *table, const QList<HeaderLabel> &headers)
 {

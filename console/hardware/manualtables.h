@@ -5,9 +5,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CCheckRow;
 class CEntryRow;
+class QComboBox;
+class QLineEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -20,6 +23,18 @@ struct HeaderLabel
     bool centred = true;
     int leftMargin = 0;
 };
+
+// The fields every manual row has besides its key, named for the style sheet: user name and
+// password (password echo), each of a typed credential's length; channel count ("1", 1 to 255);
+// driver (the given list).
+struct RowFields
+{
+    QLineEdit *user;
+    QLineEdit *password;
+    QLineEdit *channels;
+    QComboBox *driver;
+};
+RowFields createRowFields(QWidget *row, const QStringList &drivers);
 
 // Builds the header row and the scroll area "saTB" with its content "saTBW" into `table`; returns
 // the content's layout, which ends in a stretch (rows go before it).

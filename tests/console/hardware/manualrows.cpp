@@ -44,6 +44,16 @@ bool fill(QWidget *table, int index, const QStringList &assignments)
     return true;
 }
 
+bool typeRows(QWidget *table, const QList<QStringList> &rowsTyped)
+{
+    for (int i = 0; i < rowsTyped.size(); ++i) {
+        focusKey(table, i);
+        if (!fill(table, i, rowsTyped.at(i)))
+            return false;
+    }
+    return true;
+}
+
 void focusKey(QWidget *table, int index)
 {
     QWidget *r = row(table, index);

@@ -82,7 +82,7 @@ private:
     // "device:password" rows typed into the entry page's tables: a device of the simulator by
     // its address and port (address table) or by its serial (P2P table); "stored" names the
     // device stored by the test, "unknown" a serial no device has.
-    void typeRows(
+    void typeEntries(
         CManualAddDevice &entry, const QStringList &addressRows, const QStringList &p2pRows)
     {
         for (int i = 0; i < addressRows.size(); ++i) {
@@ -124,7 +124,7 @@ private slots:
         storeDevice(QStringLiteral("Stored"), 1, -1, StoredAddress);
         CManualAddDevice entry;
         QSignalSpy entryStates(&entry, &CManualAddDevice::stateChange);
-        typeRows(entry,
+        typeEntries(entry,
             { QStringLiteral("%1:s3cret").arg(Camera), QStringLiteral("%1:").arg(SlowCamera),
                 QStringLiteral("stored:s3cret"), QStringLiteral("%1:s3cret").arg(SlowCamera),
                 QStringLiteral("%1:s3cret").arg(SlowCamera) },
@@ -178,7 +178,7 @@ private slots:
         if (slowDevice)
             fx().sim().setAnswerDelay(slowDevice, 1500);
         CManualAddDevice entry;
-        typeRows(entry, addressRows, p2pRows);
+        typeEntries(entry, addressRows, p2pRows);
         CManualCheckDevice page;
         QSignalSpy states(&page, &CManualCheckDevice::stateChange);
         page.loadEntries(entry.addressTable(), entry.p2pTable());
@@ -210,7 +210,7 @@ private slots:
         storeDevice(QStringLiteral("Stored"), 1, -1, StoredAddress);
         CManualAddDevice entry;
         QSignalSpy entryStates(&entry, &CManualAddDevice::stateChange);
-        typeRows(entry, addressRows, {});
+        typeEntries(entry, addressRows, {});
         // A duplicate holds the entry page back no more than it would beside a new device.
         QCOMPARE(entryStates.last(), QList<QVariant>({ true, false }));
         CManualCheckDevice page;
@@ -242,7 +242,7 @@ private slots:
         QFETCH(bool, goesOn);
         storeDevice(QStringLiteral("Big"), stored);
         CManualAddDevice entry;
-        typeRows(entry, {}, { QStringLiteral("%1:s3cret").arg(P2PCamera) });
+        typeEntries(entry, {}, { QStringLiteral("%1:s3cret").arg(P2PCamera) });
         CManualCheckDevice page;
         page.loadEntries(entry.addressTable(), entry.p2pTable());
         QVERIFY(checksEnded());
@@ -264,7 +264,7 @@ private slots:
         CManualAddDevice entry;
         entry.resize(1000, 620);
         entry.show();
-        typeRows(entry,
+        typeEntries(entry,
             { QStringLiteral("%1:s3cret").arg(Camera), QStringLiteral("stored:s3cret"),
                 QStringLiteral("%1:wrong-pass").arg(SlowCamera) },
             { QStringLiteral("%1:s3cret").arg(P2PCamera), QStringLiteral("unknown:s3cret") });

@@ -56,26 +56,12 @@ QStringList typed(const QString &addressAndPort)
         QStringLiteral("edtHeadUser=admin"), QStringLiteral("edtHeadPass=s3cret") };
 }
 
-struct EntryTable
+struct AddressEntries : EntryTable<CManualDeviceTable>
 {
-    CManualDeviceTable table { entryTableHeaders() };
-    QSignalSpy states { &table, &CManualDeviceTable::btnState };
-    EntryTable()
+    AddressEntries()
+        : EntryTable<CManualDeviceTable>(entryTableHeaders())
     {
-        table.addItem();
-        table.show();
     }
-    // Types the rows one after another, each entered first as the user would.
-    bool type(const QList<QStringList> &rowsTyped)
-    {
-        for (int i = 0; i < rowsTyped.size(); ++i) {
-            focusKey(&table, i);
-            if (!fill(&table, i, rowsTyped.at(i)))
-                return false;
-        }
-        return true;
-    }
-    bool lastState() const { return !states.isEmpty() && states.last().at(0).toBool(); }
 };
 
 } // namespace
@@ -102,7 +88,7 @@ private slots:
     // earlier row again adds nothing.
     void entryRowsGrowOnFirstFocusOfTheLastRow()
     {
-        EntryTable entry;
+        AddressEntries entry;
         QCOMPARE(entry.table.entryRowCount(), 1);
         QCOMPARE(entry.table.checkRowCount(), 0);
         focusKey(&entry.table, 0);
@@ -157,7 +143,7 @@ private slots:
         QFETCH(QList<QStringList>, rows);
         QFETCH(bool, next);
         QFETCH(QList<bool>, ready);
-        EntryTable entry;
+        AddressEntries entry;
         QVERIFY(entry.type(rows));
         QCOMPARE(entry.lastState(), next);
         QList<bool> readyRows;
@@ -189,7 +175,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(QStringList, labels);
         storeDevice(QStringLiteral("Stored"), 1, -1, StoredAddress);
-        EntryTable entry;
+        AddressEntries entry;
         QList<QStringList> typedRows;
         for (const QString &r : rows)
             typedRows.append(typed(r));
@@ -207,7 +193,7 @@ private slots:
     // Changing one of two repeated rows clears the label in both.
     void changingOneRepeatedRowClearsBoth()
     {
-        EntryTable entry;
+        AddressEntries entry;
         QVERIFY(entry.type(
             { typed(QStringLiteral("10.0.0.7:80")), typed(QStringLiteral("10.0.0.7:80")) }));
         QCOMPARE(duplicateText(&entry.table, 0), Repeated);
@@ -221,7 +207,7 @@ private slots:
     // The address and P2P tables test their duplicates apart, whichever was typed in last.
     void p2pRowsAreNoDuplicatesOfAddressRows()
     {
-        EntryTable entry;
+        AddressEntries entry;
         CP2PTable p2p;
         p2p.addItem();
         p2p.show();
@@ -255,7 +241,7 @@ private slots:
     {
         QFETCH(int, driver);
         QFETCH(bool, enabled);
-        EntryTable entry;
+        AddressEntries entry;
         QVERIFY(fill(&entry.table, 0,
             { QStringLiteral("edtChnCount=16"), QStringLiteral("edtHeadType=1"),
                 QStringLiteral("edtHeadType=%1").arg(driver) }));
@@ -269,7 +255,7 @@ private slots:
     // The address takes a host name's 253 characters at most.
     void entryRowInfoIsTheRowAsTyped()
     {
-        EntryTable entry;
+        AddressEntries entry;
         const QString longName = QString(260, QLatin1Char('a'));
         QVERIFY(fill(&entry.table, 0,
             { QStringLiteral("edtHeadIP=") + longName, QStringLiteral("edtHeadPort=8080"),

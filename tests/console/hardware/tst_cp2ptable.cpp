@@ -49,26 +49,7 @@ QStringList typed(const QString &serial, const QString &password = QStringLitera
         QStringLiteral("edtP2PNo=") + serial };
 }
 
-struct EntryTable
-{
-    CP2PTable table;
-    QSignalSpy states { &table, &CP2PTable::btnState };
-    EntryTable()
-    {
-        table.addItem();
-        table.show();
-    }
-    bool type(const QList<QStringList> &rowsTyped)
-    {
-        for (int i = 0; i < rowsTyped.size(); ++i) {
-            focusKey(&table, i);
-            if (!fill(&table, i, rowsTyped.at(i)))
-                return false;
-        }
-        return true;
-    }
-    bool lastState() const { return !states.isEmpty() && states.last().at(0).toBool(); }
-};
+using P2PEntries = EntryTable<CP2PTable>;
 
 } // namespace
 
@@ -103,7 +84,7 @@ private slots:
     // A new row is a "P2P IPC" of one channel; "P2P NVR" lets the channels be typed.
     void driverDecidesTheChannelField()
     {
-        EntryTable entry;
+        P2PEntries entry;
         QCOMPARE(entry.table.rowCount(), 1);
         auto *driver = part<QComboBox>(&entry.table, 0, "edtHeadType");
         auto *channels = part<QLineEdit>(&entry.table, 0, "edtChnCount");
@@ -136,7 +117,7 @@ private slots:
         QFETCH(QList<QStringList>, rows);
         QFETCH(bool, next);
         QFETCH(bool, ready);
-        EntryTable entry;
+        P2PEntries entry;
         QVERIFY(entry.type(rows));
         QCOMPARE(entry.lastState(), next);
         QCOMPARE(entry.table.isRowReady(0), ready);
@@ -167,7 +148,7 @@ private slots:
         QFETCH(QStringList, labels);
         if (storedType)
             storeWithSerial(storedType, CameraSerial);
-        EntryTable entry;
+        P2PEntries entry;
         QList<QStringList> rows;
         for (const QString &serial : serials)
             rows.append(typed(serial));
@@ -183,7 +164,7 @@ private slots:
     // The record taken to the check: the serial in the address field, port 0.
     void rowInfoCarriesTheSerial()
     {
-        EntryTable entry;
+        P2PEntries entry;
         const QStringList fields
             = QStringList { QStringLiteral("edtHeadType=1"), QStringLiteral("edtChnCount=8") }
             + typed(QStringLiteral("ABCDEFGHIJKLMNOP"));
