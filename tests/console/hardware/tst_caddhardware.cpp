@@ -1,7 +1,8 @@
-// The add-hardware wizard end to end, against devsim as the recording server and as the devices,
-// the console's own SDK start and the data layer on SQLite: the type page, the page flow back and
-// forth, the scan way from the type page to "OK", the channel-limit question, and the main window's
-// command and the welcome page running the real wizard.
+// The add-hardware wizard end to end, against devsim as the recording server, as the devices and as
+// the P2P relay, the console's own SDK start and the data layer on SQLite: the type page, the page
+// flow back and forth, the scan way and the manual way from the type page to "OK", the
+// channel-limit question on both ways, the main window's command and the welcome page running the
+// real wizard, and pictures of every page.
 
 #include "caddhardware.h"
 
