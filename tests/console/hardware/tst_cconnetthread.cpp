@@ -201,6 +201,29 @@ private slots:
         QCOMPARE(fx().log().count(QStringLiteral("DtSdkConnectDevice")), attempts);
     }
 
+    void relayHost_data()
+    {
+        QTest::addColumn<QString>("host"); // /P2P/HOST of TarvexConfig.ini
+        QTest::addColumn<int>("state");
+        QTest::newRow("shipped default") << QString() << 1003;
+        QTest::newRow("named relay") << QStringLiteral("127.0.0.1") << 1003;
+        QTest::newRow("a host with no relay") << QStringLiteral("127.0.0.9") << 1002;
+    }
+
+    // A P2P check goes to the relay host the console's setting names, and nowhere else.
+    void relayHost()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, state);
+        if (!host.isEmpty())
+            fx().setConfig(QStringLiteral("P2P/HOST"), host);
+        Check check(entryFor(P2PCamera, true, 0, Password));
+        check.thread->start();
+        QVERIFY(check.waitGone());
+        QCOMPARE(check.stateList(), QList<int> { state });
+        QCOMPARE(fx().sim().greetings(P2PCamera).size(), state == 1003 ? 1 : 0);
+    }
+
     void stopBeforeStart_data()
     {
         QTest::addColumn<bool>("p2p");
