@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(states.last(), QList<QVariant>({ next, false }));
     }
 
+    // Going back from the check page and on again builds a new check page, which connects to every
+    // device again.
+    void aNewCheckPageChecksAgain()
+    {
+        CManualAddDevice entry;
+        typeEntries(entry, { QStringLiteral("%1:s3cret").arg(Camera) },
+            { QStringLiteral("%1:s3cret").arg(P2PCamera) });
+        for (int round = 1; round <= 2; ++round) {
+            CManualCheckDevice page;
+            page.loadEntries(entry.addressTable(), entry.p2pTable());
+            QVERIFY(checksEnded());
+            QTRY_COMPARE(titleOf(&page), Completed);
+            QCOMPARE(fx().sim().linksOpened(Camera), round);
+            QCOMPARE(fx().sim().linksOpened(P2PCamera), round);
+        }
+    }
+
     // A check page that receives no row (every row a duplicate, or none typed) is finished at
     // once, with Next disabled.
     void pageWithoutRowsCompletesAtOnce_data()
