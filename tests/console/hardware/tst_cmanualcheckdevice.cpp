@@ -270,8 +270,8 @@ private slots:
         QCOMPARE(responder().seen().size(), answer.isEmpty() ? 0 : 1);
     }
 
-    // Pictures of the entry page with both tables and of the check page while verifying and once
-    // completed, with the console's style sheet.
+    // Pictures of the entry page with both tables and of the check page while verifying, once
+    // completed and without rows, with the console's style sheet.
     void screenshots()
     {
         ConsoleStyle style;
@@ -300,6 +300,15 @@ private slots:
         QVERIFY(checksEnded());
         QTRY_COMPARE(titleOf(&page), Completed);
         QVERIFY(saveScreenshot(&page, QStringLiteral("manual-check-completed.png")));
+
+        // A page that received no row.
+        CManualAddDevice nothingTyped;
+        CManualCheckDevice nothing;
+        nothing.resize(1000, 620);
+        nothing.show();
+        nothing.loadEntries(nothingTyped.addressTable(), nothingTyped.p2pTable());
+        QVERIFY(QTest::qWaitForWindowExposed(&nothing));
+        QVERIFY(saveScreenshot(&nothing, QStringLiteral("manual-check-nothing.png")));
     }
 };
 
