@@ -195,6 +195,23 @@ private slots:
         QCOMPARE(states.last(), QList<QVariant>({ next, false }));
     }
 
+    // Going back from the check page and on again builds a new check page, which connects to every
+    // device again.
+    void aNewCheckPageChecksAgain()
+    {
+        CManualAddDevice entry;
+        typeEntries(entry, { QStringLiteral("%1:s3cret").arg(Camera) },
+            { QStringLiteral("%1:s3cret").arg(P2PCamera) });
+        for (int round = 1; round <= 2; ++round) {
+            CManualCheckDevice page;
+            page.loadEntries(entry.addressTable(), entry.p2pTable());
+            QVERIFY(checksEnded());
+            QTRY_COMPARE(titleOf(&page), Completed);
+            QCOMPARE(fx().sim().linksOpened(Camera), round);
+            QCOMPARE(fx().sim().linksOpened(P2PCamera), round);
+        }
+    }
+
     // A check page that receives no row (every row a duplicate, or none typed) is finished at
     // once, with Next disabled.
     void pageWithoutRowsCompletesAtOnce_data()
@@ -253,8 +270,8 @@ private slots:
         QCOMPARE(responder().seen().size(), answer.isEmpty() ? 0 : 1);
     }
 
-    // Pictures of the entry page with both tables and of the check page while verifying and once
-    // completed, with the console's style sheet.
+    // Pictures of the entry page with both tables and of the check page while verifying, once
+    // completed and without rows, with the console's style sheet.
     void screenshots()
     {
         ConsoleStyle style;
@@ -283,6 +300,15 @@ private slots:
         QVERIFY(checksEnded());
         QTRY_COMPARE(titleOf(&page), Completed);
         QVERIFY(saveScreenshot(&page, QStringLiteral("manual-check-completed.png")));
+
+        // A page that received no row.
+        CManualAddDevice nothingTyped;
+        CManualCheckDevice nothing;
+        nothing.resize(1000, 620);
+        nothing.show();
+        nothing.loadEntries(nothingTyped.addressTable(), nothingTyped.p2pTable());
+        QVERIFY(QTest::qWaitForWindowExposed(&nothing));
+        QVERIFY(saveScreenshot(&nothing, QStringLiteral("manual-check-nothing.png")));
     }
 };
 
