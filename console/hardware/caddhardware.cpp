@@ -55,7 +55,8 @@ CAddHardware::CAddHardware(QWidget *parent)
     m_buttonBar->hide();
     connect(m_typePage, &CAddType::selectType, this, &CAddHardware::setType);
 
-    resize(860, 640);
+    // Wide enough for the manual way's tables with their header, so the dialog keeps its size.
+    resize(980, 660);
 }
 
 CAddHardware::~CAddHardware() = default;
