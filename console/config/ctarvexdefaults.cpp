@@ -40,4 +40,5 @@ CTarvexDefaults::CTarvexDefaults(const QString &path)
     m_sqlPassword = CPasswordSettings::read(file, QStringLiteral("SQL/PASS"));
     m_sqlName = file.value(QStringLiteral("SQL/NAME")).toString();
     m_sqlEngine = file.value(QStringLiteral("SQL/ENGINE")).toString();
+    m_p2pHost = file.value(QStringLiteral("P2P/HOST")).toString().trimmed();
 }

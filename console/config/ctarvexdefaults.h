@@ -7,6 +7,7 @@
 //   SERVER/USER, SERVER/PASS                the recording-server account
 //   SQL/HOST, SQL/PORT, SQL/USER, SQL/PASS,  the database connection
 //   SQL/NAME, SQL/ENGINE                     (engine empty = embedded SQLite, "mysql" = server)
+//   P2P/HOST                                 the P2P relay host (see p2prelayhost.h)
 // Passwords go through CPasswordSettings, so the file may hold them plain or protected. A missing
 // file gives empty values (and a port of 0): connections then fail instead of using a password
 // compiled into the program.
@@ -36,6 +37,8 @@ public:
     QString sqlName() const { return m_sqlName; }
     QString sqlEngine() const { return m_sqlEngine; }
 
+    QString p2pHost() const { return m_p2pHost; }
+
     // A port text as the console reads every port setting: base 10, anything else gives 0.
     static int portFromText(const QString &text);
 
@@ -49,4 +52,5 @@ private:
     QString m_sqlPassword;
     QString m_sqlName;
     QString m_sqlEngine;
+    QString m_p2pHost;
 };

@@ -4,11 +4,16 @@
 
 QLabel *wizardPageTitle(const QString &text, QWidget *parent)
 {
-    auto *title = new QLabel(QStringLiteral("<p style=\"font-size:18px; color:#3E6C8C;\">%1</p>")
-                                 .arg(text.toHtmlEscaped()),
-        parent);
+    auto *title = new QLabel(parent);
     title->setTextFormat(Qt::RichText);
+    setWizardPageTitle(title, text);
     return title;
+}
+
+void setWizardPageTitle(QLabel *title, const QString &text)
+{
+    title->setText(QStringLiteral("<p style=\"font-size:18px; color:#3E6C8C;\">%1</p>")
+                       .arg(text.toHtmlEscaped()));
 }
 
 QLabel *wizardPageDescription(const QString &text, QWidget *parent)

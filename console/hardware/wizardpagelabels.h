@@ -9,4 +9,6 @@ class QLabel;
 class QWidget;
 
 QLabel *wizardPageTitle(const QString &text, QWidget *parent);
+// Gives a title made by wizardPageTitle a new text.
+void setWizardPageTitle(QLabel *title, const QString &text);
 QLabel *wizardPageDescription(const QString &text, QWidget *parent);

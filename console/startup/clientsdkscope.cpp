@@ -1,6 +1,7 @@
 #include "clientsdkscope.h"
 
 #include "brisaro.h"
+#include "ccheckthreads.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr ModuleRow DisplayModule = { 0, 0, "Jessamor.dll" };
 
 void initClientSdk()
 {
+    CCheckThreads::reopen();
     DtInitClientSDK();
     for (const ModuleRow &row : AccessModules)
         DtSdkRegisterMariskPlugin(row.vendor, row.type, row.file);
@@ -39,5 +41,8 @@ void initClientSdk()
 
 void cleanupClientSdk()
 {
+    // Device checks run on detached threads that delete themselves; none may still be in the SDK
+    // when it goes.
+    CCheckThreads::stopAndWait();
     BrisaroCleanup();
 }

@@ -6,7 +6,8 @@
 // Starts the SDK and registers the eleven modules of the console's table, in order. Results are
 // not checked: a module that fails only fails the connections it would serve.
 void initClientSdk();
-// Undoes initClientSdk.
+// Stops the device checks still running and waits for them (CCheckThreads), then undoes
+// initClientSdk.
 void cleanupClientSdk();
 
 class ClientSdkScope

@@ -110,6 +110,8 @@ int MariskLink::handshake(MariskSocket &socket, const MariskEndpoint &endpoint,
     hello.i32(endpoint.vendor).i32(endpoint.deviceType).i32(authenticate ? HelloAuthenticate : 0);
     hello.raw(credentials(authenticate ? endpoint.user : QByteArray(),
         authenticate ? endpoint.password : QByteArray()));
+    if (!endpoint.serial.isEmpty())
+        hello.text(endpoint.serial, SerialWidth);
     if (!socket.sendAll(encodeFrame(OpHello, 1, hello.data()), deadline))
         return MARISK_TIMEOUT;
     int result = readAnswer(socket, frames, 1, deadline);

@@ -40,6 +40,7 @@ struct MariskEndpoint
     int deviceType = 0;
     QByteArray user;
     QByteArray password;
+    QByteArray serial; // a P2P device's serial, named to the relay in the greeting; else empty
 };
 
 class MariskLink : public std::enable_shared_from_this<MariskLink>

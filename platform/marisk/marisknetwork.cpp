@@ -12,6 +12,14 @@
 
 namespace {
 
+// The relay port is the environment's, read at every connect like the search settings.
+int relayPort()
+{
+    bool ok = false;
+    const int port = qEnvironmentVariableIntValue("MARISK_RELAY_PORT", &ok);
+    return ok && port > 0 && port <= 65535 ? port : MariskProtocol::DefaultRelayPort;
+}
+
 constexpr int MinWaitMs = 10;
 constexpr int MaxWaitMs = 60000;
 // Calls inside the layer end within their own time-outs; the release waits this long at most.
@@ -251,6 +259,11 @@ int MariskNetwork::connect(const DEVICE_CONTEXT *context)
     endpoint.deviceType = device->deviceType;
     endpoint.user = DtText::bytes(device->user);
     endpoint.password = DtText::bytes(device->password);
+    if (MariskProtocol::isP2PDevice(device->vendor, device->deviceType)) {
+        // The record's address is the relay host; the relay finds the device by its serial.
+        endpoint.port = relayPort();
+        endpoint.serial = DtText::bytes(device->serial);
+    }
     const uintptr_t word = context->deviceWord;
 
     MariskWaitTimes times;

@@ -16,6 +16,7 @@ namespace MariskProtocol {
 constexpr int HeaderSize = 12; // u32 length, u16 op, u16 reserved, u32 seq
 constexpr quint32 MaxBody = 64u * 1024u * 1024u; // length field limit, header rest included
 constexpr int TextWidth = 64; // user and password fields of HELLO and LOGIN
+constexpr int SerialWidth = 24; // the device serial a greeting through the P2P relay ends with
 
 enum Op : quint16 {
     OpHello = 1,
@@ -371,6 +372,14 @@ constexpr char ReplyMagic[9] = "ORVFOUND";
 constexpr int ProbeSize = 16;
 constexpr int ReplySize = 12 + int(sizeof(DT_DEVICE_NET_PARAM));
 constexpr quint16 DefaultSearchPort = 34569;
+// TCP port of the P2P relay when MARISK_RELAY_PORT does not name one.
+constexpr quint16 DefaultRelayPort = 34571;
+
+// P2P devices are reached through the relay host by their serial, not by an address of their own.
+inline bool isP2PDevice(int vendor, int deviceType)
+{
+    return vendor == 13 && (deviceType == 108 || deviceType == 110);
+}
 
 inline QByteArray encodeProbe(quint32 searchId, qint32 vendor)
 {

@@ -134,6 +134,16 @@ int DevSim::loginAttempts(int device) const
     return m_state->loginAttempts(device);
 }
 
+QList<QPair<int, int>> DevSim::greetings(int device) const
+{
+    return m_state->greetings(device);
+}
+
+quint16 DevSim::relayPort() const
+{
+    return m_state->relayPort();
+}
+
 void DevSim::setRefuseLogin(int device, bool on)
 {
     m_state->changeDevice(device, [on](DevSimDevice &d) { d.refuseLogin = on; });

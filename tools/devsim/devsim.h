@@ -38,6 +38,8 @@ public:
     QString address(int device) const;
     quint16 port(int device) const;
     quint16 searchPort() const;
+    // The P2P relay's port on DevSimConfig::relayAddress; 0 when no device is a P2P device.
+    quint16 relayPort() const;
     // The addresses of all devices, comma-separated, as MARISK_SEARCH_TARGETS takes them.
     QByteArray searchTargets() const;
     // A zeroed device record that reaches the device: codes, serial, name, address, port, web and
@@ -53,6 +55,9 @@ public:
     // Links the device has accepted since it started, closed ones included.
     int linksOpened(int device) const;
     int loginAttempts(int device) const;
+    // (manufacturer code, device type) of every greeting the device received, in arrival order
+    // (a relay link counts for the device it was handed to).
+    QList<QPair<int, int>> greetings(int device) const;
 
     void setRefuseLogin(int device, bool on);
     void setRefusePush(int device, bool on);

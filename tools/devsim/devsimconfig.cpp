@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 bool fail(QString *error, const QString &reason)
@@ -54,6 +56,12 @@ bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QStrin
     if (searchPort < 0 || searchPort > 65535)
         return fail(error, QStringLiteral("searchPort out of range"));
     parsed.searchPort = quint16(searchPort);
+    parsed.relayAddress
+        = QString::fromUtf8(text(root, "relayAddress", parsed.relayAddress.toUtf8()));
+    const int relayPort = number(root, "relayPort", 0);
+    if (relayPort < 0 || relayPort > 65535)
+        return fail(error, QStringLiteral("relayPort out of range"));
+    parsed.relayPort = quint16(relayPort);
     for (const QJsonValue &value : root.value(QLatin1String("devices")).toArray()) {
         const QJsonObject object = value.toObject();
         DevSimDevice device;
@@ -100,10 +108,20 @@ bool DevSimConfig::fromFile(const QString &path, DevSimConfig &config, QString *
     return fromJson(file.readAll(), config, error);
 }
 
+bool DevSimConfig::hasP2PDevices() const
+{
+    return std::any_of(devices.cbegin(), devices.cend(),
+        [](const DevSimDevice &device) { return device.isP2P(); });
+}
+
 bool DevSimConfig::isValid(QString *error) const
 {
     if (devices.isEmpty())
         return fail(error, QStringLiteral("no devices"));
+    const QHostAddress relay(relayAddress);
+    if (hasP2PDevices()
+        && (relay.protocol() != QAbstractSocket::IPv4Protocol || !relay.isLoopback()))
+        return fail(error, QStringLiteral("not a loopback relay address: %1").arg(relayAddress));
     for (int i = 0; i < devices.size(); ++i) {
         const DevSimDevice &device = devices.at(i);
         // The simulator is a test tool: it never listens beyond this machine.

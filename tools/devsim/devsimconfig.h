@@ -4,15 +4,21 @@
 // {
 //   "searchPort": 0,                  UDP port of the LAN search on every device address;
 //                                     0 = a free port, the same on all of them
+//   "relayAddress": "127.0.0.1",      the P2P relay: when a device is a P2P device (13/108 or
+//   "relayPort": 0,                   13/110), the simulator also listens here (loopback only;
+//                                     port 0 = a free port) and hands each relay link to the P2P
+//                                     device whose serial its greeting names; a greeting naming
+//                                     no such serial is refused (-2) and the link closed
 //   "devices": [ {
 //     "address": "127.0.0.2",         loopback only; one address per device for the search
 //     "port": 0,                      TCP port of the device protocol; 0 = a free port
-//     "vendor": 13, "type": 201,      manufacturer code and device type (13/902: recording server)
+//     "vendor": 13, "type": 201,      manufacturer code and device type (13/902: recording server);
+//                                     a log-in on a link whose greeting named other codes is
+//                                     refused (-2) at once, whatever the credentials
 //     "alsoVendor": 14,               a second protocol the device speaks (0 = none): a probe of
 //                                     this code is answered with it in the reply's record; a probe
-//                                     of code 0 or "vendor" with "vendor". Log-ins are taken under
-//                                     either code (the device protocol's HELLO names no protocol
-//                                     the device checks)
+//                                     of code 0 or "vendor" with "vendor". Log-ins are taken after
+//                                     a greeting with either code and the device's type
 //     "claimedAddress": "",           the address the search reply names instead of "address"
 //                                     (any IPv4 address; empty = "address"). Only the reply
 //                                     says it: the device still listens on "address" alone.
@@ -21,6 +27,7 @@
 //                                     at once without sending anything (documentation ranges
 //                                     such as 192.0.2.0/24 may be the machine's own LAN)
 //     "serial": "SN0001", "name": "Lobby", "version": "V2.1.0 build 220301",
+//                                     (a P2P device is reached through the relay by its serial)
 //     "channels": 4,                  1 to 256
 //     "user": "admin", "password": "...",
 //     "mask": "255.0.0.0", "gateway": "127.0.0.1", "dns": "127.0.0.1",
@@ -69,6 +76,14 @@ struct DevSimDevice
     bool keepPushes = true;
 
     bool isRecordingServer() const { return vendor == 13 && type == 902; }
+    // Reached through the P2P relay by its serial.
+    bool isP2P() const { return vendor == 13 && (type == 108 || type == 110); }
+    // Whether a greeting with these codes may log in.
+    bool speaks(int greetingVendor, int greetingType) const
+    {
+        return greetingType == type
+            && (greetingVendor == vendor || (alsoVendor && greetingVendor == alsoVendor));
+    }
     // Whether a LAN-search probe of this manufacturer code (0 = any) gets an answer.
     bool answersProbe(int probeVendor) const
     {
@@ -83,9 +98,14 @@ public:
     static constexpr int MaxChannels = 256;
 
     quint16 searchPort = 0;
+    QString relayAddress = QStringLiteral("127.0.0.1");
+    quint16 relayPort = 0;
     QList<DevSimDevice> devices;
 
-    // False with a reason for a malformed description, an address outside 127.0.0.0/8, a claimed
+    bool hasP2PDevices() const;
+
+    // False with a reason for a malformed description, an address (or relay address) outside
+    // 127.0.0.0/8, a claimed
     // address that is not IPv4 or a channel count outside 1..256 (the reason names the device).
     static bool fromJson(const QByteArray &json, DevSimConfig &config, QString *error);
     static bool fromFile(const QString &path, DevSimConfig &config, QString *error);

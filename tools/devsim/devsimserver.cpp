@@ -49,7 +49,33 @@ bool DevSimServer::listen(QString *error)
         m_servers.append(server);
         m_state.setListening(i, server->serverPort());
     }
-    return bindSearch(error);
+    return listenRelay(error) && bindSearch(error);
+}
+
+bool DevSimServer::listenRelay(QString *error)
+{
+    const QString address = m_state.relayAddress();
+    if (address.isEmpty()) {
+        m_state.setRelayPort(0);
+        return true;
+    }
+    m_relay = new QTcpServer(this);
+    m_relay->setProxy(QNetworkProxy::NoProxy);
+    if (!m_relay->listen(QHostAddress(address), m_state.relayPort())) {
+        if (error)
+            *error = QStringLiteral("cannot listen as the relay on %1:%2: %3")
+                         .arg(address)
+                         .arg(m_state.relayPort())
+                         .arg(m_relay->errorString());
+        return false;
+    }
+    // A relay link belongs to no device until its greeting names one.
+    connect(m_relay, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_relay->nextPendingConnection())
+            new DevSimSession(DevSimSession::RelayLink, socket, m_state, this);
+    });
+    m_state.setRelayPort(m_relay->serverPort());
+    return true;
 }
 
 bool DevSimServer::bindSearch(QString *error)

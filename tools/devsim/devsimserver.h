@@ -24,12 +24,14 @@ public:
 
 private:
     bool bindSearch(QString *error);
+    bool listenRelay(QString *error);
     void acceptLinks(int device);
     void answerProbes(int device);
     void runCommands();
 
     DevSimState &m_state;
     QList<QTcpServer *> m_servers;
+    QTcpServer *m_relay = nullptr;
     QList<QUdpSocket *> m_probeSockets; // null where a device shares an earlier device's address
     QSocketNotifier *m_wake = nullptr;
 };

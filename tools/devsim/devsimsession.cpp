@@ -16,7 +16,8 @@ DevSimSession::DevSimSession(int device, QTcpSocket *socket, DevSimState &state,
     , m_socket(socket)
 {
     m_socket->setParent(this);
-    m_state.linkOpened(m_device);
+    if (m_device != RelayLink)
+        m_state.linkOpened(m_device);
     m_clock.start();
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setTimerType(Qt::PreciseTimer);
@@ -28,7 +29,8 @@ DevSimSession::DevSimSession(int device, QTcpSocket *socket, DevSimState &state,
 
 DevSimSession::~DevSimSession()
 {
-    m_state.linkClosed(m_device);
+    if (m_device != RelayLink)
+        m_state.linkClosed(m_device);
 }
 
 void DevSimSession::drop()
@@ -64,7 +66,7 @@ void DevSimSession::closeAfterAnswers()
 
 void DevSimSession::queue(const QByteArray &frame)
 {
-    const int delay = m_state.device(m_device).answerDelayMs;
+    const int delay = m_device == RelayLink ? 0 : m_state.device(m_device).answerDelayMs;
     m_outgoing.push_back({ m_clock.elapsed() + delay, frame });
     if (m_outgoing.size() == 1)
         sendDue();
@@ -147,16 +149,31 @@ void DevSimSession::handle(const Frame &frame)
 void DevSimSession::handleHello(const Frame &frame)
 {
     Reader in(frame.payload);
-    in.i32(); // manufacturer code
-    in.i32(); // device type
+    const qint32 vendor = in.i32();
+    const qint32 type = in.i32();
     const qint32 flags = in.i32();
     const QByteArray user = in.text(TextWidth);
     const QByteArray password = in.text(TextWidth);
-    const DevSimDevice device = m_state.device(m_device);
+    // Only a greeting through the P2P relay names the device by its serial.
+    const QByteArray serial = in.atEnd() ? QByteArray() : in.text(SerialWidth);
     if (!in.ok() || m_greeted) {
         answer(frame.seq, ResultMalformed);
         return;
     }
+    if (m_device == RelayLink) {
+        const int device = m_state.p2pDevice(serial);
+        if (device < 0) {
+            answer(frame.seq, ResultRefused);
+            closeAfterAnswers();
+            return;
+        }
+        m_device = device;
+        m_state.linkOpened(m_device);
+    }
+    m_state.greeted(m_device, vendor, type);
+    m_greetingVendor = vendor;
+    m_greetingType = type;
+    const DevSimDevice device = m_state.device(m_device);
     if (device.isRecordingServer()) {
         // The recording server takes nothing from a client it does not know.
         const bool known
@@ -179,8 +196,9 @@ void DevSimSession::handleLogin(const Frame &frame)
     const QByteArray password = in.text(TextWidth);
     const DevSimDevice device = m_state.device(m_device);
     m_state.loginTried(m_device);
-    const bool accepted
-        = in.ok() && !device.refuseLogin && user == device.user && password == device.password;
+    // A client that took the device for another kind learns so from its first log-in.
+    const bool accepted = in.ok() && device.speaks(m_greetingVendor, m_greetingType)
+        && !device.refuseLogin && user == device.user && password == device.password;
     m_loggedIn = accepted;
     answer(frame.seq, accepted ? ResultOk : ResultRefused);
 }

@@ -18,6 +18,9 @@ class DevSimSession : public QObject
     Q_OBJECT
 
 public:
+    // The device of a link accepted by the P2P relay, until its greeting names a device.
+    static constexpr int RelayLink = -1;
+
     // Takes the socket over.
     DevSimSession(int device, QTcpSocket *socket, DevSimState &state, QObject *parent);
     ~DevSimSession() override;
@@ -50,7 +53,7 @@ private:
         QByteArray frame;
     };
 
-    const int m_device;
+    int m_device;
     DevSimState &m_state;
     QTcpSocket *m_socket;
     MariskProtocol::FrameReader m_frames;
@@ -58,6 +61,8 @@ private:
     QTimer m_sendTimer; // due time of the head of m_outgoing
     QElapsedTimer m_clock;
     bool m_greeted = false;
+    int m_greetingVendor = 0;
+    int m_greetingType = 0;
     bool m_authenticated = false; // a recording-server link that authenticated in its greeting
     bool m_loggedIn = false;
     bool m_closing = false;

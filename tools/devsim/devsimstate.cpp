@@ -8,7 +8,9 @@
 #include <chrono>
 
 DevSimState::DevSimState(const DevSimConfig &config)
-    : m_searchPort(config.searchPort)
+    : m_relayAddress(config.hasP2PDevices() ? config.relayAddress : QString())
+    , m_searchPort(config.searchPort)
+    , m_relayPort(config.relayPort)
 {
     for (const DevSimDevice &device : config.devices) {
         Device entry;
@@ -56,6 +58,29 @@ void DevSimState::setSearchPort(quint16 port)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_searchPort = port;
+}
+
+quint16 DevSimState::relayPort() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_relayPort;
+}
+
+void DevSimState::setRelayPort(quint16 port)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_relayPort = port;
+}
+
+int DevSimState::p2pDevice(const QByteArray &serial) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (int i = 0; i < m_devices.size(); ++i) {
+        const DevSimDevice &device = m_devices.at(i).config;
+        if (device.isP2P() && !serial.isEmpty() && device.serial == serial)
+            return i;
+    }
+    return -1;
 }
 
 void DevSimState::setListening(int index, quint16 port)
@@ -154,6 +179,18 @@ int DevSimState::loginAttempts(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_devices.value(index).loginAttempts;
+}
+
+void DevSimState::greeted(int index, int vendor, int type)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].greetings.append({ vendor, type });
+}
+
+QList<QPair<int, int>> DevSimState::greetings(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).greetings;
 }
 
 void DevSimState::post(std::function<void(DevSimServer &)> command)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 
 #include <condition_variable>
 #include <deque>
@@ -43,6 +44,12 @@ public:
     void changeDevice(int index, const std::function<void(DevSimDevice &)> &change);
     quint16 searchPort() const;
     void setSearchPort(quint16 port);
+    // Empty when no device is a P2P device: then there is no relay.
+    QString relayAddress() const { return m_relayAddress; }
+    quint16 relayPort() const;
+    void setRelayPort(quint16 port);
+    // The P2P device with this serial, or -1.
+    int p2pDevice(const QByteArray &serial) const;
     void setListening(int index, quint16 port); // fills the network record's defaults too
 
     DT_DEVICE_NET_PARAM netParam(int index) const;
@@ -58,6 +65,9 @@ public:
     int linksOpened(int index) const;
     void loginTried(int index);
     int loginAttempts(int index) const;
+    // (manufacturer code, device type) of every greeting the device received, in arrival order.
+    void greeted(int index, int vendor, int type);
+    QList<QPair<int, int>> greetings(int index) const;
 
     // Commands run on the simulator's thread, which wakes on wakeFd().
     void post(std::function<void(DevSimServer &)> command);
@@ -80,12 +90,15 @@ private:
         int openLinks = 0;
         int linksOpened = 0;
         int loginAttempts = 0;
+        QList<QPair<int, int>> greetings;
     };
 
+    const QString m_relayAddress;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     QList<Device> m_devices;
     quint16 m_searchPort = 0;
+    quint16 m_relayPort = 0;
     std::deque<std::function<void(DevSimServer &)>> m_commands;
     int m_pipe[2] = { -1, -1 };
     bool m_startDone = false;

@@ -70,6 +70,8 @@ int main(int argc, char **argv)
             << device.vendor << " type " << device.type << "\n";
     }
     out << "search port " << sim.searchPort() << " targets " << sim.searchTargets() << "\n";
+    if (sim.relayPort() != 0)
+        out << "P2P relay " << config.relayAddress << " port " << sim.relayPort() << "\n";
     out.flush();
 
     std::signal(SIGINT, onSignal);

@@ -2,10 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CAddComplete</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Configuring your system...&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Ihr System wird eingerichtet...&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Setting up storage and adding cameras...</source>
+        <translation>Speicher wird eingerichtet und Kameras werden hinzugefügt...</translation>
+    </message>
+    <message>
+        <source>Database error, add a device failure!</source>
+        <translation>Datenbankfehler, das Gerät konnte nicht hinzugefügt werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Your devices are ready to use&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Ihre Geräte sind einsatzbereit&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>You have now successfully added %1 device(s) %2 channel(s) to your system. Maximum %3 channels can be added.</source>
+        <translation>Sie haben Ihrem System erfolgreich %1 Gerät(e) mit %2 Kanal/Kanälen hinzugefügt. Es können höchstens %3 Kanäle hinzugefügt werden.</translation>
+    </message>
+</context>
+<context>
     <name>CAddHardware</name>
     <message>
         <source>Add Hardware</source>
         <translation>Hardware hinzufügen</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Tips: P2P IPC and P2P NVR enter device username and password ,New P2P IPC and New P2P NVR enter Platform username and password</source>
+        <translation>Hinweis: Bei P2P IPC und P2P NVR geben Sie Benutzername und Passwort des Geräts ein, bei New P2P IPC und New P2P NVR Benutzername und Passwort der Plattform</translation>
+    </message>
+</context>
+<context>
+    <name>CAddType</name>
+    <message>
+        <source>How do you want to add new hardware?</source>
+        <translation>Wie möchten Sie neue Hardware hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Scan for hardware</source>
+        <translation>Nach Hardware suchen</translation>
+    </message>
+    <message>
+        <source>Orvane will Scan your network for available hardware. You can extend the scan to include other networks. When the scan is complete, select which hardware you want to add.</source>
+        <translation>Orvane durchsucht Ihr Netzwerk nach verfügbarer Hardware. Sie können die Suche auf weitere Netzwerke ausdehnen. Wählen Sie nach der Suche aus, welche Hardware Sie hinzufügen möchten.</translation>
+    </message>
+    <message>
+        <source>Manually specify the hardware to add</source>
+        <translation>Hinzuzufügende Hardware selbst angeben</translation>
+    </message>
+    <message>
+        <source>Use this option if you know the Device address or domain name of the hardware you want to add. You can either type the Device address or domain name manually.</source>
+        <translation>Wählen Sie diese Möglichkeit, wenn Sie die Geräteadresse oder den Domänennamen der hinzuzufügenden Hardware kennen. Sie können die Geräteadresse oder den Domänennamen von Hand eingeben.</translation>
     </message>
 </context>
 <context>
@@ -91,6 +161,40 @@
     <message>
         <source>       Incorrect user name or password</source>
         <translation>       Falscher Benutzername oder falsches Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>CCheckRow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Angehalten</translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation>  Gerät ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation>  Gerät wurde mehrfach eingegeben</translation>
     </message>
 </context>
 <context>
@@ -346,6 +450,142 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CManualAddDevice</name>
+    <message>
+        <source>Device Address</source>
+        <translation>Geräteadresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Add Hardware Devices</source>
+        <translation>Hardwaregeräte hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add P2P Devices</source>
+        <translation>P2P-Geräte hinzufügen</translation>
+    </message>
+    <message>
+        <source>Type IP addresses</source>
+        <translation>IP-Adressen eingeben</translation>
+    </message>
+    <message>
+        <source>Type the IP addresses of the hardware you want to add to your system or import the information from a comma separated values(CSV) file. You can speed up the scanning process by selecting the manufacturer(s) of the devices you want to add.</source>
+        <translation>Geben Sie die IP-Adressen der Hardware ein, die Sie Ihrem System hinzufügen möchten, oder importieren Sie die Angaben aus einer CSV-Datei (kommagetrennte Werte). Sie können die Suche beschleunigen, indem Sie die Hersteller der hinzuzufügenden Geräte auswählen.</translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckDevice</name>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Verifying connection to hardware...</source>
+        <translation>Verbindung zur Hardware wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Hardware Devices</source>
+        <translation>Hardwaregeräte</translation>
+    </message>
+    <message>
+        <source>P2P Devices</source>
+        <translation>P2P-Geräte</translation>
+    </message>
+    <message>
+        <source>Verifying process completed.</source>
+        <translation>Prüfung abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Orvane is searching for compatible hardware on the specified IP addresses.</source>
+        <translation>Orvane sucht unter den angegebenen IP-Adressen nach kompatibler Hardware.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation>%1 von %2 Gerät(en) werden Ihrem System hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckModel</name>
+    <message>
+        <source>Unable to connect.Check user name and password before you try again</source>
+        <translation>Keine Verbindung möglich. Prüfen Sie Benutzername und Passwort, bevor Sie es erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>CManualTableModel</name>
+    <message>
+        <source>Auto-detect</source>
+        <translation>Automatisch erkennen</translation>
+    </message>
+    <message>
+        <source>onvif IPC</source>
+        <translation>onvif IPC</translation>
+    </message>
+    <message>
+        <source>Daltrex IPC</source>
+        <translation>Daltrex IPC</translation>
+    </message>
+    <message>
+        <source>Daltrex DVR</source>
+        <translation>Daltrex DVR</translation>
+    </message>
+    <message>
+        <source>Daltrex NVR</source>
+        <translation>Daltrex NVR</translation>
+    </message>
+    <message>
+        <source>Daltrex HVR</source>
+        <translation>Daltrex HVR</translation>
+    </message>
+    <message>
+        <source>Daltrex Fisheye</source>
+        <translation>Daltrex Fisheye</translation>
+    </message>
+</context>
+<context>
     <name>CManufacturer</name>
     <message>
         <source>All manufacturers</source>
@@ -457,6 +697,63 @@ zum Beispiel 80,8080-8090,81.</translation>
     <message>
         <source>Modification fails</source>
         <translation>Änderung fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckModel</name>
+    <message>
+        <source>Unable to connect.</source>
+        <translation>Keine Verbindung möglich.</translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>CP2PTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Treiber</translation>
     </message>
 </context>
 <context>

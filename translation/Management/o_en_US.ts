@@ -2,9 +2,79 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CAddComplete</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Configuring your system...&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting up storage and adding cameras...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, add a device failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; color:#3E6C8C;&quot;&gt;Your devices are ready to use&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have now successfully added %1 device(s) %2 channel(s) to your system. Maximum %3 channels can be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CAddHardware</name>
     <message>
         <source>Add Hardware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips: P2P IPC and P2P NVR enter device username and password ,New P2P IPC and New P2P NVR enter Platform username and password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CAddType</name>
+    <message>
+        <source>How do you want to add new hardware?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for hardware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane will Scan your network for available hardware. You can extend the scan to include other networks. When the scan is complete, select which hardware you want to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually specify the hardware to add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use this option if you know the Device address or domain name of the hardware you want to add. You can either type the Device address or domain name manually.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -90,6 +160,40 @@
     </message>
     <message>
         <source>       Incorrect user name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCheckRow</name>
+    <message>
+        <source>Connecting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -341,6 +445,142 @@ example 80,8080-8090,81.</source>
     </message>
 </context>
 <context>
+    <name>CManualAddDevice</name>
+    <message>
+        <source>Device Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Hardware Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add P2P Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type IP addresses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the IP addresses of the hardware you want to add to your system or import the information from a comma separated values(CSV) file. You can speed up the scanning process by selecting the manufacturer(s) of the devices you want to add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckDevice</name>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying connection to hardware...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hardware Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying process completed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orvane is searching for compatible hardware on the specified IP addresses.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 device(s) will be added to your system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManualCheckModel</name>
+    <message>
+        <source>Unable to connect.Check user name and password before you try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CManualTableModel</name>
+    <message>
+        <source>Auto-detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>onvif IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex IPC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex DVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex NVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex HVR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daltrex Fisheye</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CManufacturer</name>
     <message>
         <source>All manufacturers</source>
@@ -451,6 +691,63 @@ example 80,8080-8090,81.</source>
     </message>
     <message>
         <source>Modification fails</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckModel</name>
+    <message>
+        <source>Unable to connect.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CP2PCheckTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CP2PTable</name>
+    <message>
+        <source>Serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Driver</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

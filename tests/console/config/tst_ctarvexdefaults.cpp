@@ -1,6 +1,7 @@
 #include "ctarvexdefaults.h"
 
 #include "cpasswordsettings.h"
+#include "p2prelayhost.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -28,6 +29,41 @@ private slots:
         QVERIFY(!defaults.sqlPassword().isEmpty());
         QCOMPARE(defaults.sqlName(), QStringLiteral("velmora"));
         QCOMPARE(defaults.sqlEngine(), QString());
+        // No P2P credentials leave the machine until an operator names a relay.
+        QCOMPARE(defaults.p2pHost(), QStringLiteral("127.0.0.1"));
+    }
+
+    // The console's own setting names the relay; where it names none, the shipped default holds.
+    void relayHost_data()
+    {
+        QTest::addColumn<QVariant>("configured"); // invalid: no key in TarvexConfig.ini
+        QTest::addColumn<QVariant>("shipped"); // invalid: no defaults file
+        QTest::addColumn<QString>("host");
+        QTest::newRow("setting") << QVariant(QStringLiteral("relay.example.net"))
+                                 << QVariant(QStringLiteral("127.0.0.1"))
+                                 << QStringLiteral("relay.example.net");
+        QTest::newRow("no setting")
+            << QVariant() << QVariant(QStringLiteral("127.0.0.1")) << QStringLiteral("127.0.0.1");
+        QTest::newRow("empty setting")
+            << QVariant(QStringLiteral(" ")) << QVariant(QStringLiteral("127.0.0.5"))
+            << QStringLiteral("127.0.0.5");
+        QTest::newRow("no defaults file") << QVariant() << QVariant() << QString();
+    }
+    void relayHost()
+    {
+        QFETCH(QVariant, configured);
+        QFETCH(QVariant, shipped);
+        QFETCH(QString, host);
+        TestSupport::TempDataRoot root;
+        const QString configPath = root.filePath(QStringLiteral("TarvexConfig.ini"));
+        const QString defaultsPath = root.filePath(QStringLiteral("TarvexDefaults.ini"));
+        if (configured.isValid())
+            QSettings(configPath, QSettings::IniFormat)
+                .setValue(QStringLiteral("P2P/HOST"), configured);
+        if (shipped.isValid())
+            QSettings(defaultsPath, QSettings::IniFormat)
+                .setValue(QStringLiteral("P2P/HOST"), shipped);
+        QCOMPARE(p2pRelayHost(configPath, defaultsPath), host);
     }
 
     // A deployment may seal its passwords in the defaults file too.

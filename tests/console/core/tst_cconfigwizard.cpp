@@ -20,15 +20,20 @@ void TestCConfigWizard::pressOnPanel_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("held");
     QTest::addColumn<QString>("wizard"); // empty: nothing runs
+    QTest::addColumn<QString>("close"); // the button that closes the wizard, or "Escape"
     const int left = Qt::LeftButton;
     const int right = Qt::RightButton;
-    QTest::newRow("hardware") << "Hardware" << left << 0 << "CAddHardware";
-    QTest::newRow("storage") << "storage" << left << 0 << "CSetCamera";
-    QTest::newRow("user") << "user" << left << 0 << "CAddUser";
-    QTest::newRow("right press") << "Hardware" << right << 0 << QString();
-    QTest::newRow("left with right held") << "user" << left << right << QString();
-    QTest::newRow("information panel") << "lbUp" << left << 0 << QString();
-    QTest::newRow("tutorials button") << "btnViewT" << left << 0 << QString();
+    // The hardware wizard opens on its type page, which shows no button row.
+    QTest::newRow("hardware") << "Hardware" << left << 0 << "CAddHardware"
+                              << "Escape";
+    QTest::newRow("storage") << "storage" << left << 0 << "CSetCamera"
+                             << "Cancel";
+    QTest::newRow("user") << "user" << left << 0 << "CAddUser"
+                          << "Cancel";
+    QTest::newRow("right press") << "Hardware" << right << 0 << QString() << QString();
+    QTest::newRow("left with right held") << "user" << left << right << QString() << QString();
+    QTest::newRow("information panel") << "lbUp" << left << 0 << QString() << QString();
+    QTest::newRow("tutorials button") << "btnViewT" << left << 0 << QString() << QString();
 }
 
 void TestCConfigWizard::pressOnPanel()
@@ -37,12 +42,16 @@ void TestCConfigWizard::pressOnPanel()
     QFETCH(int, button);
     QFETCH(int, held);
     QFETCH(QString, wizard);
+    QFETCH(QString, close);
     CConfigWizard page;
     page.show();
     QSignalSpy changed(&page, &CConfigWizard::dataChange);
     TestSupport::ModalResponder responder;
-    if (!wizard.isEmpty())
-        responder.pressButton("Cancel"); // a wizard cancelled at once still reports a change
+    // A wizard closed at once still reports a change.
+    if (close == QLatin1String("Escape"))
+        responder.handleWith([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    else if (!wizard.isEmpty())
+        responder.pressButton(close);
 
     auto *target = page.findChild<QWidget *>(panel);
     QVERIFY(target);

@@ -32,7 +32,8 @@ protected:
     DT_DEVICE_PARAM storedDevice(const QString &key);
     QList<DT_CHANNEL_PARAM> storedChannels(const QString &deviceKey);
 
-private slots:
+    // A test with more to do per case declares its own init and cleanup slots, which call these.
+protected slots:
     void init();
     void cleanup();
 

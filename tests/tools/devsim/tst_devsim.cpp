@@ -26,8 +26,12 @@ class WireClient
 public:
     bool connectTo(const DevSim &sim, int device)
     {
+        return connectTo(sim.address(device), sim.port(device));
+    }
+    bool connectTo(const QString &address, quint16 port)
+    {
         m_socket.setProxy(QNetworkProxy::NoProxy);
-        m_socket.connectToHost(sim.address(device), sim.port(device));
+        m_socket.connectToHost(address, port);
         return m_socket.waitForConnected(3000);
     }
     void send(quint16 op, quint32 seq, const QByteArray &payload)
@@ -127,6 +131,10 @@ private slots:
         QTest::newRow("claimed address not IPv4")
             << QByteArray(R"({"devices":[{"claimedAddress":"lobby.example"}]})") << false;
         QTest::newRow("not JSON") << QByteArray("devices=1") << false;
+        QTest::newRow("relay not loopback")
+            << QByteArray(R"({"relayAddress":"10.1.2.3","devices":[{"type":108}]})") << false;
+        QTest::newRow("relay port out of range")
+            << QByteArray(R"({"relayPort":70000,"devices":[{"type":108}]})") << false;
     }
 
     void description()
@@ -386,6 +394,93 @@ private slots:
         login.text("admin", TextWidth).text("pw", TextWidth);
         QCOMPARE(client.answer(OpLogin, 2, login.data()), 0);
         QCOMPARE(sim.loginAttempts(0), 1);
+    }
+
+    void loginNeedsTheGreetedKind_data()
+    {
+        QTest::addColumn<int>("alsoVendor");
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("result");
+        QTest::newRow("own codes") << 0 << 13 << 201 << 0;
+        QTest::newRow("other type") << 0 << 13 << 101 << -2;
+        QTest::newRow("other protocol") << 0 << 14 << 201 << -2;
+        QTest::newRow("second protocol") << 14 << 14 << 201 << 0;
+        QTest::newRow("second protocol, other type") << 14 << 14 << 208 << -2;
+    }
+
+    // A log-in after a greeting that named another kind of device is refused at once, whatever
+    // the credentials; the device keeps what each greeting named.
+    void loginNeedsTheGreetedKind()
+    {
+        QFETCH(int, alsoVendor);
+        QFETCH(int, vendor);
+        QFETCH(int, type);
+        QFETCH(int, result);
+        DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
+        device.alsoVendor = alsoVendor;
+        device.password = "pw";
+        DevSim sim({ device });
+        QVERIFY(sim.start());
+        WireClient client;
+        QVERIFY(client.connectTo(sim, 0));
+        QCOMPARE(client.answer(OpHello, 1, hello(type, 0, QByteArray(), QByteArray(), vendor)), 0);
+        Writer login;
+        login.text("admin", TextWidth).text("pw", TextWidth);
+        QCOMPARE(client.answer(OpLogin, 2, login.data()), result);
+        QCOMPARE(sim.greetings(0), (QList<QPair<int, int>> { { vendor, type } }));
+    }
+
+    void relayHandsLinksOnBySerial_data()
+    {
+        QTest::addColumn<QByteArray>("serial");
+        QTest::addColumn<int>("device"); // -1: none
+        QTest::newRow("camera") << QByteArray("P2P-CAM") << 1;
+        QTest::newRow("recorder") << QByteArray("P2P-NVR") << 2;
+        QTest::newRow("unknown serial") << QByteArray("P2P-NONE") << -1;
+        QTest::newRow("serial of an addressed device") << QByteArray("SN-127.0.0.2") << -1;
+    }
+
+    // The relay hands a link to the P2P device its greeting names by serial; an unknown serial
+    // is refused and the link closed.
+    void relayHandsLinksOnBySerial()
+    {
+        QFETCH(QByteArray, serial);
+        QFETCH(int, device);
+        DevSimDevice camera = TestSupport::simulatedCamera("127.0.0.3");
+        camera.type = 108;
+        camera.serial = "P2P-CAM";
+        DevSimDevice recorder = TestSupport::simulatedCamera("127.0.0.4");
+        recorder.type = 110;
+        recorder.serial = "P2P-NVR";
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2"), camera, recorder });
+        QVERIFY(sim.start());
+        QVERIFY(sim.relayPort() != 0);
+        WireClient client;
+        QVERIFY(client.connectTo(QStringLiteral("127.0.0.1"), sim.relayPort()));
+        const int type = device == 2 ? 110 : 108;
+        Writer greeting;
+        greeting.raw(hello(type, 0, QByteArray(), QByteArray())).text(serial, SerialWidth);
+        QCOMPARE(client.answer(OpHello, 1, greeting.data()), device < 0 ? -2 : 0);
+        if (device < 0) {
+            QVERIFY(client.closedByPeer());
+            for (int i = 0; i < sim.deviceCount(); ++i)
+                QVERIFY(sim.greetings(i).isEmpty());
+            return;
+        }
+        Writer login;
+        login.text("admin", TextWidth).text("s3cret", TextWidth);
+        QCOMPARE(client.answer(OpLogin, 2, login.data()), 0);
+        QCOMPARE(sim.greetings(device), (QList<QPair<int, int>> { { 13, type } }));
+        QCOMPARE(sim.openLinks(device), 1);
+    }
+
+    // Without a P2P device there is no relay.
+    void noRelayWithoutP2PDevices()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        QCOMPARE(sim.relayPort(), quint16(0));
     }
 };
 
