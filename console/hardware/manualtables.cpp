@@ -97,6 +97,22 @@ void insertRow(QVBoxLayout *content, QWidget *row, int index)
 {
     row->setObjectName(QStringLiteral("AutoTableModel"));
     content->insertWidget(index, row);
+    // Rows are made without a parent and placed here afterwards, so Qt's focus chain would
+    // follow the moment each row came into the window: Tab left a row for the scroll area.
+    // Chain the fields as they stand, row after row.
+    QWidget *previous = nullptr;
+    for (int i = 0; i < content->count(); ++i) {
+        QWidget *shown = content->itemAt(i)->widget();
+        QLayout *fields = shown ? shown->layout() : nullptr;
+        for (int j = 0; fields && j < fields->count(); ++j) {
+            QWidget *field = fields->itemAt(j)->widget();
+            if (!field || !(field->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, field);
+            previous = field;
+        }
+    }
 }
 
 namespace {

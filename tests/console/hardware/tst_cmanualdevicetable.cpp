@@ -15,6 +15,7 @@
 #include "simdevices.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -97,6 +98,51 @@ private slots:
         QCOMPARE(entry.table.entryRowCount(), 2);
         focusKey(&entry.table, 1);
         QCOMPARE(entry.table.entryRowCount(), 3);
+    }
+
+    // Tab walks a row's fields in the order they stand, then on into the next row, in both entry
+    // tables: rows are made parentless and placed later, so Qt's own order would follow the
+    // moment each row came into the window instead.
+    void tabWalksTheRowsInOrder_data()
+    {
+        QTest::addColumn<bool>("p2p");
+        QTest::addColumn<QStringList>("walk");
+        QTest::newRow("address") << false
+                                 << QStringList { "0:edtHeadPort", "0:edtHeadUser", "0:edtHeadPass",
+                                        "0:edtChnCount", "0:edtHeadType", "1:edtHeadIP",
+                                        "1:edtHeadPort" };
+        QTest::newRow("P2P") << true
+                             << QStringList { "0:edtHeadUser", "0:edtHeadPass", "0:edtHeadType",
+                                    "1:edtP2PNo", "1:edtHeadUser" };
+    }
+
+    void tabWalksTheRowsInOrder()
+    {
+        QFETCH(bool, p2p);
+        QFETCH(QStringList, walk);
+        AddressEntries address;
+        EntryTable<CP2PTable> serials;
+        QWidget *table = p2p ? static_cast<QWidget *>(&serials.table) : &address.table;
+        table->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(table));
+        auto *key = part<QLineEdit>(table, 0, p2p ? "edtP2PNo" : "edtHeadIP");
+        QVERIFY(key);
+        key->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(rows(table).size(), 2);
+        // The new row shows once the event loop has run, as it has by the user's next key.
+        QTRY_VERIFY(part<QLineEdit>(table, 1, p2p ? "edtP2PNo" : "edtHeadIP")->isVisible());
+        QStringList walked;
+        for (int i = 0; i < walk.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            const QList<QWidget *> all = rows(table);
+            int at = -1;
+            for (int r = 0; r < all.size(); ++r)
+                if (all.at(r)->isAncestorOf(focus))
+                    at = r;
+            walked << QStringLiteral("%1:%2").arg(at).arg(focus ? focus->objectName() : QString());
+        }
+        QCOMPARE(walked, walk);
     }
 
     // Whether the entry page may go on after the rows were typed in order, field by field.
