@@ -207,8 +207,8 @@ typedef int (*MariskAlarmCallback)(int a, int b, int c, void *user);
 
 // Opens the live view of the channel. 0, or a negative result (the device's refusal, a stream
 // of that kind already open for `channel`).
-MARISK_EXPORT int DtOpenRealplay(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel,
-    MariskFrameCallback callback, void *user);
+MARISK_EXPORT int DtOpenRealplay(
+    DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, MariskFrameCallback callback, void *user);
 // Closes it. Safe for a channel, connection or context that never had one open (then -1 and
 // nothing happens).
 MARISK_EXPORT int DtCloseRealplay(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel);
@@ -274,6 +274,9 @@ MARISK_EXPORT int DtStopDownloadPicture(DEVICE_CONTEXT *context);
 MARISK_EXPORT int DtDownloadPicture2(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2);
 
 // ---- For tests ----
+// The calls of the Streams, Alarms and events, and Device commands sections are counted and
+// observed with the calls of mariskmodules.h (MariskTest_CallCount, MariskTest_SetObserver; the
+// id passed to the observer is 0).
 
 // Threads of the layer started and not yet joined.
 MARISK_EXPORT int Marisk_LiveThreads(void);
@@ -284,15 +287,6 @@ MARISK_EXPORT long long Marisk_DroppedFrames(void);
 // MEDIA frames dropped because no open stream of the link had their id or they were shorter
 // than their header, since the start.
 MARISK_EXPORT long long Marisk_MalformedMedia(void);
-
-// Calls of the stream, alarm, event, command and picture calls above, by name ("DtOpenRealplay"),
-// since the last reset; every call counts, also the refused ones.
-MARISK_EXPORT int MariskTest_CallCount(const char *name);
-MARISK_EXPORT void MariskTest_ResetCounts(void);
-// Runs after each of those calls, on the calling thread, with the call's name and result (a test
-// may block there); null removes it.
-typedef void (*MariskTestObserver)(const char *name, int result, void *user);
-MARISK_EXPORT void MariskTest_SetObserver(MariskTestObserver observer, void *user);
 
 // A connection's reader holds at most this many bytes read ahead (read from the link and not yet
 // cut into frames and handed on), or one whole frame when a frame is larger; the rest waits in
