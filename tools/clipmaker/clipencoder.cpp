@@ -205,6 +205,11 @@ bool checkClip(const ClipSpec &spec, const MediaClip &clip, QString *error)
         return fail(error,
             QStringLiteral("the stream does not start as %1")
                 .arg(MediaClip::codecName(spec.codec)));
+    if (clip.pictureSize() != spec.size)
+        return fail(error,
+            QStringLiteral("the parameter sets do not give %1x%2")
+                .arg(spec.size.width())
+                .arg(spec.size.height()));
     const bool h265 = spec.codec == MediaClip::Codec::H265;
     const QList<int> leading
         = h265 ? QList<int> { H265Vps, H265Sps, H265Pps } : QList<int> { H264Sps, H264Pps };

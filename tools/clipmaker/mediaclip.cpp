@@ -6,6 +6,9 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool fail(QString *error, const QString &reason)
@@ -16,6 +19,155 @@ bool fail(QString *error, const QString &reason)
 }
 
 constexpr int RecordHeader = 8;
+
+// Reads the bits of a NAL unit's payload with its emulation-prevention bytes (00 00 03) taken
+// out; a read past the end leaves ok() false.
+class BitReader
+{
+public:
+    BitReader(const quint8 *data, qsizetype size)
+    {
+        int zeros = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (zeros >= 2 && data[i] == 3) {
+                zeros = 0;
+                continue;
+            }
+            zeros = data[i] == 0 ? zeros + 1 : 0;
+            m_bytes.append(char(data[i]));
+        }
+    }
+    quint32 bits(int count)
+    {
+        quint32 value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (m_pos >= qint64(m_bytes.size()) * 8) {
+                m_ok = false;
+                return 0;
+            }
+            const int bit = (quint8(m_bytes.at(qsizetype(m_pos / 8))) >> (7 - m_pos % 8)) & 1;
+            value = (value << 1) | quint32(bit);
+            ++m_pos;
+        }
+        return value;
+    }
+    // Exp-Golomb code, as the parameter sets use for most fields.
+    quint32 ue()
+    {
+        int leadingZeros = 0;
+        while (m_ok && bits(1) == 0) {
+            if (++leadingZeros > 31) {
+                m_ok = false;
+                return 0;
+            }
+        }
+        return leadingZeros ? (1u << leadingZeros) - 1 + bits(leadingZeros) : 0;
+    }
+    void skip(int count) { bits(count); }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+    bool m_ok = true;
+};
+
+QSize h264Size(BitReader &in)
+{
+    const quint32 profile = in.bits(8);
+    in.skip(16); // constraint flags, level
+    in.ue(); // seq_parameter_set_id
+    quint32 chromaFormat = 1;
+    static constexpr quint32 HighProfiles[]
+        = { 100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135 };
+    if (std::find(std::begin(HighProfiles), std::end(HighProfiles), profile)
+        != std::end(HighProfiles)) {
+        chromaFormat = in.ue();
+        if (chromaFormat == 3)
+            in.skip(1);
+        in.ue(); // bit depths
+        in.ue();
+        in.skip(1);
+        if (in.bits(1))
+            return QSize(); // scaling matrices: not in our streams
+    }
+    in.ue(); // log2_max_frame_num
+    const quint32 pocType = in.ue();
+    if (pocType == 0) {
+        in.ue();
+    } else if (pocType == 1) {
+        in.skip(1);
+        in.ue();
+        in.ue();
+        const quint32 cycle = in.ue();
+        for (quint32 i = 0; i < cycle && in.ok(); ++i)
+            in.ue();
+    }
+    in.ue(); // max_num_ref_frames
+    in.skip(1);
+    const quint32 widthInMbs = in.ue() + 1;
+    const quint32 heightInMapUnits = in.ue() + 1;
+    const quint32 frameMbsOnly = in.bits(1);
+    if (!frameMbsOnly)
+        in.skip(1);
+    in.skip(1); // direct_8x8_inference
+    quint32 crop[4] = {};
+    if (in.bits(1)) {
+        for (quint32 &edge : crop)
+            edge = in.ue();
+    }
+    if (!in.ok())
+        return QSize();
+    const quint32 cropX = chromaFormat == 1 || chromaFormat == 2 ? 2 : 1;
+    const quint32 cropY = (chromaFormat == 1 ? 2 : 1) * (2 - frameMbsOnly);
+    const qint64 width = qint64(widthInMbs) * 16 - cropX * (crop[0] + crop[1]);
+    const qint64 height
+        = qint64(heightInMapUnits) * 16 * (2 - frameMbsOnly) - cropY * (crop[2] + crop[3]);
+    return width > 0 && height > 0 && width <= 16384 && height <= 16384
+        ? QSize(int(width), int(height))
+        : QSize();
+}
+
+QSize h265Size(BitReader &in)
+{
+    in.skip(4); // sps_video_parameter_set_id
+    const quint32 subLayers = in.bits(3);
+    in.skip(1);
+    // profile_tier_level: the general part, then the sub-layer flags and parts
+    in.skip(2 + 1 + 5 + 32 + 4 + 43 + 1 + 8);
+    bool profilePresent[8] = {};
+    bool levelPresent[8] = {};
+    for (quint32 i = 0; i < subLayers; ++i) {
+        profilePresent[i] = in.bits(1);
+        levelPresent[i] = in.bits(1);
+    }
+    if (subLayers > 0)
+        in.skip(2 * int(8 - subLayers));
+    for (quint32 i = 0; i < subLayers; ++i) {
+        if (profilePresent[i])
+            in.skip(88);
+        if (levelPresent[i])
+            in.skip(8);
+    }
+    in.ue(); // sps_seq_parameter_set_id
+    const quint32 chromaFormat = in.ue();
+    if (chromaFormat == 3)
+        in.skip(1);
+    const quint32 width = in.ue();
+    const quint32 height = in.ue();
+    quint32 crop[4] = {};
+    if (in.bits(1)) {
+        for (quint32 &edge : crop)
+            edge = in.ue();
+    }
+    if (!in.ok())
+        return QSize();
+    const quint32 cropX = chromaFormat == 1 || chromaFormat == 2 ? 2 : 1;
+    const quint32 cropY = chromaFormat == 1 ? 2 : 1;
+    const qint64 w = qint64(width) - cropX * qint64(crop[0] + crop[1]);
+    const qint64 h = qint64(height) - cropY * qint64(crop[2] + crop[3]);
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384 ? QSize(int(w), int(h)) : QSize();
+}
 
 } // namespace
 
@@ -76,6 +228,29 @@ bool MediaClip::save(const QString &path, QString *error) const
 MediaClip::Codec MediaClip::codec() const
 {
     return m_frames.isEmpty() ? Codec::Unknown : detect(m_frames.first().data);
+}
+
+QSize MediaClip::pictureSize() const
+{
+    return m_frames.isEmpty() ? QSize() : pictureSize(m_frames.first().data, codec());
+}
+
+QSize MediaClip::pictureSize(const QByteArray &annexB, Codec codec)
+{
+    const bool h265 = codec == Codec::H265;
+    const int spsType = h265 ? 33 : 7;
+    const int headerBytes = h265 ? 2 : 1;
+    for (const Unit &unit : units(annexB, codec)) {
+        if (codec == Codec::Unknown || unit.type != spsType)
+            continue;
+        const qsizetype payload = unit.offset + unit.startCode + headerBytes;
+        const qsizetype end = unit.offset + unit.size;
+        if (payload >= end)
+            return QSize();
+        BitReader in(reinterpret_cast<const quint8 *>(annexB.constData()) + payload, end - payload);
+        return h265 ? h265Size(in) : h264Size(in);
+    }
+    return QSize();
 }
 
 qint64 MediaClip::totalBytes() const

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class MediaClip
@@ -58,6 +59,10 @@ public:
     qint64 totalBytes() const;
     // The plain Annex B stream: every access unit in order.
     QByteArray annexB() const;
+    // The picture size the first sequence parameter set gives (cropping applied); empty when the
+    // clip holds none that reads.
+    QSize pictureSize() const;
+    static QSize pictureSize(const QByteArray &annexB, Codec codec);
     // The codec's media-header code (0x60 H.264, 0x96 H.265), 0 for an unknown codec.
     int codecCode() const { return codeOf(codec()); }
 

@@ -1,6 +1,7 @@
 // The clip reader against the clips the build made and against damaged files: what the
 // simulator and the tests expect is read through it, so it must refuse what it cannot read.
 
+#include "clipencoder.h"
 #include "mediaclip.h"
 #include "testmain.h"
 
@@ -38,6 +39,8 @@ private slots:
     void units_data();
     void units();
     void saveLoadRoundTrip();
+    void otherSizes_data();
+    void otherSizes();
 };
 
 void TestMediaClip::builtClips_data()
@@ -59,6 +62,7 @@ void TestMediaClip::builtClips()
     QVERIFY2(clip.load(MediaClip::clipPath(codec), &error), qPrintable(error));
     QCOMPARE(clip.codec(), codec);
     QCOMPARE(clip.frameCount(), 100);
+    QCOMPARE(clip.pictureSize(), QSize(320, 240));
     for (int index = 0; index < clip.frameCount(); ++index) {
         bool idr = false;
         for (const MediaClip::Unit &unit : MediaClip::units(clip.frame(index).data, codec))
@@ -163,6 +167,34 @@ void TestMediaClip::saveLoadRoundTrip()
     QVERIFY(reread.frame(0).key);
     QVERIFY(!reread.frame(1).key);
     QCOMPARE(reread.codec(), MediaClip::Codec::H264);
+}
+
+void TestMediaClip::otherSizes_data()
+{
+    QTest::addColumn<MediaClip::Codec>("codec");
+    QTest::addColumn<QSize>("size");
+    // 720 and 200 are no multiple of the coding block: the parameter sets crop.
+    QTest::newRow("h264 1280x720") << MediaClip::Codec::H264 << QSize(1280, 720);
+    QTest::newRow("h265 1280x720") << MediaClip::Codec::H265 << QSize(1280, 720);
+    QTest::newRow("h264 168x200") << MediaClip::Codec::H264 << QSize(168, 200);
+    QTest::newRow("h265 168x200") << MediaClip::Codec::H265 << QSize(168, 200);
+}
+
+// The benchmark's larger clips come from the same encoder and read back their size.
+void TestMediaClip::otherSizes()
+{
+    QFETCH(MediaClip::Codec, codec);
+    QFETCH(QSize, size);
+    ClipSpec spec;
+    spec.codec = codec;
+    spec.size = size;
+    spec.frames = 5;
+    spec.keyInterval = 2;
+    MediaClip clip;
+    QString error;
+    QVERIFY2(encodeClip(spec, clip, &error), qPrintable(error));
+    QVERIFY2(checkClip(spec, clip, &error), qPrintable(error));
+    QCOMPARE(clip.pictureSize(), size);
 }
 
 ORVANE_TEST_MAIN(TestMediaClip)
