@@ -2,6 +2,10 @@
 
 #include "dttextfield.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -119,11 +123,11 @@ int DevSimState::pushCount(int index) const
     return m_devices.value(index).pushCount;
 }
 
-void DevSimState::linkOpened(int index)
+int DevSimState::linkOpened(int index)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_devices[index].openLinks;
-    ++m_devices[index].linksOpened;
+    return ++m_devices[index].linksOpened;
 }
 
 void DevSimState::linkClosed(int index)
@@ -142,6 +146,151 @@ int DevSimState::linksOpened(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_devices.value(index).linksOpened;
+}
+
+bool DevSimState::loadMedia(QString *error)
+{
+    std::vector<Media> media;
+    for (int i = 0; i < deviceCount(); ++i) {
+        const DevSimDevice config = device(i);
+        Media entry;
+        if (!entry.clip.load(config.clipPath(), error))
+            return false;
+        QFile picture(MediaClip::picturePath());
+        if (!picture.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("cannot read %1").arg(picture.fileName());
+            return false;
+        }
+        entry.picture = picture.readAll();
+        media.push_back(entry);
+    }
+    m_media = std::move(media);
+    return true;
+}
+
+QList<DT_RECORD_FILE> DevSimState::recordFiles(int index, int channel) const
+{
+    constexpr qint64 FirstRecording = 1767225600; // 2026-01-01 00:00:00 UTC
+    constexpr qint64 RecordingInterval = 3600;
+    const DevSimDevice config = device(index);
+    const MediaClip &media = clip(index);
+    QList<DT_RECORD_FILE> files;
+    if (channel < 0 || channel >= config.channels)
+        return files;
+    for (int k = 0; k < config.recordings; ++k) {
+        DT_RECORD_FILE file {};
+        file.channel = channel;
+        file.startTime = FirstRecording + k * RecordingInterval;
+        // One pass of the clip, rounded up to whole seconds.
+        file.endTime = file.startTime + (media.frameCount() + config.fps - 1) / config.fps;
+        file.frames = media.frameCount();
+        file.bytes = media.totalBytes();
+        DtText::setBytes(file.name, QStringLiteral("ch%1-%2.rec").arg(channel).arg(k).toUtf8());
+        files.append(file);
+    }
+    return files;
+}
+
+int DevSimState::addStream(int index, const DevSimStream &stream)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].streams.append(stream);
+    m_changed.notify_all();
+    return int(m_devices[index].streams.size()) - 1;
+}
+
+void DevSimState::changeStream(
+    int index, int number, const std::function<void(DevSimStream &)> &change)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    change(m_devices[index].streams[number]);
+}
+
+QList<DevSimStream> DevSimState::streams(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).streams;
+}
+
+int DevSimState::openStreams(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const QList<DevSimStream> &streams = m_devices.value(index).streams;
+    return int(std::count_if(
+        streams.begin(), streams.end(), [](const DevSimStream &stream) { return stream.open; }));
+}
+
+void DevSimState::addCommand(int index, const DevSimCommand &command)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].commands.append(command);
+}
+
+QList<DevSimCommand> DevSimState::commands(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).commands;
+}
+
+void DevSimState::addControl(int index, const DevSimControl &control)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].controls.append(control);
+}
+
+QList<DevSimControl> DevSimState::controls(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).controls;
+}
+
+void DevSimState::addSubscription(int index, const DevSimSubscription &subscription)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].subscriptions.append(subscription);
+}
+
+QList<DevSimSubscription> DevSimState::subscriptions(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).subscriptions;
+}
+
+void DevSimState::addSearch(int index, const DevSimSearch &search)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].searches.append(search);
+}
+
+QList<DevSimSearch> DevSimState::searches(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).searches;
+}
+
+void DevSimState::changeAlarmLinks(int index, int delta)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_devices[index].alarmLinks += delta;
+}
+
+int DevSimState::alarmLinks(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).alarmLinks;
+}
+
+void DevSimState::alarmSent(int index)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_devices[index].alarmsSent;
+}
+
+int DevSimState::alarmsSent(int index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices.value(index).alarmsSent;
 }
 
 void DevSimState::loginTried(int index)
