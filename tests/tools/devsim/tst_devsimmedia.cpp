@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -151,6 +152,7 @@ private slots:
     void commands_data();
     void commands();
     void linkEndClosesStreams();
+    void liveViewLeavesOutWhatAStalledClientCannotTake();
 };
 
 void TestDevSimMedia::liveView_data()
@@ -522,6 +524,51 @@ void TestDevSimMedia::linkEndClosesStreams()
     const qint64 sent = sim.streams(0).first().framesSent;
     QTest::qWait(200);
     QCOMPARE(sim.streams(0).first().framesSent, sent);
+}
+
+// A client that stops reading a live view does not make the device hold its pictures: it
+// leaves frames out and goes on at the next key frame once the client reads again.
+void TestDevSimMedia::liveViewLeavesOutWhatAStalledClientCannotTake()
+{
+    // Large frames, so the link's buffers fill within a second: a key frame every tenth.
+    QList<MediaClip::Frame> frames;
+    for (int i = 0; i < 30; ++i) {
+        QByteArray unit = QByteArray::fromHex(i % 10 == 0 ? "0000000167640014" : "0000000141");
+        unit.append(QByteArray(512 * 1024, char(0xAA)));
+        frames.append({ unit, i % 10 == 0 });
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.clip"));
+    QVERIFY(MediaClip(frames).save(path));
+    DevSimDevice device = mediaCamera(QStringLiteral("h264"), 60);
+    device.clip = path;
+    DevSim sim({ device });
+    QString error;
+    QVERIFY2(sim.start(&error), qPrintable(error));
+    WireClient client;
+    QVERIFY(client.logIn(sim, 0));
+    client.socket().setReadBufferSize(64 * 1024);
+    QCOMPARE(client.answer(OpOpenStream, 10, openPayload(1, StreamLive, 0, 0)), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.streams(0).first().framesSkipped > 0, 10000);
+    client.socket().setReadBufferSize(0);
+    const QList<Media> media = mediaOf(client.drain(1500), 1);
+    Writer close;
+    close.i32(1);
+    QCOMPARE(client.answer(OpCloseStream, 11, close.data()), 0);
+    const QList<Media> rest = mediaOf(client.drain(0), 1);
+    const QList<Media> all = media + rest;
+    QVERIFY(!all.isEmpty());
+    int gaps = 0;
+    for (int i = 1; i < all.size(); ++i) {
+        if (all.at(i).header.frameNumber == all.at(i - 1).header.frameNumber + 1)
+            continue;
+        ++gaps;
+        QVERIFY(all.at(i).header.flags & DT_MEDIA_KEY_FRAME);
+    }
+    QVERIFY(gaps > 0);
+    const DevSimStream stream = sim.streams(0).first();
+    QVERIFY(stream.framesSkipped > 0);
+    QCOMPARE(stream.framesSent, qint64(all.size())); // every frame sent arrived whole
 }
 
 ORVANE_TEST_MAIN(TestDevSimMedia)

@@ -77,17 +77,21 @@ public:
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < timeoutMs) {
-            const Frame frame = next(int(qMax<qint64>(1, timeoutMs - waited.elapsed())));
-            if (frame.op == 0)
+        for (;;) {
+            const qint64 left = timeoutMs - waited.elapsed();
+            // With no time left, still the frames already here.
+            const Frame frame = next(int(qMax<qint64>(0, left)));
+            if (frame.op == 0) {
+                if (left <= 0)
+                    return false;
                 continue;
+            }
             frames.append(frame);
             if (done(frame))
                 return true;
         }
-        return false;
     }
-    // Every frame that arrives within `ms`.
+    // Every frame that is here or arrives within `ms`.
     QList<Frame> drain(int ms)
     {
         QList<Frame> frames;
