@@ -31,6 +31,13 @@ DevSimState::~DevSimState()
     }
 }
 
+const DevSimState::Device &DevSimState::at(int index) const
+{
+    // An index past the devices reads as a device with nothing done, as QList::value() would.
+    static const Device none;
+    return index >= 0 && index < m_devices.size() ? m_devices[index] : none;
+}
+
 int DevSimState::deviceCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -40,7 +47,7 @@ int DevSimState::deviceCount() const
 DevSimDevice DevSimState::device(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).config;
+    return at(index).config;
 }
 
 void DevSimState::changeDevice(int index, const std::function<void(DevSimDevice &)> &change)
@@ -88,7 +95,7 @@ void DevSimState::setListening(int index, quint16 port)
 DT_DEVICE_NET_PARAM DevSimState::netParam(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).net;
+    return at(index).net;
 }
 
 void DevSimState::setNetParam(int index, const DT_DEVICE_NET_PARAM &record)
@@ -120,7 +127,7 @@ QList<DevSimPush> DevSimState::pushes(int index, int requestType) const
 int DevSimState::pushCount(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).pushCount;
+    return at(index).pushCount;
 }
 
 int DevSimState::linkOpened(int index)
@@ -139,13 +146,13 @@ void DevSimState::linkClosed(int index)
 int DevSimState::openLinks(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).openLinks;
+    return at(index).openLinks;
 }
 
 int DevSimState::linksOpened(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).linksOpened;
+    return at(index).linksOpened;
 }
 
 bool DevSimState::loadMedia(QString *error)
@@ -192,10 +199,20 @@ QList<DT_RECORD_FILE> DevSimState::recordFiles(int index, int channel) const
     return files;
 }
 
+namespace {
+
+template<typename T>
+QList<T> copied(const std::vector<T> &items)
+{
+    return QList<T>(items.begin(), items.end());
+}
+
+} // namespace
+
 int DevSimState::addStream(int index, const DevSimStream &stream)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices[index].streams.append(stream);
+    m_devices[index].streams.push_back(stream);
     m_changed.notify_all();
     return int(m_devices[index].streams.size()) - 1;
 }
@@ -204,19 +221,22 @@ void DevSimState::changeStream(
     int index, int number, const std::function<void(DevSimStream &)> &change)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    change(m_devices[index].streams[number]);
+    change(m_devices[index].streams[size_t(number)]);
 }
 
 QList<DevSimStream> DevSimState::streams(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).streams;
+    return index >= 0 && index < m_devices.size() ? copied(m_devices[index].streams)
+                                                  : QList<DevSimStream>();
 }
 
 int DevSimState::openStreams(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const QList<DevSimStream> &streams = m_devices.value(index).streams;
+    if (index < 0 || index >= m_devices.size())
+        return 0;
+    const std::vector<DevSimStream> &streams = m_devices[index].streams;
     return int(std::count_if(
         streams.begin(), streams.end(), [](const DevSimStream &stream) { return stream.open; }));
 }
@@ -224,49 +244,53 @@ int DevSimState::openStreams(int index) const
 void DevSimState::addCommand(int index, const DevSimCommand &command)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices[index].commands.append(command);
+    m_devices[index].commands.push_back(command);
 }
 
 QList<DevSimCommand> DevSimState::commands(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).commands;
+    return index >= 0 && index < m_devices.size() ? copied(m_devices[index].commands)
+                                                  : QList<DevSimCommand>();
 }
 
 void DevSimState::addControl(int index, const DevSimControl &control)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices[index].controls.append(control);
+    m_devices[index].controls.push_back(control);
 }
 
 QList<DevSimControl> DevSimState::controls(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).controls;
+    return index >= 0 && index < m_devices.size() ? copied(m_devices[index].controls)
+                                                  : QList<DevSimControl>();
 }
 
 void DevSimState::addSubscription(int index, const DevSimSubscription &subscription)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices[index].subscriptions.append(subscription);
+    m_devices[index].subscriptions.push_back(subscription);
 }
 
 QList<DevSimSubscription> DevSimState::subscriptions(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).subscriptions;
+    return index >= 0 && index < m_devices.size() ? copied(m_devices[index].subscriptions)
+                                                  : QList<DevSimSubscription>();
 }
 
 void DevSimState::addSearch(int index, const DevSimSearch &search)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_devices[index].searches.append(search);
+    m_devices[index].searches.push_back(search);
 }
 
 QList<DevSimSearch> DevSimState::searches(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).searches;
+    return index >= 0 && index < m_devices.size() ? copied(m_devices[index].searches)
+                                                  : QList<DevSimSearch>();
 }
 
 void DevSimState::changeAlarmLinks(int index, int delta)
@@ -278,7 +302,7 @@ void DevSimState::changeAlarmLinks(int index, int delta)
 int DevSimState::alarmLinks(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).alarmLinks;
+    return at(index).alarmLinks;
 }
 
 void DevSimState::alarmSent(int index)
@@ -290,7 +314,7 @@ void DevSimState::alarmSent(int index)
 int DevSimState::alarmsSent(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).alarmsSent;
+    return at(index).alarmsSent;
 }
 
 void DevSimState::loginTried(int index)
@@ -302,7 +326,7 @@ void DevSimState::loginTried(int index)
 int DevSimState::loginAttempts(int index) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_devices.value(index).loginAttempts;
+    return at(index).loginAttempts;
 }
 
 void DevSimState::post(std::function<void(DevSimServer &)> command)

@@ -166,11 +166,13 @@ private:
         int openLinks = 0;
         int linksOpened = 0;
         int loginAttempts = 0;
-        QList<DevSimStream> streams;
-        QList<DevSimCommand> commands;
-        QList<DevSimControl> controls;
-        QList<DevSimSubscription> subscriptions;
-        QList<DevSimSearch> searches;
+        // Kept in plain vectors and copied element by element under the lock: a QList handed
+        // out would share its buffer with the one the simulator's thread changes.
+        std::vector<DevSimStream> streams;
+        std::vector<DevSimCommand> commands;
+        std::vector<DevSimControl> controls;
+        std::vector<DevSimSubscription> subscriptions;
+        std::vector<DevSimSearch> searches;
         int alarmLinks = 0;
         int alarmsSent = 0;
     };
@@ -179,6 +181,8 @@ private:
         MediaClip clip;
         QByteArray picture;
     };
+
+    const Device &at(int index) const; // under m_mutex
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
