@@ -62,7 +62,8 @@ public:
     void dropLinks(int device);
     void sendEvent(int device, int a, int b, const QByteArray &data);
 
-    // Media (PROTOCOL.md, "Media"): what the device serves and what it was asked.
+    // Media (PROTOCOL.md, "Media"): what the device serves and what it was asked. clip() and
+    // recordFiles() once start() succeeded.
     // The clip every channel of the device streams, and its fixed recorded files per channel.
     const MediaClip &clip(int device) const;
     QList<DT_RECORD_FILE> recordFiles(int device, int channel) const;

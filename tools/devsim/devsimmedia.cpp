@@ -34,6 +34,7 @@ DevSimMedia::DevSimMedia(
     , m_link(link)
     , m_state(state)
     , m_socket(socket)
+    , m_fps(state.device(device).fps)
 {
     m_clock.start();
 }
@@ -45,11 +46,6 @@ DevSimMedia::~DevSimMedia()
             m_device, entry.second.number, [](DevSimStream &s) { s.open = false; });
     if (m_receptions[SubscribeAlarm].started)
         m_state.changeAlarmLinks(m_device, -1);
-}
-
-int DevSimMedia::fps() const
-{
-    return m_state.device(m_device).fps;
 }
 
 qint32 DevSimMedia::openStream(const QByteArray &payload, qint32 &streamId)
@@ -117,7 +113,7 @@ void DevSimMedia::updateTimer(Stream &stream)
 {
     if (!stream.timer)
         return;
-    const double rate = fps() * (stream.kind == StreamPlayback ? stream.speed / 100.0 : 1.0);
+    const double rate = m_fps * (stream.kind == StreamPlayback ? stream.speed / 100.0 : 1.0);
     stream.timer->start(qMax(1, int(1000.0 / rate)));
 }
 
@@ -162,7 +158,7 @@ void DevSimMedia::pump(qint32 streamId)
             sendFrame(stream);
     } else {
         const qint64 now = m_clock.elapsed();
-        const double rate = fps() * (live ? 1.0 : stream.speed / 100.0);
+        const double rate = m_fps * (live ? 1.0 : stream.speed / 100.0);
         if (!stream.paused)
             stream.owed += double(now - stream.lastTick) * rate / 1000.0;
         stream.lastTick = now;
@@ -205,8 +201,8 @@ void DevSimMedia::sendFrame(Stream &stream)
     header.height = quint16(size.height());
     header.flags = frame.key ? DT_MEDIA_KEY_FRAME : 0;
     header.codec = quint8(clip.codecCode());
-    header.frameRate = quint16(fps());
-    header.timeStamp = number * 1000 / fps();
+    header.frameRate = quint16(m_fps);
+    header.timeStamp = number * 1000 / m_fps;
     m_socket->write(encodeFrame(
         OpMedia, 0, encodeMedia(stream.id, header, frame.data.constData(), frame.data.size())));
     const qint64 bytes = frame.data.size();

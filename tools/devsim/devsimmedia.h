@@ -62,12 +62,12 @@ private:
     void sendFrame(Stream &stream);
     void end(Stream &stream);
     void updateTimer(Stream &stream);
-    int fps() const;
 
     const int m_device;
     const int m_link;
     DevSimState &m_state;
     QTcpSocket *const m_socket;
+    const int m_fps; // the device's; it does not change while it runs
     QElapsedTimer m_clock;
     std::map<qint32, Stream> m_streams;
     // Reception state per subscription kind: opened, started and the values added.
