@@ -20,6 +20,15 @@ bool fail(QString *error, const QString &reason)
 
 constexpr int RecordHeader = 8;
 
+// Byte by byte: the caller has checked that four bytes are there.
+quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
 // Reads the bits of a NAL unit's payload with its emulation-prevention bytes (00 00 03) taken
 // out; a read past the end leaves ok() false.
 class BitReader
@@ -183,8 +192,8 @@ bool MediaClip::load(const QString &path, QString *error)
         if (bytes.size() - pos < RecordHeader)
             return fail(
                 error, QStringLiteral("%1: truncated record header at byte %2").arg(path).arg(pos));
-        const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + pos);
-        const quint32 flags = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        const quint32 length = littleEndian32(bytes, pos);
+        const quint32 flags = littleEndian32(bytes, pos + 4);
         pos += RecordHeader;
         if (length == 0 || length > MaxFrameBytes || quint64(length) > quint64(bytes.size() - pos))
             return fail(error,
