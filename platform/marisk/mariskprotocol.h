@@ -468,10 +468,14 @@ inline QByteArray encodeMedia(
 inline bool decodeMedia(const QByteArray &payload, qint32 &streamId, DT_MEDIA_HEADER &header,
     const char *&unit, qsizetype &size)
 {
-    if (payload.size() < 4 + MediaHeaderSize)
+    // Read through Reader: GCC's bounds check in the sanitizer build takes a direct read at
+    // constData() for a read of the empty array's one byte, whatever the length test before it.
+    Reader in(payload);
+    streamId = in.i32();
+    const QByteArray fields = in.raw(MediaHeaderSize);
+    if (!in.ok())
         return false;
-    streamId = qFromLittleEndian<qint32>(payload.constData());
-    std::memcpy(&header, payload.constData() + 4, size_t(MediaHeaderSize));
+    std::memcpy(&header, fields.constData(), size_t(MediaHeaderSize));
     unit = payload.constData() + 4 + MediaHeaderSize;
     size = payload.size() - 4 - MediaHeaderSize;
     return true;
