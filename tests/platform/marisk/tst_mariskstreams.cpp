@@ -78,7 +78,7 @@ struct FrameLog
     bool inCallback = false;
     DEVICE_CONTEXT *closeContext = nullptr; // set: the first frame closes the live view
     CHANNEL_CONTEXT *closeChannel = nullptr;
-    int closeResult = 1;
+    std::atomic<int> closeResult { 1 };
 
     static int frame(int kind, DT_FRAME_INFO *frame, void *user)
     {
@@ -299,7 +299,7 @@ private slots:
         QCOMPARE(DtOpenRealplay(context.get(), &channel, &FrameLog::frame, &log), 0);
         QVERIFY(log.waitFor(1));
         if (fromCallback) {
-            QTRY_COMPARE(log.closeResult, 0);
+            QTRY_COMPARE(log.closeResult.load(), 0);
         } else {
             // The callback is held; the close waits for it and returns after it.
             std::thread opener([&log] {
