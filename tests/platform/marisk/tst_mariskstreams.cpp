@@ -250,8 +250,10 @@ private slots:
     void noFrameAfterTheCloseReturns_data()
     {
         QTest::addColumn<bool>("fromCallback");
-        QTest::newRow("closed while a callback runs") << false;
-        QTest::newRow("closed inside the stream's own callback") << true;
+        QTest::addColumn<bool>("viaDisconnect");
+        QTest::newRow("closed while a callback runs") << false << false;
+        QTest::newRow("closed inside the stream's own callback") << true << false;
+        QTest::newRow("disconnected while a callback runs") << false << true;
     }
 
     // The device keeps sending; once the close has returned (from another thread: after the
@@ -259,6 +261,7 @@ private slots:
     void noFrameAfterTheCloseReturns()
     {
         QFETCH(bool, fromCallback);
+        QFETCH(bool, viaDisconnect);
         std::atomic<bool> closed { false };
         ScriptedDevice device([&](ScriptedDevice &d) {
             Frame frame;
@@ -306,7 +309,9 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 log.open();
             });
-            QCOMPARE(DtCloseRealplay(context.get(), &channel), 0);
+            QCOMPARE(viaDisconnect ? DtDisConnectDevice(context.get())
+                                   : DtCloseRealplay(context.get(), &channel),
+                0);
             opener.join();
             std::lock_guard<std::mutex> lock(log.mutex);
             QVERIFY(!log.inCallback);
@@ -316,6 +321,8 @@ private slots:
         QCOMPARE(log.count(), delivered);
         QCOMPARE(delivered, 1);
         QCOMPARE(DtCloseRealplay(context.get(), &channel), -1); // closed once
+        if (viaDisconnect)
+            QCOMPARE(Marisk_OpenLinks(), 0);
     }
 
     // A caller more than the window behind loses live frames up to the next key frame that
