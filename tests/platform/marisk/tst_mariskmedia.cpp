@@ -3,6 +3,7 @@
 // against what the simulator received.
 
 #include "mariskfixture.h"
+#include "mariskrecorders.h"
 
 #include "mariskprotocol.h"
 #include "mediaclip.h"
@@ -86,29 +87,6 @@ void checkAgainstClip(const std::vector<Delivered> &frames, const MediaClip &cli
         QCOMPARE(d.type, 201);
     }
 }
-
-struct SearchAnswer
-{
-    std::promise<int> value;
-    static int answer(int value, void *user)
-    {
-        static_cast<SearchAnswer *>(user)->value.set_value(value);
-        return 0;
-    }
-};
-
-struct AlarmLog
-{
-    std::atomic<int> count { 0 };
-    std::atomic<int> last { 0 };
-    static int alarm(int a, int b, int c, void *user)
-    {
-        auto *self = static_cast<AlarmLog *>(user);
-        self->last = a * 100 + b * 10 + c;
-        ++self->count;
-        return 0;
-    }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // device played by hand, which sends exactly the frames a case needs, malformed ones included.
 
 #include "mariskfixture.h"
+#include "mariskrecorders.h"
 
 #include "scripteddevice.h"
 
@@ -128,29 +129,6 @@ struct OpenAtEnd
 {
     FrameLog &log;
     ~OpenAtEnd() { log.open(); }
-};
-
-struct SearchAnswer
-{
-    std::promise<int> value;
-    static int answer(int value, void *user)
-    {
-        static_cast<SearchAnswer *>(user)->value.set_value(value);
-        return 0;
-    }
-};
-
-struct AlarmLog
-{
-    std::atomic<int> count { 0 };
-    std::atomic<int> sum { 0 };
-    static int alarm(int a, int b, int c, void *user)
-    {
-        auto *self = static_cast<AlarmLog *>(user);
-        self->sum += a + b + c;
-        ++self->count;
-        return 0;
-    }
 };
 
 DT_RECORD_FILE recordFile(int channel, const char *name)
@@ -570,7 +548,7 @@ private slots:
         QCOMPARE(DtAddAlarmParam(context.get(), 1, 2, 3, 4), 0);
         QCOMPARE(DtStartAlarm(context.get()), 0);
         QTRY_COMPARE(second.count.load(), 1);
-        QCOMPARE(second.sum.load(), 6);
+        QCOMPARE(second.last.load(), 123);
         QCOMPARE(first.count.load(), 0);
         QCOMPARE(DtStopAlarm(context.get()), 0);
         QCOMPARE(DtEvent(context.get()), -1); // the device's answer, passed on
