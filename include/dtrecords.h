@@ -302,6 +302,101 @@ typedef struct __tagDtArchiveInfoList {
     DT_ARCHIVE_INFO *items;
 } DT_ARCHIVE_INFO_LIST;
 
+// ---- Media records ----
+// Frames, recorded files and recording parameters cross the boundaries between the SDK, the
+// network layer, the codec layer and their callers, so their offsets are fixed and asserted.
+
+// Codec codes of the media header (byte 9).
+enum __enumDtMediaCodec {
+    DT_CODEC_H264 = 0x60,
+    DT_CODEC_H265 = 0x96,
+};
+
+// Flags of the media header (byte 8).
+enum __enumDtMediaFlags {
+    DT_MEDIA_KEY_FRAME = 1, // the access unit starts a picture that decodes on its own (IDR)
+};
+
+// Our media header: 32 bytes in front of every frame, little-endian. A sender zeroes the
+// reserved bytes; a reader relies on no field beyond those it needs.
+typedef struct __tagDtMediaHeader {
+    uint32_t frameNumber; // counts the frames of one stream from 0
+    uint16_t width; // pixels, 0 when the sender does not know
+    uint16_t height;
+    uint8_t flags; // DT_MEDIA_...
+    uint8_t codec; // DT_CODEC_...
+    uint16_t frameRate; // frames per second, 0 when the sender does not know
+    uint32_t reserved1;
+    int64_t timeStamp; // milliseconds of stream time, from 0 at the stream's first frame
+    uint8_t reserved2[8];
+} DT_MEDIA_HEADER;
+
+// One media frame: one access unit in Annex B (start codes included). 104 bytes.
+// The display key (vendor, type) picks the codec layer's display module; frames from a device
+// carry the device's manufacturer code and device type.
+typedef struct __tagDtFrameInfo {
+    int32_t vendor; // display key: manufacturer code
+    int32_t type; // display key: device type
+    DT_MEDIA_HEADER header;
+    uint8_t reserved1[32];
+    const uint8_t *data; // the access unit; lives for the call that hands the frame on
+    uint8_t reserved2[8];
+    int32_t length; // bytes at data
+    int32_t lengths[3]; // further lengths counted with `length` in the data rate; 0 here
+} DT_FRAME_INFO;
+
+// One recorded file of a device. 1,456 bytes. The SDK copies it whole and reads none of it.
+typedef struct __tagDtRecordFile {
+    int32_t channel; // 0-based channel of the device
+    uint8_t reserved1[4];
+    int64_t startTime; // seconds since 1970-01-01 UTC
+    int64_t endTime;
+    int32_t frames; // access units in the file
+    uint8_t reserved2[4];
+    int64_t bytes; // access-unit bytes in the file
+    char name[256]; // the device's name for the file; a playback names its files by it
+    uint8_t reserved3[1160];
+} DT_RECORD_FILE;
+
+// A playback or download request. 88 bytes (the record pointer keeps its natural alignment).
+// The file records are copied inside every call that receives the request.
+typedef struct __tagDtPlaybackRequest {
+    char key[72]; // NUL-terminated key text, at most 71 characters; names the playback
+    int32_t count; // file records at files, played in order
+    uint8_t reserved1[4];
+    const DT_RECORD_FILE *files;
+} DT_PLAYBACK_REQUEST;
+
+// Playback control, for the remote playback and the local player alike. 80 bytes.
+enum __enumDtPlaybackCommand {
+    DT_PLAYBACK_PAUSE = 1,
+    DT_PLAYBACK_RESUME = 2,
+    DT_PLAYBACK_SPEED = 3, // speed in percent of real time
+};
+typedef struct __tagDtPlaybackControl {
+    char key[72]; // key of the playback to control, NUL-terminated within these bytes
+    int32_t command; // DT_PLAYBACK_...
+    int32_t percent; // DT_PLAYBACK_SPEED: 1 to 1,600
+} DT_PLAYBACK_CONTROL;
+
+// A record search: the files of a channel that overlap [startTime, endTime]. The network layer
+// copies the request inside the call and writes up to `capacity` records to `files` before its
+// one answer, whose value is the number written (or negative); the caller keeps `files` until
+// then.
+typedef struct __tagDtRecordSearch {
+    int64_t startTime; // seconds since 1970-01-01 UTC
+    int64_t endTime;
+    int32_t capacity; // records `files` holds
+    uint8_t reserved1[4];
+    DT_RECORD_FILE *files;
+} DT_RECORD_SEARCH;
+
+// Local recording parameters. 1,036 bytes.
+typedef struct __tagDtRecordParam {
+    char path[1024]; // output file, NUL-terminated; created, never overwritten
+    int32_t reserved[3];
+} DT_RECORD_PARAM;
+
 // ---- Layout, checked at compile time ----
 
 #define DT_ASSERT_SIZE(type, size) static_assert(sizeof(type) == (size), #type " size")
@@ -445,6 +540,52 @@ DT_ASSERT_AT(DT_VIEW_CELL, reserved2, 164);
 DT_ASSERT_AT(DT_VIEW_CELL, item.guid, 168);
 DT_ASSERT_AT(DT_VIEW_CELL, item.parentGuid, 216);
 DT_ASSERT_AT(DT_VIEW_CELL, reserved3, 264);
+
+DT_ASSERT_SIZE(DT_MEDIA_HEADER, 32);
+DT_ASSERT_AT(DT_MEDIA_HEADER, frameNumber, 0);
+DT_ASSERT_AT(DT_MEDIA_HEADER, width, 4);
+DT_ASSERT_AT(DT_MEDIA_HEADER, height, 6);
+DT_ASSERT_AT(DT_MEDIA_HEADER, flags, 8);
+DT_ASSERT_AT(DT_MEDIA_HEADER, codec, 9);
+DT_ASSERT_AT(DT_MEDIA_HEADER, frameRate, 10);
+DT_ASSERT_AT(DT_MEDIA_HEADER, timeStamp, 16);
+
+DT_ASSERT_SIZE(DT_FRAME_INFO, 104);
+DT_ASSERT_AT(DT_FRAME_INFO, vendor, 0);
+DT_ASSERT_AT(DT_FRAME_INFO, type, 4);
+DT_ASSERT_AT(DT_FRAME_INFO, header, 8);
+DT_ASSERT_AT(DT_FRAME_INFO, header.codec, 17);
+DT_ASSERT_AT(DT_FRAME_INFO, data, 72);
+DT_ASSERT_AT(DT_FRAME_INFO, length, 88);
+DT_ASSERT_AT(DT_FRAME_INFO, lengths, 92);
+
+DT_ASSERT_SIZE(DT_RECORD_FILE, 1456);
+DT_ASSERT_AT(DT_RECORD_FILE, channel, 0);
+DT_ASSERT_AT(DT_RECORD_FILE, startTime, 8);
+DT_ASSERT_AT(DT_RECORD_FILE, endTime, 16);
+DT_ASSERT_AT(DT_RECORD_FILE, frames, 24);
+DT_ASSERT_AT(DT_RECORD_FILE, bytes, 32);
+DT_ASSERT_AT(DT_RECORD_FILE, name, 40);
+DT_ASSERT_AT(DT_RECORD_FILE, reserved3, 296);
+
+DT_ASSERT_SIZE(DT_PLAYBACK_REQUEST, 88);
+DT_ASSERT_AT(DT_PLAYBACK_REQUEST, key, 0);
+DT_ASSERT_AT(DT_PLAYBACK_REQUEST, count, 72);
+DT_ASSERT_AT(DT_PLAYBACK_REQUEST, files, 80);
+
+DT_ASSERT_SIZE(DT_PLAYBACK_CONTROL, 80);
+DT_ASSERT_AT(DT_PLAYBACK_CONTROL, command, 72);
+DT_ASSERT_AT(DT_PLAYBACK_CONTROL, percent, 76);
+
+DT_ASSERT_SIZE(DT_RECORD_SEARCH, 32);
+DT_ASSERT_AT(DT_RECORD_SEARCH, startTime, 0);
+DT_ASSERT_AT(DT_RECORD_SEARCH, endTime, 8);
+DT_ASSERT_AT(DT_RECORD_SEARCH, capacity, 16);
+DT_ASSERT_AT(DT_RECORD_SEARCH, files, 24);
+
+DT_ASSERT_SIZE(DT_RECORD_PARAM, 1036);
+DT_ASSERT_AT(DT_RECORD_PARAM, path, 0);
+DT_ASSERT_AT(DT_RECORD_PARAM, reserved, 1024);
 
 // The pointer-holding records: their pointer-free prefix keeps its offsets everywhere.
 DT_ASSERT_AT(DT_VIEW_LAYOUT, guid, 0);
