@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -151,6 +152,7 @@ private slots:
     void subscriptionActions();
     void commands_data();
     void commands();
+    void linkEndClosesStreams_data();
     void linkEndClosesStreams();
     void liveViewLeavesOutWhatAStalledClientCannotTake();
 };
@@ -508,10 +510,20 @@ void TestDevSimMedia::commands()
     }
 }
 
-// A link that ends takes its streams with it: nothing stays open or paced.
+void TestDevSimMedia::linkEndClosesStreams_data()
+{
+    QTest::addColumn<bool>("bye");
+    QTest::newRow("the client goes away") << false;
+    QTest::newRow("the client says BYE") << true;
+}
+
+// A link that ends takes its streams with it: nothing stays open or paced, and nothing is
+// written to the closed link.
 void TestDevSimMedia::linkEndClosesStreams()
 {
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    QFETCH(bool, bye);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("not open")));
+    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
     QVERIFY(sim.start());
     {
         WireClient client;
@@ -519,6 +531,10 @@ void TestDevSimMedia::linkEndClosesStreams()
         QCOMPARE(client.answer(OpOpenStream, 10, openPayload(1, StreamLive, 0, 0)), 0);
         QCOMPARE(client.answer(OpOpenStream, 11, openPayload(2, StreamLive, 1, 0)), 0);
         QCOMPARE(sim.openStreams(0), 2);
+        if (bye) {
+            client.send(OpBye, 12, QByteArray());
+            QVERIFY(client.closedByPeer());
+        }
     }
     QTRY_COMPARE(sim.openStreams(0), 0);
     const qint64 sent = sim.streams(0).first().framesSent;
