@@ -141,6 +141,7 @@ class TestDevSimMedia : public QObject
 private slots:
     void liveView_data();
     void liveView();
+    void framesFollowTheOpenAnswer();
     void creditsBoundTheStream_data();
     void creditsBoundTheStream();
     void playbackControl();
@@ -204,6 +205,26 @@ void TestDevSimMedia::liveView()
     QCOMPARE(streams.first().bytesSent, unitBytes(before));
     QVERIFY(!streams.first().open);
     QCOMPARE(sim.openStreams(0), 0);
+}
+
+// However long the device holds its answer back, a stream's first frame comes after it.
+void TestDevSimMedia::framesFollowTheOpenAnswer()
+{
+    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
+    QVERIFY(sim.start());
+    WireClient client;
+    QVERIFY(client.logIn(sim, 0));
+    sim.setAnswerDelay(0, 300);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client.send(OpOpenStream, 10, openPayload(4, StreamLive, 0, 0));
+    const Frame answer = client.next();
+    QCOMPARE(answer.op, quint16(OpAnswer));
+    QCOMPARE(answer.seq, quint32(10));
+    QVERIFY(elapsed.elapsed() >= 250);
+    const QList<Media> media = mediaOf({ client.next() }, 4);
+    QCOMPARE(media.size(), 1);
+    QCOMPARE(media.first().header.frameNumber, 0u);
 }
 
 void TestDevSimMedia::creditsBoundTheStream_data()
