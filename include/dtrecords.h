@@ -62,7 +62,8 @@ enum __enumDtDeviceReqType {
 typedef enum __enumDtDeviceReqType DT_DEVICE_REQ_TYPE;
 
 // One device as the data-access layer, the SDK and the pages exchange it. 1,432 bytes.
-typedef struct __tagDtDeviceParam {
+typedef struct __tagDtDeviceParam
+{
     char guid[48];
     char ownerGuid[48]; // the local server's key, DT_OWNER_SERVER_GUID
     int32_t vendor; // manufacturer (protocol) code, DT_VENDOR_...
@@ -84,7 +85,8 @@ typedef struct __tagDtDeviceParam {
 
 // A device's network settings as a LAN search and the network requests (901/902) carry them.
 // 1,392 bytes.
-typedef struct __tagDtDeviceNetParam {
+typedef struct __tagDtDeviceNetParam
+{
     int32_t vendor;
     int32_t deviceType;
     char serial[24];
@@ -103,7 +105,8 @@ typedef struct __tagDtDeviceNetParam {
 } DT_DEVICE_NET_PARAM;
 
 // State block embedded in a channel record. 76 bytes.
-typedef struct __tagDtChannelState {
+typedef struct __tagDtChannelState
+{
     char key[48]; // copy of the channel key
     int32_t value0; // written 0
     int32_t disabled; // 0 enabled, 1 disabled
@@ -114,7 +117,8 @@ typedef struct __tagDtChannelState {
 } DT_CHANNEL_STATE;
 
 // One camera channel of a device. 276 bytes.
-typedef struct __tagDtChannelParam {
+typedef struct __tagDtChannelParam
+{
     char key[48];
     char deviceKey[48];
     char name[64]; // unique among all channels
@@ -126,7 +130,8 @@ typedef struct __tagDtChannelParam {
 
 // A named weekly recording schedule. Only the key and the name are interpreted here; the schedule
 // editor owns the rest. 2,164 bytes.
-typedef struct __tagDtSchedulesInfo {
+typedef struct __tagDtSchedulesInfo
+{
     char key[48];
     char name[64]; // the built-in schedule is DT_SCHEDULE_ALWAYS
     uint8_t body[2048];
@@ -134,7 +139,8 @@ typedef struct __tagDtSchedulesInfo {
 } DT_SCHEDULES_INFO;
 
 // One channel's recording and storage settings. 3,408 bytes.
-typedef struct __tagDtStorageInfo {
+typedef struct __tagDtStorageInfo
+{
     char channelGuid[48];
     char recordPath[256];
     char recordPathNonUnc[256];
@@ -160,13 +166,15 @@ typedef struct __tagDtStorageInfo {
 } DT_STORAGE_INFO;
 
 // One daily archiving time. 64 bytes.
-typedef struct __tagDtArchiveinfo {
+typedef struct __tagDtArchiveinfo
+{
     char key[48];
     char time[16]; // "hh:mm:ss"
 } DT_ARCHIVE_INFO;
 
 // A user account. 460 bytes.
-typedef struct __tagDtUserInfo {
+typedef struct __tagDtUserInfo
+{
     char guid[48];
     uint8_t reserved1[96];
     char name[80];
@@ -185,7 +193,8 @@ typedef struct __tagDtUserInfo {
 
 // One user's rights on one channel: 163 bytes without gaps, arrays have a stride of 163.
 #pragma pack(push, 1)
-typedef struct __tagDtUserChannelRights {
+typedef struct __tagDtUserChannelRights
+{
     char key[48];
     char channelGuid[48];
     char userGuid[48];
@@ -203,7 +212,8 @@ typedef struct __tagDtUserChannelRights {
 #pragma pack(pop)
 
 // The recording server's access settings. 192 bytes.
-typedef struct __tagDtServerInfo {
+typedef struct __tagDtServerInfo
+{
     char key[48];
     char name[96];
     int32_t localPort;
@@ -214,12 +224,14 @@ typedef struct __tagDtServerInfo {
 } DT_SERVER_INFO;
 
 // View-group chain, written in one call: group -> views -> layouts -> cells.
-typedef struct __tagDtViewCellItem {
+typedef struct __tagDtViewCellItem
+{
     char guid[48];
     char parentGuid[48]; // the cell's guid
 } DT_VIEW_CELL_ITEM;
 
-typedef struct __tagDtViewCell {
+typedef struct __tagDtViewCell
+{
     char guid[48];
     char layoutGuid[48];
     uint8_t reserved1[64];
@@ -229,7 +241,8 @@ typedef struct __tagDtViewCell {
     uint8_t reserved3[1156];
 } DT_VIEW_CELL;
 
-typedef struct __tagDtViewLayout {
+typedef struct __tagDtViewLayout
+{
     char guid[48];
     char viewGuid[48];
     char name[64];
@@ -240,7 +253,8 @@ typedef struct __tagDtViewLayout {
     uint8_t reserved[16];
 } DT_VIEW_LAYOUT;
 
-typedef struct __tagDtViewData {
+typedef struct __tagDtViewData
+{
     char guid[48];
     char groupGuid[48];
     char name[112];
@@ -248,7 +262,8 @@ typedef struct __tagDtViewData {
     int32_t layoutCount;
 } DT_VIEW_DATA;
 
-typedef struct __tagDtViewGroup {
+typedef struct __tagDtViewGroup
+{
     char guid[48];
     char ownerGuid[48];
     uint8_t value96; // written 0
@@ -262,45 +277,155 @@ typedef struct __tagDtViewGroup {
 
 // Lists returned by data-access reads: a count and one array with the record's own stride.
 // A list belongs to the caller until it is handed to the matching Release...List call.
-typedef struct __tagDtDeviceParamList {
+typedef struct __tagDtDeviceParamList
+{
     int32_t count;
     DT_DEVICE_PARAM *items;
 } DT_DEVICE_PARAM_LIST;
 
-typedef struct __tagDtChannelParamList {
+typedef struct __tagDtChannelParamList
+{
     int32_t count;
     DT_CHANNEL_PARAM *items;
 } DT_CHANNEL_PARAM_LIST;
 
-typedef struct __tagDtStorageInfoList {
+typedef struct __tagDtStorageInfoList
+{
     int32_t count;
     DT_STORAGE_INFO *items;
 } DT_STORAGE_INFO_LIST;
 
-typedef struct __tagDtSchedulesInfoList {
+typedef struct __tagDtSchedulesInfoList
+{
     int32_t count;
     DT_SCHEDULES_INFO *items;
 } DT_SCHEDULES_INFO_LIST;
 
-typedef struct __tagDtUserInfoList {
+typedef struct __tagDtUserInfoList
+{
     int32_t count;
     DT_USER_INFO *items;
 } DT_USER_INFO_LIST;
 
-typedef struct __tagDtUserChannelRightsList {
+typedef struct __tagDtUserChannelRightsList
+{
     int32_t count;
     DT_USER_CHANNEL_RIGHTS *items;
 } DT_USER_CHANNEL_RIGHTS_LIST;
 
-typedef struct __tagDtServerInfoList {
+typedef struct __tagDtServerInfoList
+{
     int32_t count;
     DT_SERVER_INFO *items;
 } DT_SERVER_INFO_LIST;
 
-typedef struct __tagDtArchiveInfoList {
+typedef struct __tagDtArchiveInfoList
+{
     int32_t count;
     DT_ARCHIVE_INFO *items;
 } DT_ARCHIVE_INFO_LIST;
+
+// ---- Media records ----
+// Frames, recorded files and recording parameters cross the boundaries between the SDK, the
+// network layer, the codec layer and their callers, so their offsets are fixed and asserted.
+
+// Codec codes of the media header (byte 9).
+enum __enumDtMediaCodec {
+    DT_CODEC_H264 = 0x60,
+    DT_CODEC_H265 = 0x96,
+};
+
+// Flags of the media header (byte 8).
+enum __enumDtMediaFlags {
+    DT_MEDIA_KEY_FRAME = 1, // the access unit starts a picture that decodes on its own (IDR)
+};
+
+// Our media header: 32 bytes in front of every frame, little-endian. A sender zeroes the
+// reserved bytes; a reader relies on no field beyond those it needs.
+typedef struct __tagDtMediaHeader
+{
+    uint32_t frameNumber; // counts the frames of one stream from 0
+    uint16_t width; // pixels, 0 when the sender does not know
+    uint16_t height;
+    uint8_t flags; // DT_MEDIA_...
+    uint8_t codec; // DT_CODEC_...
+    uint16_t frameRate; // frames per second, 0 when the sender does not know
+    uint32_t reserved1;
+    int64_t timeStamp; // milliseconds of stream time, from 0 at the stream's first frame
+    uint8_t reserved2[8];
+} DT_MEDIA_HEADER;
+
+// One media frame: one access unit in Annex B (start codes included). 104 bytes.
+// The display key (vendor, type) picks the codec layer's display module; frames from a device
+// carry the device's manufacturer code and device type.
+typedef struct __tagDtFrameInfo
+{
+    int32_t vendor; // display key: manufacturer code
+    int32_t type; // display key: device type
+    DT_MEDIA_HEADER header;
+    uint8_t reserved1[32];
+    const uint8_t *data; // the access unit; lives for the call that hands the frame on
+    uint8_t reserved2[8];
+    int32_t length; // bytes at data
+    int32_t lengths[3]; // further lengths counted with `length` in the data rate; 0 here
+} DT_FRAME_INFO;
+
+// One recorded file of a device. 1,456 bytes. The SDK copies it whole and reads none of it.
+typedef struct __tagDtRecordFile
+{
+    int32_t channel; // 0-based channel of the device
+    uint8_t reserved1[4];
+    int64_t startTime; // seconds since 1970-01-01 UTC
+    int64_t endTime;
+    int32_t frames; // access units in the file
+    uint8_t reserved2[4];
+    int64_t bytes; // access-unit bytes in the file
+    char name[256]; // the device's name for the file; a playback names its files by it
+    uint8_t reserved3[1160];
+} DT_RECORD_FILE;
+
+// A playback or download request. 88 bytes (the record pointer keeps its natural alignment).
+// The file records are copied inside every call that receives the request.
+typedef struct __tagDtPlaybackRequest
+{
+    char key[72]; // NUL-terminated key text, at most 71 characters; names the playback
+    int32_t count; // file records at files, played in order
+    uint8_t reserved1[4];
+    const DT_RECORD_FILE *files;
+} DT_PLAYBACK_REQUEST;
+
+// Playback control, for the remote playback and the local player alike. 80 bytes.
+enum __enumDtPlaybackCommand {
+    DT_PLAYBACK_PAUSE = 1,
+    DT_PLAYBACK_RESUME = 2,
+    DT_PLAYBACK_SPEED = 3, // speed in percent of real time
+};
+typedef struct __tagDtPlaybackControl
+{
+    char key[72]; // key of the playback to control, NUL-terminated within these bytes
+    int32_t command; // DT_PLAYBACK_...
+    int32_t percent; // DT_PLAYBACK_SPEED: 1 to 1,600
+} DT_PLAYBACK_CONTROL;
+
+// A record search: the files of a channel that overlap [startTime, endTime]. The network layer
+// copies the request inside the call and writes up to `capacity` records to `files` before its
+// one answer, whose value is the number written (or negative); the caller keeps `files` until
+// then.
+typedef struct __tagDtRecordSearch
+{
+    int64_t startTime; // seconds since 1970-01-01 UTC
+    int64_t endTime;
+    int32_t capacity; // records `files` holds
+    uint8_t reserved1[4];
+    DT_RECORD_FILE *files;
+} DT_RECORD_SEARCH;
+
+// Local recording parameters. 1,036 bytes.
+typedef struct __tagDtRecordParam
+{
+    char path[1024]; // output file, NUL-terminated; created, never overwritten
+    int32_t reserved[3];
+} DT_RECORD_PARAM;
 
 // ---- Layout, checked at compile time ----
 
@@ -445,6 +570,52 @@ DT_ASSERT_AT(DT_VIEW_CELL, reserved2, 164);
 DT_ASSERT_AT(DT_VIEW_CELL, item.guid, 168);
 DT_ASSERT_AT(DT_VIEW_CELL, item.parentGuid, 216);
 DT_ASSERT_AT(DT_VIEW_CELL, reserved3, 264);
+
+DT_ASSERT_SIZE(DT_MEDIA_HEADER, 32);
+DT_ASSERT_AT(DT_MEDIA_HEADER, frameNumber, 0);
+DT_ASSERT_AT(DT_MEDIA_HEADER, width, 4);
+DT_ASSERT_AT(DT_MEDIA_HEADER, height, 6);
+DT_ASSERT_AT(DT_MEDIA_HEADER, flags, 8);
+DT_ASSERT_AT(DT_MEDIA_HEADER, codec, 9);
+DT_ASSERT_AT(DT_MEDIA_HEADER, frameRate, 10);
+DT_ASSERT_AT(DT_MEDIA_HEADER, timeStamp, 16);
+
+DT_ASSERT_SIZE(DT_FRAME_INFO, 104);
+DT_ASSERT_AT(DT_FRAME_INFO, vendor, 0);
+DT_ASSERT_AT(DT_FRAME_INFO, type, 4);
+DT_ASSERT_AT(DT_FRAME_INFO, header, 8);
+DT_ASSERT_AT(DT_FRAME_INFO, header.codec, 17);
+DT_ASSERT_AT(DT_FRAME_INFO, data, 72);
+DT_ASSERT_AT(DT_FRAME_INFO, length, 88);
+DT_ASSERT_AT(DT_FRAME_INFO, lengths, 92);
+
+DT_ASSERT_SIZE(DT_RECORD_FILE, 1456);
+DT_ASSERT_AT(DT_RECORD_FILE, channel, 0);
+DT_ASSERT_AT(DT_RECORD_FILE, startTime, 8);
+DT_ASSERT_AT(DT_RECORD_FILE, endTime, 16);
+DT_ASSERT_AT(DT_RECORD_FILE, frames, 24);
+DT_ASSERT_AT(DT_RECORD_FILE, bytes, 32);
+DT_ASSERT_AT(DT_RECORD_FILE, name, 40);
+DT_ASSERT_AT(DT_RECORD_FILE, reserved3, 296);
+
+DT_ASSERT_SIZE(DT_PLAYBACK_REQUEST, 88);
+DT_ASSERT_AT(DT_PLAYBACK_REQUEST, key, 0);
+DT_ASSERT_AT(DT_PLAYBACK_REQUEST, count, 72);
+DT_ASSERT_AT(DT_PLAYBACK_REQUEST, files, 80);
+
+DT_ASSERT_SIZE(DT_PLAYBACK_CONTROL, 80);
+DT_ASSERT_AT(DT_PLAYBACK_CONTROL, command, 72);
+DT_ASSERT_AT(DT_PLAYBACK_CONTROL, percent, 76);
+
+DT_ASSERT_SIZE(DT_RECORD_SEARCH, 32);
+DT_ASSERT_AT(DT_RECORD_SEARCH, startTime, 0);
+DT_ASSERT_AT(DT_RECORD_SEARCH, endTime, 8);
+DT_ASSERT_AT(DT_RECORD_SEARCH, capacity, 16);
+DT_ASSERT_AT(DT_RECORD_SEARCH, files, 24);
+
+DT_ASSERT_SIZE(DT_RECORD_PARAM, 1036);
+DT_ASSERT_AT(DT_RECORD_PARAM, path, 0);
+DT_ASSERT_AT(DT_RECORD_PARAM, reserved, 1024);
 
 // The pointer-holding records: their pointer-free prefix keeps its offsets everywhere.
 DT_ASSERT_AT(DT_VIEW_LAYOUT, guid, 0);

@@ -25,8 +25,21 @@ enum Op : quint16 {
     OpVersion = 5,
     OpParam = 6,
     OpBye = 7,
+    // Streams and device commands (PROTOCOL.md, "Media").
+    OpOpenStream = 8,
+    OpCloseStream = 9,
+    OpCredit = 10, // not answered
+    OpPlaybackControl = 11,
+    OpSearchRecord = 12,
+    OpSubscription = 13,
+    OpPtz = 14,
+    OpManualRecord = 15,
+    OpPicture = 16,
     OpAnswer = 0x101,
     OpEvent = 0x102,
+    OpMedia = 0x103,
+    OpStreamEnd = 0x104,
+    OpAlarm = 0x105,
 };
 
 constexpr qint32 HelloAuthenticate = 1;
@@ -362,6 +375,106 @@ inline bool decodeParam(const QByteArray &payload, ParamRequest &request)
     request.records = in.raw(qsizetype(size1));
     request.records2 = in.raw(qsizetype(size2));
     return in.ok() && in.atEnd();
+}
+
+// ---- Media ----
+
+// What an OpOpenStream asks for.
+enum StreamKind : qint32 {
+    StreamLive = 1,
+    StreamPlayback = 2,
+    StreamDownload = 3,
+};
+
+// Alarm and event reception: the kind and action of an OpSubscription.
+enum SubscriptionKind : qint32 {
+    SubscribeAlarm = 1,
+    SubscribeEvent = 2,
+};
+enum SubscriptionAction : qint32 {
+    SubscriptionOpen = 1,
+    SubscriptionAdd = 2,
+    SubscriptionDelete = 3,
+    SubscriptionStart = 4,
+    SubscriptionStop = 5,
+    SubscriptionClose = 6,
+};
+
+// Frames a client lets a playback or download stream have in flight when it opens the stream;
+// it grants more with OpCredit as it hands frames on.
+constexpr qint32 StreamWindow = 32;
+constexpr int MediaHeaderSize = int(sizeof(DT_MEDIA_HEADER));
+constexpr int RequestDataSize = int(sizeof(DT_PLAYBACK_REQUEST::key));
+constexpr int RecordFileSize = int(sizeof(DT_RECORD_FILE));
+constexpr int ControlSize = int(sizeof(DT_PLAYBACK_CONTROL));
+
+struct OpenStream
+{
+    qint32 streamId = 0; // chosen by the client, unique on its link while the stream is open
+    qint32 kind = 0; // StreamKind
+    qint32 channel = 0;
+    qint32 stream = 0; // 0 main stream, 1 sub stream (live view)
+    qint32 credits = 0; // playback and download: frames the server may send before more credit
+    QByteArray requestData; // playback and download: RequestDataSize bytes, key first
+    QByteArray files; // playback and download: count x RecordFileSize bytes
+};
+
+inline QByteArray encodeOpenStream(const OpenStream &open)
+{
+    Writer out;
+    out.i32(open.streamId).i32(open.kind).i32(open.channel).i32(open.stream).i32(open.credits);
+    if (open.kind == StreamPlayback || open.kind == StreamDownload) {
+        QByteArray data = open.requestData.left(RequestDataSize);
+        data.append(QByteArray(RequestDataSize - data.size(), '\0'));
+        out.raw(data).i32(qint32(open.files.size() / RecordFileSize)).raw(open.files);
+    }
+    return out.data();
+}
+
+inline bool decodeOpenStream(const QByteArray &payload, OpenStream &open)
+{
+    Reader in(payload);
+    open.streamId = in.i32();
+    open.kind = in.i32();
+    open.channel = in.i32();
+    open.stream = in.i32();
+    open.credits = in.i32();
+    if (!in.ok() || open.credits < 0)
+        return false;
+    if (open.kind == StreamLive)
+        return in.atEnd();
+    if (open.kind != StreamPlayback && open.kind != StreamDownload)
+        return false;
+    open.requestData = in.raw(RequestDataSize);
+    const qint32 count = in.i32();
+    if (!in.ok() || count < 0 || qint64(count) * RecordFileSize > MaxBody)
+        return false;
+    open.files = in.raw(qsizetype(count) * RecordFileSize);
+    return in.ok() && in.atEnd();
+}
+
+// A MEDIA payload: stream id, the media header, then the access unit.
+inline QByteArray encodeMedia(
+    qint32 streamId, const DT_MEDIA_HEADER &header, const char *unit, qsizetype size)
+{
+    Writer out;
+    out.reserve(4 + MediaHeaderSize + size);
+    out.i32(streamId).raw(&header, MediaHeaderSize).raw(unit, size);
+    return out.data();
+}
+
+// Splits a MEDIA payload; false when it is shorter than its stream id and header. `unit` points
+// into `payload`.
+inline bool decodeMedia(const QByteArray &payload, qint32 &streamId, DT_MEDIA_HEADER &header,
+    const char *&unit, qsizetype &size)
+{
+    if (payload.size() < 4 + MediaHeaderSize)
+        return false;
+    streamId = qFromLittleEndian<qint32>(payload.constData());
+    std::memcpy(&header, payload.constData() + 4, size_t(MediaHeaderSize));
+    unit = payload.constData() + 4 + MediaHeaderSize;
+    size = payload.size() - 4 - MediaHeaderSize;
+    return true;
 }
 
 // ---- LAN search datagrams ----
