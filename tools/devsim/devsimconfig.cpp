@@ -1,5 +1,7 @@
 #include "devsimconfig.h"
 
+#include "mediaclip.h"
+
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -84,6 +86,10 @@ bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QStrin
         device.answerDelayMs = number(object, "answerDelayMs", device.answerDelayMs);
         device.dropOnRequest = flag(object, "dropOnRequest", device.dropOnRequest);
         device.keepPushes = flag(object, "keepPushes", device.keepPushes);
+        device.codec = QString::fromUtf8(text(object, "codec", device.codec.toUtf8()));
+        device.fps = number(object, "fps", device.fps);
+        device.recordings = number(object, "recordings", device.recordings);
+        device.clip = QString::fromUtf8(text(object, "clip", device.clip.toUtf8()));
         parsed.devices.append(device);
     }
     if (!parsed.isValid(error))
@@ -124,6 +130,36 @@ bool DevSimConfig::isValid(QString *error) const
                     .arg(describe(i, device))
                     .arg(device.channels)
                     .arg(MaxChannels));
+        const MediaClip::Codec codec = MediaClip::codecFromName(device.codec);
+        if (codec == MediaClip::Codec::Unknown)
+            return fail(error,
+                QStringLiteral("%1: codec \"%2\" is neither h264 nor h265")
+                    .arg(describe(i, device), device.codec));
+        if (device.fps < 1 || device.fps > MaxFps)
+            return fail(error,
+                QStringLiteral("%1: fps %2 out of range 1..%3")
+                    .arg(describe(i, device))
+                    .arg(device.fps)
+                    .arg(MaxFps));
+        if (device.recordings < 0 || device.recordings > MaxRecordings)
+            return fail(error,
+                QStringLiteral("%1: recordings %2 out of range 0..%3")
+                    .arg(describe(i, device))
+                    .arg(device.recordings)
+                    .arg(MaxRecordings));
+        MediaClip clip;
+        QString reason;
+        if (!clip.load(device.clipPath(), &reason))
+            return fail(error, QStringLiteral("%1: clip: %2").arg(describe(i, device), reason));
+        if (clip.codec() != codec)
+            return fail(error,
+                QStringLiteral("%1: clip %2 is not %3")
+                    .arg(describe(i, device), device.clipPath(), device.codec));
     }
     return true;
+}
+
+QString DevSimDevice::clipPath() const
+{
+    return clip.isEmpty() ? MediaClip::clipPath(MediaClip::codecFromName(codec)) : clip;
 }

@@ -31,8 +31,15 @@
 //     "answerDelayMs": 0,             delay every answer (answers still leave in request order)
 //     "dropOnRequest": false,         drop the link instead of answering any request after the
 //                                     greeting and the log-in
-//     "keepPushes": true              keep every pushed record set (false: count them only, for
+//     "keepPushes": true,             keep every pushed record set (false: count them only, for
 //                                     long runs)
+//     "codec": "h264",                "h264" or "h265": the clip every channel streams
+//     "fps": 25,                      1 to 60: frames per second of live view and of playback
+//                                     at normal speed
+//     "recordings": 3,                0 to 64 recorded files per channel, listed by a record
+//                                     search and served by playback and download
+//     "clip": ""                      another clip file of ours (tools/clipmaker/mediaclip.h) of
+//                                     that codec; empty = <program folder>/clips/<codec>.clip
 //   } ]
 // }
 
@@ -68,6 +75,13 @@ struct DevSimDevice
     bool dropOnRequest = false;
     bool keepPushes = true;
 
+    QString codec = QStringLiteral("h264");
+    int fps = 25;
+    int recordings = 3;
+    QString clip;
+
+    // The clip file the device streams.
+    QString clipPath() const;
     bool isRecordingServer() const { return vendor == 13 && type == 902; }
     // Whether a LAN-search probe of this manufacturer code (0 = any) gets an answer.
     bool answersProbe(int probeVendor) const
@@ -81,12 +95,16 @@ class DevSimConfig
 {
 public:
     static constexpr int MaxChannels = 256;
+    static constexpr int MaxFps = 60;
+    static constexpr int MaxRecordings = 64;
 
     quint16 searchPort = 0;
     QList<DevSimDevice> devices;
 
     // False with a reason for a malformed description, an address outside 127.0.0.0/8, a claimed
-    // address that is not IPv4 or a channel count outside 1..256 (the reason names the device).
+    // address that is not IPv4, a channel count outside 1..256, a codec other than h264 and h265,
+    // fps outside 1..60, recordings outside 0..64, or a clip that does not read or is of another
+    // codec (the reason names the device).
     static bool fromJson(const QByteArray &json, DevSimConfig &config, QString *error);
     static bool fromFile(const QString &path, DevSimConfig &config, QString *error);
     bool isValid(QString *error) const;

@@ -5,6 +5,7 @@
 #include "devsimstate.h"
 #include "devsimthread.h"
 #include "mariskprotocol.h"
+#include "mediaclip.h"
 #include "simdevices.h"
 
 #include <QElapsedTimer>
@@ -113,30 +114,60 @@ private slots:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("valid");
+        // What a refusal names, so that whoever runs the simulator by hand sees why.
+        QTest::addColumn<QString>("reason");
         QTest::newRow("two devices")
             << QByteArray(R"({"searchPort":0,"devices":[{"address":"127.0.0.2","type":201},)"
                           R"({"address":"127.0.0.3","vendor":13,"type":902,"user":"su"}]})")
-            << true;
+            << true << QString();
         QTest::newRow("not loopback")
-            << QByteArray(R"({"devices":[{"address":"10.1.2.3"}]})") << false;
+            << QByteArray(R"({"devices":[{"address":"10.1.2.3"}]})") << false << QString();
         QTest::newRow("host name")
-            << QByteArray(R"({"devices":[{"address":"localhost"}]})") << false;
-        QTest::newRow("no devices") << QByteArray(R"({"devices":[]})") << false;
-        QTest::newRow("bad port") << QByteArray(R"({"devices":[{"port":70000}]})") << false;
-        QTest::newRow("no channels") << QByteArray(R"({"devices":[{"channels":0}]})") << false;
+            << QByteArray(R"({"devices":[{"address":"localhost"}]})") << false << QString();
+        QTest::newRow("no devices") << QByteArray(R"({"devices":[]})") << false << QString();
+        QTest::newRow("bad port") << QByteArray(R"({"devices":[{"port":70000}]})") << false
+                                  << QString();
+        QTest::newRow("no channels")
+            << QByteArray(R"({"devices":[{"channels":0}]})") << false << QString();
         QTest::newRow("claimed address not IPv4")
-            << QByteArray(R"({"devices":[{"claimedAddress":"lobby.example"}]})") << false;
-        QTest::newRow("not JSON") << QByteArray("devices=1") << false;
+            << QByteArray(R"({"devices":[{"claimedAddress":"lobby.example"}]})") << false
+            << QString();
+        QTest::newRow("not JSON") << QByteArray("devices=1") << false << QString();
+        QTest::newRow("h265 at 60 fps")
+            << QByteArray(R"({"devices":[{"codec":"h265","fps":60,"recordings":0},)"
+                          R"({"vendor":13,"type":902,"user":"su","clip":")"
+                   + MediaClip::clipPath(MediaClip::Codec::H264).toUtf8() + R"("}]})")
+            << true << QString();
+        QTest::newRow("other codec") << QByteArray(R"({"devices":[{"codec":"mjpeg"}]})") << false
+                                     << QStringLiteral("codec \"mjpeg\"");
+        QTest::newRow("fps 0") << QByteArray(R"({"devices":[{"fps":0}]})") << false
+                               << QStringLiteral("fps 0 out of range");
+        QTest::newRow("fps 61") << QByteArray(R"({"devices":[{"fps":61}]})") << false
+                                << QStringLiteral("fps 61 out of range");
+        QTest::newRow("negative recordings") << QByteArray(R"({"devices":[{"recordings":-1}]})")
+                                             << false << QStringLiteral("recordings -1");
+        QTest::newRow("clip missing")
+            << QByteArray(R"({"devices":[{"clip":"/nonexistent/x.clip"}]})") << false
+            << QStringLiteral("cannot read /nonexistent/x.clip");
+        QTest::newRow("clip of another codec")
+            << QByteArray(R"({"devices":[{"codec":"h264","clip":")"
+                   + MediaClip::clipPath(MediaClip::Codec::H265).toUtf8() + R"("}]})")
+            << false << QStringLiteral("is not h264");
+        QTest::newRow("clip not a clip") << QByteArray(
+            R"({"devices":[{"clip":")" + MediaClip::picturePath().toUtf8() + R"("}]})")
+                                         << false << QStringLiteral("picture.png");
     }
 
     void description()
     {
         QFETCH(QByteArray, json);
         QFETCH(bool, valid);
+        QFETCH(QString, reason);
         DevSimConfig config;
         QString error;
         QCOMPARE(DevSimConfig::fromJson(json, config, &error), valid);
         QCOMPARE(error.isEmpty(), valid);
+        QVERIFY2(error.contains(reason), qPrintable(error));
         if (valid) {
             QCOMPARE(config.devices.size(), 2);
             QVERIFY(config.devices.at(1).isRecordingServer());
