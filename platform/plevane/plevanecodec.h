@@ -36,9 +36,6 @@
 extern "C" {
 #endif
 
-typedef struct __tagDtFrameInfo DT_FRAME_INFO;
-typedef struct __tagDtRecordParam DT_RECORD_PARAM;
-
 // Results beyond -1 (failure).
 enum PlevaneResult {
     PLEVANE_OK = 0,

@@ -432,7 +432,7 @@ void Decoder::run(std::shared_ptr<PlayWindow> window)
         }
     }
     m_threadEnded = true;
-    threadEnded();
+    Plevane::threadEnded();
 }
 
 void Decoder::runFile(StreamDecoder &decoder, const std::shared_ptr<PlayWindow> &window)

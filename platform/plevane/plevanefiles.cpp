@@ -8,46 +8,28 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// Offsets of the frame record's fields that the layer reads.
-constexpr size_t kFrameHeaderAt = 8;
-constexpr size_t kFrameDataAt = 72;
-constexpr size_t kFrameLengthAt = 88;
-constexpr size_t kRecordPathSize = 1024;
-
-} // namespace
-
 namespace Plevane {
 
 const uint8_t *frameData(const DT_FRAME_INFO *frame, size_t *length)
 {
     *length = 0;
-    if (!frame)
+    if (!frame || !frame->data || frame->length <= 0)
         return nullptr;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(frame);
-    const uint8_t *data = nullptr;
-    int32_t size = 0;
-    std::memcpy(&data, bytes + kFrameDataAt, sizeof data);
-    std::memcpy(&size, bytes + kFrameLengthAt, sizeof size);
-    if (!data || size <= 0)
-        return nullptr;
-    *length = size_t(size);
-    return data;
+    *length = size_t(frame->length);
+    return frame->data;
 }
 
 const uint8_t *frameHeader(const DT_FRAME_INFO *frame)
 {
-    return frame ? reinterpret_cast<const uint8_t *>(frame) + kFrameHeaderAt : nullptr;
+    return frame ? reinterpret_cast<const uint8_t *>(&frame->header) : nullptr;
 }
 
 std::string recordPath(const DT_RECORD_PARAM *params)
 {
     if (!params)
         return {};
-    const auto *path = reinterpret_cast<const char *>(params);
-    const void *end = std::memchr(path, '\0', kRecordPathSize);
-    return end ? std::string(path, static_cast<const char *>(end)) : std::string();
+    const void *end = std::memchr(params->path, '\0', sizeof params->path);
+    return end ? std::string(params->path, static_cast<const char *>(end)) : std::string();
 }
 
 int createExclusive(const std::string &path)

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -143,11 +144,15 @@ QImage PictureConverter::convert(const AVFrame *picture, int width, int height)
     if (!m_scaler)
         return {};
     // BGRA in memory is 0xAARRGGBB in a little-endian word: QImage's RGB32 with opaque alpha.
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
+    // The scaler writes whole vector blocks, past the last pixel of a line whose width is not a
+    // multiple of them: lines are padded to 64 bytes and one spare line follows.
+    const int stride = FFALIGN(width * 4, 64);
+    auto *pixels = static_cast<uint8_t *>(av_mallocz(size_t(stride) * size_t(height + 1)));
+    if (!pixels)
         return {};
-    uint8_t *planes[4] = { image.bits(), nullptr, nullptr, nullptr };
-    int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
+    QImage image(pixels, width, height, stride, QImage::Format_RGB32, av_free, pixels);
+    uint8_t *planes[4] = { pixels, nullptr, nullptr, nullptr };
+    int strides[4] = { stride, 0, 0, 0 };
     if (sws_scale(m_scaler, picture->data, picture->linesize, 0, picture->height, planes, strides)
         <= 0)
         return {};
