@@ -366,7 +366,7 @@ void Decoder::picture(const AVFrame *frame, const std::shared_ptr<PlayWindow> &w
     if (first)
         message(PLEVANE_MSG_FIRST_PICTURE, (frame->width << 16) | (frame->height & 0xFFFF));
     if (window)
-        window->present(m_windowConverter.convert(frame));
+        window->present(m_windowConverter.convert(frame), this);
     if (callbacks.codec) {
         PLEVANE_PICTURE record {};
         QImage pixels;

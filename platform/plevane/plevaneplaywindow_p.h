@@ -18,8 +18,9 @@ class Decoder;
 class PlayWindow : public std::enable_shared_from_this<PlayWindow>
 {
 public:
-    // Hands the newest picture over (any thread) and asks the GUI thread for one repaint.
-    void present(const QImage &picture);
+    // Hands the newest picture of the decoder over (any thread) and asks the GUI thread for one
+    // repaint; ignored once the decoder is no longer the window's.
+    void present(const QImage &picture, const Decoder *decoder);
     // The decoder whose draw callback paints over the picture; detach clears it (and the picture)
     // only when it is still that decoder.
     void attach(const std::shared_ptr<Decoder> &decoder);

@@ -84,12 +84,12 @@ int moduleOf(const WINDOW_CONTEXT *window)
 
 namespace Plevane {
 
-void PlayWindow::present(const QImage &picture)
+void PlayWindow::present(const QImage &picture, const Decoder *decoder)
 {
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_destroyed || picture.isNull())
+        if (m_destroyed || picture.isNull() || m_drawer.lock().get() != decoder)
             return;
         m_picture = picture;
         post = !m_repaintPending;
