@@ -62,8 +62,7 @@ enum __enumDtDeviceReqType {
 typedef enum __enumDtDeviceReqType DT_DEVICE_REQ_TYPE;
 
 // One device as the data-access layer, the SDK and the pages exchange it. 1,432 bytes.
-typedef struct __tagDtDeviceParam
-{
+typedef struct __tagDtDeviceParam {
     char guid[48];
     char ownerGuid[48]; // the local server's key, DT_OWNER_SERVER_GUID
     int32_t vendor; // manufacturer (protocol) code, DT_VENDOR_...
@@ -85,8 +84,7 @@ typedef struct __tagDtDeviceParam
 
 // A device's network settings as a LAN search and the network requests (901/902) carry them.
 // 1,392 bytes.
-typedef struct __tagDtDeviceNetParam
-{
+typedef struct __tagDtDeviceNetParam {
     int32_t vendor;
     int32_t deviceType;
     char serial[24];
@@ -105,8 +103,7 @@ typedef struct __tagDtDeviceNetParam
 } DT_DEVICE_NET_PARAM;
 
 // State block embedded in a channel record. 76 bytes.
-typedef struct __tagDtChannelState
-{
+typedef struct __tagDtChannelState {
     char key[48]; // copy of the channel key
     int32_t value0; // written 0
     int32_t disabled; // 0 enabled, 1 disabled
@@ -117,8 +114,7 @@ typedef struct __tagDtChannelState
 } DT_CHANNEL_STATE;
 
 // One camera channel of a device. 276 bytes.
-typedef struct __tagDtChannelParam
-{
+typedef struct __tagDtChannelParam {
     char key[48];
     char deviceKey[48];
     char name[64]; // unique among all channels
@@ -130,8 +126,7 @@ typedef struct __tagDtChannelParam
 
 // A named weekly recording schedule. Only the key and the name are interpreted here; the schedule
 // editor owns the rest. 2,164 bytes.
-typedef struct __tagDtSchedulesInfo
-{
+typedef struct __tagDtSchedulesInfo {
     char key[48];
     char name[64]; // the built-in schedule is DT_SCHEDULE_ALWAYS
     uint8_t body[2048];
@@ -139,8 +134,7 @@ typedef struct __tagDtSchedulesInfo
 } DT_SCHEDULES_INFO;
 
 // One channel's recording and storage settings. 3,408 bytes.
-typedef struct __tagDtStorageInfo
-{
+typedef struct __tagDtStorageInfo {
     char channelGuid[48];
     char recordPath[256];
     char recordPathNonUnc[256];
@@ -166,15 +160,13 @@ typedef struct __tagDtStorageInfo
 } DT_STORAGE_INFO;
 
 // One daily archiving time. 64 bytes.
-typedef struct __tagDtArchiveinfo
-{
+typedef struct __tagDtArchiveinfo {
     char key[48];
     char time[16]; // "hh:mm:ss"
 } DT_ARCHIVE_INFO;
 
 // A user account. 460 bytes.
-typedef struct __tagDtUserInfo
-{
+typedef struct __tagDtUserInfo {
     char guid[48];
     uint8_t reserved1[96];
     char name[80];
@@ -193,8 +185,7 @@ typedef struct __tagDtUserInfo
 
 // One user's rights on one channel: 163 bytes without gaps, arrays have a stride of 163.
 #pragma pack(push, 1)
-typedef struct __tagDtUserChannelRights
-{
+typedef struct __tagDtUserChannelRights {
     char key[48];
     char channelGuid[48];
     char userGuid[48];
@@ -212,8 +203,7 @@ typedef struct __tagDtUserChannelRights
 #pragma pack(pop)
 
 // The recording server's access settings. 192 bytes.
-typedef struct __tagDtServerInfo
-{
+typedef struct __tagDtServerInfo {
     char key[48];
     char name[96];
     int32_t localPort;
@@ -224,14 +214,12 @@ typedef struct __tagDtServerInfo
 } DT_SERVER_INFO;
 
 // View-group chain, written in one call: group -> views -> layouts -> cells.
-typedef struct __tagDtViewCellItem
-{
+typedef struct __tagDtViewCellItem {
     char guid[48];
     char parentGuid[48]; // the cell's guid
 } DT_VIEW_CELL_ITEM;
 
-typedef struct __tagDtViewCell
-{
+typedef struct __tagDtViewCell {
     char guid[48];
     char layoutGuid[48];
     uint8_t reserved1[64];
@@ -241,8 +229,7 @@ typedef struct __tagDtViewCell
     uint8_t reserved3[1156];
 } DT_VIEW_CELL;
 
-typedef struct __tagDtViewLayout
-{
+typedef struct __tagDtViewLayout {
     char guid[48];
     char viewGuid[48];
     char name[64];
@@ -253,8 +240,7 @@ typedef struct __tagDtViewLayout
     uint8_t reserved[16];
 } DT_VIEW_LAYOUT;
 
-typedef struct __tagDtViewData
-{
+typedef struct __tagDtViewData {
     char guid[48];
     char groupGuid[48];
     char name[112];
@@ -262,8 +248,7 @@ typedef struct __tagDtViewData
     int32_t layoutCount;
 } DT_VIEW_DATA;
 
-typedef struct __tagDtViewGroup
-{
+typedef struct __tagDtViewGroup {
     char guid[48];
     char ownerGuid[48];
     uint8_t value96; // written 0
@@ -277,50 +262,42 @@ typedef struct __tagDtViewGroup
 
 // Lists returned by data-access reads: a count and one array with the record's own stride.
 // A list belongs to the caller until it is handed to the matching Release...List call.
-typedef struct __tagDtDeviceParamList
-{
+typedef struct __tagDtDeviceParamList {
     int32_t count;
     DT_DEVICE_PARAM *items;
 } DT_DEVICE_PARAM_LIST;
 
-typedef struct __tagDtChannelParamList
-{
+typedef struct __tagDtChannelParamList {
     int32_t count;
     DT_CHANNEL_PARAM *items;
 } DT_CHANNEL_PARAM_LIST;
 
-typedef struct __tagDtStorageInfoList
-{
+typedef struct __tagDtStorageInfoList {
     int32_t count;
     DT_STORAGE_INFO *items;
 } DT_STORAGE_INFO_LIST;
 
-typedef struct __tagDtSchedulesInfoList
-{
+typedef struct __tagDtSchedulesInfoList {
     int32_t count;
     DT_SCHEDULES_INFO *items;
 } DT_SCHEDULES_INFO_LIST;
 
-typedef struct __tagDtUserInfoList
-{
+typedef struct __tagDtUserInfoList {
     int32_t count;
     DT_USER_INFO *items;
 } DT_USER_INFO_LIST;
 
-typedef struct __tagDtUserChannelRightsList
-{
+typedef struct __tagDtUserChannelRightsList {
     int32_t count;
     DT_USER_CHANNEL_RIGHTS *items;
 } DT_USER_CHANNEL_RIGHTS_LIST;
 
-typedef struct __tagDtServerInfoList
-{
+typedef struct __tagDtServerInfoList {
     int32_t count;
     DT_SERVER_INFO *items;
 } DT_SERVER_INFO_LIST;
 
-typedef struct __tagDtArchiveInfoList
-{
+typedef struct __tagDtArchiveInfoList {
     int32_t count;
     DT_ARCHIVE_INFO *items;
 } DT_ARCHIVE_INFO_LIST;
@@ -342,8 +319,7 @@ enum __enumDtMediaFlags {
 
 // Our media header: 32 bytes in front of every frame, little-endian. A sender zeroes the
 // reserved bytes; a reader relies on no field beyond those it needs.
-typedef struct __tagDtMediaHeader
-{
+typedef struct __tagDtMediaHeader {
     uint32_t frameNumber; // counts the frames of one stream from 0
     uint16_t width; // pixels, 0 when the sender does not know
     uint16_t height;
@@ -358,8 +334,7 @@ typedef struct __tagDtMediaHeader
 // One media frame: one access unit in Annex B (start codes included). 104 bytes.
 // The display key (vendor, type) picks the codec layer's display module; frames from a device
 // carry the device's manufacturer code and device type.
-typedef struct __tagDtFrameInfo
-{
+typedef struct __tagDtFrameInfo {
     int32_t vendor; // display key: manufacturer code
     int32_t type; // display key: device type
     DT_MEDIA_HEADER header;
@@ -371,8 +346,7 @@ typedef struct __tagDtFrameInfo
 } DT_FRAME_INFO;
 
 // One recorded file of a device. 1,456 bytes. The SDK copies it whole and reads none of it.
-typedef struct __tagDtRecordFile
-{
+typedef struct __tagDtRecordFile {
     int32_t channel; // 0-based channel of the device
     uint8_t reserved1[4];
     int64_t startTime; // seconds since 1970-01-01 UTC
@@ -386,8 +360,7 @@ typedef struct __tagDtRecordFile
 
 // A playback or download request. 88 bytes (the record pointer keeps its natural alignment).
 // The file records are copied inside every call that receives the request.
-typedef struct __tagDtPlaybackRequest
-{
+typedef struct __tagDtPlaybackRequest {
     char key[72]; // NUL-terminated key text, at most 71 characters; names the playback
     int32_t count; // file records at files, played in order
     uint8_t reserved1[4];
@@ -400,8 +373,7 @@ enum __enumDtPlaybackCommand {
     DT_PLAYBACK_RESUME = 2,
     DT_PLAYBACK_SPEED = 3, // speed in percent of real time
 };
-typedef struct __tagDtPlaybackControl
-{
+typedef struct __tagDtPlaybackControl {
     char key[72]; // key of the playback to control, NUL-terminated within these bytes
     int32_t command; // DT_PLAYBACK_...
     int32_t percent; // DT_PLAYBACK_SPEED: 1 to 1,600
@@ -411,8 +383,7 @@ typedef struct __tagDtPlaybackControl
 // copies the request inside the call and writes up to `capacity` records to `files` before its
 // one answer, whose value is the number written (or negative); the caller keeps `files` until
 // then.
-typedef struct __tagDtRecordSearch
-{
+typedef struct __tagDtRecordSearch {
     int64_t startTime; // seconds since 1970-01-01 UTC
     int64_t endTime;
     int32_t capacity; // records `files` holds
@@ -421,8 +392,7 @@ typedef struct __tagDtRecordSearch
 } DT_RECORD_SEARCH;
 
 // Local recording parameters. 1,036 bytes.
-typedef struct __tagDtRecordParam
-{
+typedef struct __tagDtRecordParam {
     char path[1024]; // output file, NUL-terminated; created, never overwritten
     int32_t reserved[3];
 } DT_RECORD_PARAM;

@@ -8,6 +8,7 @@
 #include "mariskprotocol.h"
 #include "mariskthread.h"
 
+#include <climits>
 #include <cstring>
 
 using namespace MariskProtocol;
@@ -89,6 +90,100 @@ int valuesRequest(DEVICE_CONTEXT *context, int operation, intptr_t p1, intptr_t 
         return MARISK_ERROR;
     return withLink(
         context, [&](MariskLink &link) { return link.send(payload, 0, callback, user); });
+}
+
+// ---- Streams, commands and their test counts ----
+
+// Counts a call and shows it to the test observer, on the calling thread; returns `result`.
+int observed(const char *name, int result)
+{
+    return Marisk::finishCall(name, 0, result);
+}
+
+int closeStream(DEVICE_CONTEXT *context, qint32 kind, CHANNEL_CONTEXT *channel)
+{
+    if (!channel)
+        return MARISK_ERROR;
+    return withLink(context, [&](MariskLink &link) { return link.closeStream(kind, channel); });
+}
+
+// Playback and download: the request's key and its file records are copied now.
+int openRecorded(DEVICE_CONTEXT *context, qint32 kind, CHANNEL_CONTEXT *channel,
+    const DT_PLAYBACK_REQUEST *request, MariskFrameCallback callback, void *user)
+{
+    if (!request || request->count < 0 || (request->count > 0 && !request->files))
+        return MARISK_ERROR;
+    const qint64 size = qint64(request->count) * RecordFileSize;
+    if (size + RequestDataSize + 64 > qint64(MaxBody))
+        return MARISK_ERROR;
+    const QByteArray requestData(request->key, RequestDataSize);
+    const QByteArray files(reinterpret_cast<const char *>(request->files), qsizetype(size));
+    return withLink(context, [&](MariskLink &link) {
+        return link.openStream(kind, channel, requestData, files, callback, user);
+    });
+}
+
+constexpr int MaxSearchCapacity = 4096;
+
+int searchRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, const void *request,
+    MariskRecordSearchCallback callback, void *user)
+{
+    if (!channel || !request || !callback)
+        return MARISK_ERROR;
+    DT_RECORD_SEARCH search;
+    std::memcpy(&search, request, sizeof search);
+    if (search.capacity < 0 || search.capacity > MaxSearchCapacity
+        || (search.capacity > 0 && !search.files))
+        return MARISK_ERROR;
+    Writer out;
+    out.i32(channel->channel).i64(search.startTime).i64(search.endTime).i32(search.capacity);
+    DT_RECORD_FILE *files = search.files;
+    const int capacity = search.capacity;
+    return withLink(context, [&](MariskLink &link) {
+        return link.sendHandled(
+            OpSearchRecord, out.data(), [=](int result, const QByteArray &answer) {
+                // The records land in the caller's buffer before its one answer.
+                if (result >= 0) {
+                    if (result > capacity || answer.size() != qsizetype(result) * RecordFileSize)
+                        result = MARISK_ERROR;
+                    else if (result > 0)
+                        std::memcpy(files, answer.constData(), size_t(answer.size()));
+                }
+                callback(result, user);
+            });
+    });
+}
+
+int subscription(DEVICE_CONTEXT *context, qint32 kind, qint32 action, intptr_t p1 = 0,
+    intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0)
+{
+    Writer out;
+    out.i32(kind).i32(action).i64(p1).i64(p2).i64(p3).i64(p4);
+    return withLink(
+        context, [&](MariskLink &link) { return link.call(OpSubscription, out.data(), nullptr); });
+}
+
+int channelCommand(DEVICE_CONTEXT *context, quint16 op, CHANNEL_CONTEXT *channel, int command)
+{
+    if (!channel)
+        return MARISK_ERROR;
+    Writer out;
+    out.i32(channel->channel).i32(command);
+    return withLink(context, [&](MariskLink &link) { return link.call(op, out.data(), nullptr); });
+}
+
+// The output path of a picture call, copied; false for a null path or one without its NUL
+// within PATH_MAX bytes.
+bool picturePath(intptr_t value, QByteArray &path)
+{
+    const char *text = reinterpret_cast<const char *>(value);
+    if (!text)
+        return false;
+    const void *end = std::memchr(text, '\0', PATH_MAX);
+    if (!end || end == text)
+        return false;
+    path = QByteArray(text, static_cast<const char *>(end) - text);
+    return true;
 }
 
 } // namespace
@@ -287,12 +382,174 @@ int DtGetVersion(DEVICE_CONTEXT *context, char *version)
 
 // ---- Streams ----
 
+int DtOpenRealplay(
+    DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, MariskFrameCallback callback, void *user)
+{
+    return observed("DtOpenRealplay", withLink(context, [&](MariskLink &link) {
+        return link.openStream(StreamLive, channel, QByteArray(), QByteArray(), callback, user);
+    }));
+}
+
 int DtCloseRealplay(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel)
 {
-    if (!context || !channel)
-        return MARISK_ERROR;
-    // No live view is ever open on a link yet: there is nothing to close.
-    return MARISK_ERROR;
+    return observed("DtCloseRealplay", closeStream(context, StreamLive, channel));
+}
+
+int DtPlaybackRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel,
+    const DT_PLAYBACK_REQUEST *request, MariskFrameCallback callback, void *user)
+{
+    return observed("DtPlaybackRecord",
+        openRecorded(context, StreamPlayback, channel, request, callback, user));
+}
+
+int DtPlaybackStop(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel)
+{
+    return observed("DtPlaybackStop", closeStream(context, StreamPlayback, channel));
+}
+
+int DtPlaybackCtrl(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, const void *control)
+{
+    int result = MARISK_ERROR;
+    const char *bytes = static_cast<const char *>(control);
+    // The key must end within its field: nothing past the record is read.
+    if (channel && bytes && std::memchr(bytes, '\0', sizeof(DT_PLAYBACK_CONTROL::key))) {
+        Writer out;
+        out.i32(channel->channel).raw(bytes, ControlSize);
+        result = withLink(context,
+            [&](MariskLink &link) { return link.call(OpPlaybackControl, out.data(), nullptr); });
+    }
+    return observed("DtPlaybackCtrl", result);
+}
+
+int DtDownloadRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel,
+    const DT_PLAYBACK_REQUEST *request, MariskFrameCallback callback, void *user)
+{
+    return observed("DtDownloadRecord",
+        openRecorded(context, StreamDownload, channel, request, callback, user));
+}
+
+int DtDownloadStop(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel)
+{
+    return observed("DtDownloadStop", closeStream(context, StreamDownload, channel));
+}
+
+int DtSearchRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, const void *request,
+    MariskRecordSearchCallback callback, void *user)
+{
+    return observed("DtSearchRecord", searchRecord(context, channel, request, callback, user));
+}
+
+// ---- Alarms and events ----
+
+int DtAlarm(DEVICE_CONTEXT *context)
+{
+    return observed("DtAlarm", subscription(context, SubscribeAlarm, SubscriptionOpen));
+}
+
+int DtSetAlarmCallback(DEVICE_CONTEXT *context, MariskAlarmCallback callback, void *user)
+{
+    return observed("DtSetAlarmCallback", withLink(context, [&](MariskLink &link) {
+        link.setAlarmCallback(callback, user);
+        return MARISK_OK;
+    }));
+}
+
+int DtAddAlarmParam(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
+{
+    return observed(
+        "DtAddAlarmParam", subscription(context, SubscribeAlarm, SubscriptionAdd, p1, p2, p3, p4));
+}
+
+int DtDelAlarmParam(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
+{
+    return observed("DtDelAlarmParam",
+        subscription(context, SubscribeAlarm, SubscriptionDelete, p1, p2, p3, p4));
+}
+
+int DtStartAlarm(DEVICE_CONTEXT *context)
+{
+    return observed("DtStartAlarm", subscription(context, SubscribeAlarm, SubscriptionStart));
+}
+
+int DtStopAlarm(DEVICE_CONTEXT *context)
+{
+    // Alarm reception has no close call of its own: stopping ends it, so that it can be opened
+    // again.
+    const int result = subscription(context, SubscribeAlarm, SubscriptionStop);
+    subscription(context, SubscribeAlarm, SubscriptionClose);
+    return observed("DtStopAlarm", result);
+}
+
+int DtEvent(DEVICE_CONTEXT *context)
+{
+    return observed("DtEvent", subscription(context, SubscribeEvent, SubscriptionOpen));
+}
+
+int DtAddEventParam(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
+{
+    return observed(
+        "DtAddEventParam", subscription(context, SubscribeEvent, SubscriptionAdd, p1, p2, p3, p4));
+}
+
+int DtDelEventParam(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4)
+{
+    return observed("DtDelEventParam",
+        subscription(context, SubscribeEvent, SubscriptionDelete, p1, p2, p3, p4));
+}
+
+int DtStartEvent(DEVICE_CONTEXT *context)
+{
+    return observed("DtStartEvent", subscription(context, SubscribeEvent, SubscriptionStart));
+}
+
+int DtStopEvent(DEVICE_CONTEXT *context)
+{
+    return observed("DtStopEvent", subscription(context, SubscribeEvent, SubscriptionStop));
+}
+
+int DtCloseEvent(DEVICE_CONTEXT *context)
+{
+    return observed("DtCloseEvent", subscription(context, SubscribeEvent, SubscriptionClose));
+}
+
+// ---- Device commands ----
+
+int DtPtzControl(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, int command)
+{
+    return observed("DtPtzControl", channelCommand(context, OpPtz, channel, command));
+}
+
+int DtManualRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, int command)
+{
+    return observed("DtManualRecord", channelCommand(context, OpManualRecord, channel, command));
+}
+
+int DtDownloadPicture(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t, intptr_t)
+{
+    QByteArray path;
+    int result = MARISK_ERROR;
+    if (picturePath(p2, path)) {
+        result = withLink(
+            context, [&](MariskLink &link) { return link.downloadPicture(qint32(p1), path); });
+    }
+    return observed("DtDownloadPicture", result);
+}
+
+int DtStopDownloadPicture(DEVICE_CONTEXT *context)
+{
+    return observed("DtStopDownloadPicture",
+        withLink(context, [](MariskLink &link) { return link.stopPictureDownloads(); }));
+}
+
+int DtDownloadPicture2(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2)
+{
+    QByteArray path;
+    int result = MARISK_ERROR;
+    if (picturePath(p2, path)) {
+        result = withLink(
+            context, [&](MariskLink &link) { return link.downloadPictureNow(qint32(p1), path); });
+    }
+    return observed("DtDownloadPicture2", result);
 }
 
 // ---- For tests ----

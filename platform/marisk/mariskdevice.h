@@ -177,17 +177,116 @@ MARISK_EXPORT int DtUpgrade(DEVICE_CONTEXT *context, intptr_t parameter);
 MARISK_EXPORT int DtGetVersion(DEVICE_CONTEXT *context, char *version);
 
 // ---- Streams ----
+//
+// Live view, playback and download of a channel. A stream is named by its CHANNEL_CONTEXT and
+// kind until it is closed or stopped; the context's channel number picks the device's channel.
+// Each stream delivers its frames in order on a thread of its own, to
+// `callback(kind, frame, user)` with kind 1 live, 2 playback, 3 download; the frame and its data
+// live for the call, and the frame's display key is the device's (manufacturer code, device
+// type). The result of the callback is not used.
+//
+// Nothing piles up for a slow callback: a playback or download holds at most
+// MARISK_STREAM_WINDOW frames in flight and is granted more as frames are handed on, so the
+// device slows down with the caller; a live view, which the device paces, drops the frames of a
+// caller more than MARISK_STREAM_WINDOW frames behind up to the next key frame
+// (Marisk_DroppedFrames counts them).
+//
+// Closing (DtCloseRealplay, DtPlaybackStop, DtDownloadStop, and a disconnect for every stream of
+// the link): no frame is delivered after the call returns, and the stream's thread is joined,
+// waiting at most 30 s for a running callback. Called on one of this layer's threads (inside any
+// of its callbacks), the call does not wait: the stream delivers nothing after the callback that
+// is running returns.
 
-// Closes the live view of `channel`. Safe for a channel, connection or context that never had
-// one open (then -1 and nothing happens).
+enum { MARISK_STREAM_WINDOW = 32 };
+
+typedef int (*MariskFrameCallback)(int kind, DT_FRAME_INFO *frame, void *user);
+// The answer of a record search: (files found, or a negative result; user).
+typedef int (*MariskRecordSearchCallback)(int value, void *user);
+// An alarm of the device: (a, b, c, user), the values as the device sent them.
+typedef int (*MariskAlarmCallback)(int a, int b, int c, void *user);
+
+// Opens the live view of the channel. 0, or a negative result (the device's refusal, a stream
+// of that kind already open for `channel`).
+MARISK_EXPORT int DtOpenRealplay(
+    DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, MariskFrameCallback callback, void *user);
+// Closes it. Safe for a channel, connection or context that never had one open (then -1 and
+// nothing happens).
 MARISK_EXPORT int DtCloseRealplay(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel);
+// Plays the request's file records in order, paced by the device. The request and its records
+// are copied inside the call. -1 also for a null request, a negative count, or records missing.
+MARISK_EXPORT int DtPlaybackRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel,
+    const DT_PLAYBACK_REQUEST *request, MariskFrameCallback callback, void *user);
+MARISK_EXPORT int DtPlaybackStop(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel);
+// Sends a DT_PLAYBACK_CONTROL to the device's playbacks of the channel whose key equals the
+// control's key. -1 for a key without its NUL within its 72 bytes; else the device's result.
+MARISK_EXPORT int DtPlaybackCtrl(
+    DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, const void *control);
+// As DtPlaybackRecord, but as fast as the caller takes the frames.
+MARISK_EXPORT int DtDownloadRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel,
+    const DT_PLAYBACK_REQUEST *request, MariskFrameCallback callback, void *user);
+MARISK_EXPORT int DtDownloadStop(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel);
+
+// Searches the channel's recorded files. `request` is a DT_RECORD_SEARCH, copied inside the
+// call; its `files` buffer receives up to `capacity` records (0 to 4,096) before the one answer,
+// `callback(files found, user)` or a negative result, so the caller keeps that buffer until the
+// answer. 0 once sent, or -1.
+MARISK_EXPORT int DtSearchRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel,
+    const void *request, MariskRecordSearchCallback callback, void *user);
+
+// ---- Alarms and events ----
+// Alarm reception: DtAlarm opens it, DtStartAlarm starts it, DtStopAlarm stops and ends it.
+// Alarms go to the one alarm callback of the link (a second DtSetAlarmCallback replaces the
+// first) on the connection's callback thread. Event reception has the same steps; events go to
+// the event callback (DtSetEventCallback). The values are passed to the device as they are. Each
+// call answers the device's result.
+
+MARISK_EXPORT int DtAlarm(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtSetAlarmCallback(
+    DEVICE_CONTEXT *context, MariskAlarmCallback callback, void *user);
+MARISK_EXPORT int DtAddAlarmParam(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+MARISK_EXPORT int DtDelAlarmParam(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+MARISK_EXPORT int DtStartAlarm(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtStopAlarm(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtEvent(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtAddEventParam(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+MARISK_EXPORT int DtDelEventParam(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+MARISK_EXPORT int DtStartEvent(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtStopEvent(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtCloseEvent(DEVICE_CONTEXT *context);
+
+// ---- Device commands ----
+
+// The device's result.
+MARISK_EXPORT int DtPtzControl(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, int command);
+MARISK_EXPORT int DtManualRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, int command);
+// Pictures: p1 = channel number, p2 = output path (const char *, NUL-terminated). The file is
+// created exclusively: an existing file is never overwritten (-1). DtDownloadPicture creates
+// it in the call and writes the device's picture into it when the picture arrives (0 once
+// sent); DtStopDownloadPicture cancels what is outstanding on the link, removing files not
+// written yet. DtDownloadPicture2 writes the picture before it returns. p3 and p4 are unused.
+MARISK_EXPORT int DtDownloadPicture(
+    DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);
+MARISK_EXPORT int DtStopDownloadPicture(DEVICE_CONTEXT *context);
+MARISK_EXPORT int DtDownloadPicture2(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2);
 
 // ---- For tests ----
+// The calls of the Streams, Alarms and events, and Device commands sections are counted and
+// observed with the calls of mariskmodules.h (MariskTest_CallCount, MariskTest_SetObserver; the
+// id passed to the observer is 0).
 
 // Threads of the layer started and not yet joined.
 MARISK_EXPORT int Marisk_LiveThreads(void);
 // Connections and searches the layer holds open.
 MARISK_EXPORT int Marisk_OpenLinks(void);
+// Live-view frames dropped for callers that fell behind (see Streams), since the start.
+MARISK_EXPORT long long Marisk_DroppedFrames(void);
+// MEDIA frames dropped because no open stream of the link had their id or they were shorter
+// than their header, since the start.
+MARISK_EXPORT long long Marisk_MalformedMedia(void);
 
 // A connection's reader holds at most this many bytes read ahead (read from the link and not yet
 // cut into frames and handed on), or one whole frame when a frame is larger; the rest waits in

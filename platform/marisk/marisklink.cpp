@@ -291,15 +291,27 @@ void MariskLink::setAutoConnect(bool on)
 bool MariskLink::close()
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_closeStarted)
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_closeStarted) {
+            lock.unlock();
             return threadsLeft();
+        }
         m_closeStarted = true;
         if (m_state != State::Dead)
             m_state = State::Closing;
         // Requests already sent still get the device's answer while the link drains.
         m_drainDeadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
     }
+    std::vector<std::shared_ptr<MariskStream>> streams;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto &entry : m_streams)
+            streams.push_back(entry.second);
+        m_streams.clear();
+    }
+    // No frame is delivered after the close; their threads are waited for at its end.
+    for (const auto &stream : streams)
+        stream->stop();
     {
         std::lock_guard<std::mutex> writing(m_writeMutex);
         const Clock::time_point deadline
@@ -313,13 +325,20 @@ bool MariskLink::close()
     // request that is left with a failure before it leaves.
     m_reader.join();
     m_delivery.finish();
+    finishStreams(std::move(streams));
     if (MariskThread::onCallbackThread())
         return false;
-    return m_delivery.waitAndJoin(CallbackWaitMs);
+    const bool joined = m_delivery.waitAndJoin(CallbackWaitMs);
+    return joined && threadsLeft();
 }
 
 bool MariskLink::threadsLeft() const
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto &stream : m_stoppedStreams) {
+        if (!stream->hasLeft())
+            return false;
+    }
     return m_delivery.hasLeft();
 }
 
@@ -328,6 +347,13 @@ void MariskLink::joinThreads()
     m_reader.join();
     m_delivery.finish();
     m_delivery.join();
+    std::vector<std::shared_ptr<MariskStream>> stopped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        stopped.swap(m_stoppedStreams);
+    }
+    for (const auto &stream : stopped)
+        stream->join();
 }
 
 // ---- Reader thread ----
@@ -456,6 +482,24 @@ bool MariskLink::reconnect()
 
 void MariskLink::dispatch(const Frame &frame)
 {
+    if (frame.op == OpMedia) {
+        dispatchMedia(frame);
+        return;
+    }
+    if (frame.op == OpAlarm) {
+        Reader in(frame.payload);
+        const qint32 a = in.i32();
+        const qint32 b = in.i32();
+        const qint32 c = in.i32();
+        if (!in.ok())
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (MariskAlarmCallback callback = m_alarmCallback) {
+            void *user = m_alarmUser;
+            m_delivery.post([callback, a, b, c, user] { callback(a, b, c, user); });
+        }
+        return;
+    }
     if (frame.op == OpEvent) {
         Reader in(frame.payload);
         const qint32 a = in.i32();
@@ -496,11 +540,16 @@ void MariskLink::dispatch(const Frame &frame)
             answerLocked(pending, result);
         return;
     }
-    answerLocked(pending, result);
+    answerLocked(pending, result, payload);
 }
 
-void MariskLink::answerLocked(const Pending &pending, int result)
+void MariskLink::answerLocked(const Pending &pending, int result, const QByteArray &payload)
 {
+    if (pending.onAnswer) {
+        m_delivery.post(
+            [onAnswer = pending.onAnswer, result, payload] { onAnswer(result, payload); });
+        return;
+    }
     if (!pending.callback)
         return;
     const MariskAnswerCallback callback = pending.callback;

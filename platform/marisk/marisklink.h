@@ -10,6 +10,7 @@
 #include "mariskdevice.h"
 #include "mariskprotocol.h"
 #include "marisksocket.h"
+#include "mariskstream.h"
 #include "mariskthread.h"
 #include "mariskwakeup.h"
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -64,6 +66,24 @@ public:
     // A parameter request answered through the callback. MARISK_OK once it is sent.
     int send(const QByteArray &payload, int requestType, MariskAnswerCallback callback, void *user);
 
+    // A request whose answer (result, answer payload) goes to `onAnswer` on the callback thread,
+    // also when it fails (negative result, empty payload). MARISK_OK once it is sent.
+    int sendHandled(quint16 op, const QByteArray &payload,
+        std::function<void(int result, const QByteArray &payload)> onAnswer);
+
+    // Streams (mariskdevice.h, "Streams"). The stream is registered before the device is asked,
+    // so that no frame after the device's answer is missed.
+    int openStream(qint32 kind, const CHANNEL_CONTEXT *channel, const QByteArray &requestData,
+        const QByteArray &files, MariskFrameCallback callback, void *user);
+    int closeStream(qint32 kind, const CHANNEL_CONTEXT *channel);
+
+    void setAlarmCallback(MariskAlarmCallback callback, void *user);
+
+    // Pictures (mariskdevice.h): `path` is created exclusively in the call.
+    int downloadPicture(qint32 channel, const QByteArray &path);
+    int stopPictureDownloads();
+    int downloadPictureNow(qint32 channel, const QByteArray &path);
+
     int login(const QByteArray &user, const QByteArray &password);
     int logout();
     void setStatusCallback(MariskStatusCallback callback, void *user);
@@ -93,6 +113,14 @@ private:
         Clock::time_point deadline; // asynchronous requests only
         std::shared_ptr<SyncWait> wait; // set for requests answered within the call
         int expectedPayload = -1; // answer payload size a success must carry, -1 any
+        // Takes the answer instead of `callback` (on the callback thread).
+        std::function<void(int, const QByteArray &)> onAnswer;
+    };
+    // A picture file created by downloadPicture and not written yet.
+    struct PictureFile
+    {
+        int fd = -1;
+        QByteArray path;
     };
 
     MariskLink(const MariskEndpoint &endpoint, const MariskWaitTimes &times, MariskSocket socket);
@@ -110,7 +138,14 @@ private:
     bool reconnect();
     void expireAnswersLocked(Clock::time_point now);
     void failPendingLocked(int result);
-    void answerLocked(const Pending &pending, int result);
+    void answerLocked(const Pending &pending, int result, const QByteArray &payload = QByteArray());
+    void dispatchMedia(const MariskProtocol::Frame &frame);
+    // Stops the streams and waits for their threads as a close does; the rest goes to
+    // m_stoppedStreams.
+    void finishStreams(std::vector<std::shared_ptr<MariskStream>> streams);
+    void reapStreamsLocked();
+    void finishPicture(
+        const std::shared_ptr<PictureFile> &file, int result, const QByteArray &picture);
     void postStatusLocked(int status);
     int nextTimeoutMs();
 
@@ -129,6 +164,11 @@ private:
     void *m_statusUser = nullptr;
     bool m_statusRegistered = false; // status changes go to m_statusCallback, not m_heldStatuses
     std::deque<int> m_heldStatuses; // the latest changes before the first registration
+    std::map<qint32, std::shared_ptr<MariskStream>> m_streams; // open, by stream id
+    std::vector<std::shared_ptr<MariskStream>> m_stoppedStreams; // threads not joined yet
+    qint32 m_nextStreamId = 1;
+    MariskAlarmCallback m_alarmCallback = nullptr;
+    void *m_alarmUser = nullptr;
     MariskEventCallback m_eventCallback = nullptr;
     void *m_eventUser = nullptr;
     bool m_autoConnect = false;
@@ -137,6 +177,11 @@ private:
     QByteArray m_loginPassword;
     Clock::time_point m_drainDeadline;
     bool m_closeStarted = false;
+
+    // Taken alone (never with m_mutex): files are written and removed under it, so a stop
+    // leaves no file to be written after it returns.
+    std::mutex m_pictureMutex;
+    std::vector<std::shared_ptr<PictureFile>> m_pictures;
 
     MariskProtocol::FrameReader m_frames; // reader thread only (the greeting before it starts)
     MariskWakeup m_wakeup;

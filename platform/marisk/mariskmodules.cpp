@@ -40,7 +40,12 @@ public:
     std::map<int, int> unregisterCounts;
 
     StandInCalls calls { { "InitializeMarisk", "ReleaseMarisk", "RegisterMariskLibrary",
-        "UnRegisterMariskLibrary", "DtSetMariskParam" } };
+        "UnRegisterMariskLibrary", "DtSetMariskParam", "DtOpenRealplay", "DtCloseRealplay",
+        "DtPlaybackRecord", "DtPlaybackStop", "DtPlaybackCtrl", "DtDownloadRecord",
+        "DtDownloadStop", "DtSearchRecord", "DtAlarm", "DtSetAlarmCallback", "DtAddAlarmParam",
+        "DtDelAlarmParam", "DtStartAlarm", "DtStopAlarm", "DtEvent", "DtAddEventParam",
+        "DtDelEventParam", "DtStartEvent", "DtStopEvent", "DtCloseEvent", "DtPtzControl",
+        "DtManualRecord", "DtDownloadPicture", "DtStopDownloadPicture", "DtDownloadPicture2" } };
 };
 
 ModuleState &state()
@@ -64,6 +69,11 @@ bool joinLife(const LifeHooks &hooks)
 bool isStarted()
 {
     return state().started.load();
+}
+
+int finishCall(const char *call, int id, int result)
+{
+    return state().calls.finish(call, id, result);
 }
 
 } // namespace Marisk

@@ -38,7 +38,9 @@ MARISK_EXPORT const char *MariskModuleFile(int moduleId);
 // ---- Test instrumentation: counters and switches for tests of the layer's callers ----
 
 // How often the named call ran since the last reset: "InitializeMarisk", "ReleaseMarisk",
-// "RegisterMariskLibrary", "UnRegisterMariskLibrary" or "DtSetMariskParam". -1 for other names.
+// "RegisterMariskLibrary", "UnRegisterMariskLibrary", "DtSetMariskParam", or one of the stream,
+// alarm, event, command and picture calls of mariskdevice.h ("DtOpenRealplay" ...). -1 for
+// other names.
 MARISK_EXPORT int MariskTest_CallCount(const char *call);
 // How often UnRegisterMariskLibrary ran for this id since the last reset.
 MARISK_EXPORT int MariskTest_UnRegisterCount(int moduleId);
@@ -74,6 +76,9 @@ bool joinLife(const LifeHooks &hooks);
 
 // True between a successful InitializeMarisk and the next ReleaseMarisk.
 bool isStarted();
+
+// Counts a call named in MariskTest_CallCount and tells the test observer; returns `result`.
+int finishCall(const char *call, int id, int result);
 
 } // namespace Marisk
 #endif

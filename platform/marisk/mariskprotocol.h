@@ -286,6 +286,9 @@ public:
     }
     qint32 i32() { return number<qint32>(); }
     qint64 i64() { return number<qint64>(); }
+    quint8 u8() { return number<quint8>(); }
+    quint16 u16() { return number<quint16>(); }
+    quint32 u32() { return number<quint32>(); }
     QByteArray raw(qsizetype size)
     {
         if (size < 0 || !need(size))
@@ -468,10 +471,22 @@ inline QByteArray encodeMedia(
 inline bool decodeMedia(const QByteArray &payload, qint32 &streamId, DT_MEDIA_HEADER &header,
     const char *&unit, qsizetype &size)
 {
-    if (payload.size() < 4 + MediaHeaderSize)
+    // Field by field through Reader: a fixed-length copy out of the payload trips GCC's bounds
+    // checks on the path of an empty array, whatever the length test before it.
+    Reader in(payload);
+    streamId = in.i32();
+    header.frameNumber = in.u32();
+    header.width = in.u16();
+    header.height = in.u16();
+    header.flags = in.u8();
+    header.codec = in.u8();
+    header.frameRate = in.u16();
+    header.reserved1 = in.u32();
+    header.timeStamp = in.i64();
+    for (uint8_t &byte : header.reserved2)
+        byte = in.u8();
+    if (!in.ok())
         return false;
-    streamId = qFromLittleEndian<qint32>(payload.constData());
-    std::memcpy(&header, payload.constData() + 4, size_t(MediaHeaderSize));
     unit = payload.constData() + 4 + MediaHeaderSize;
     size = payload.size() - 4 - MediaHeaderSize;
     return true;

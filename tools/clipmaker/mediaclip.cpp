@@ -20,6 +20,15 @@ bool fail(QString *error, const QString &reason)
 
 constexpr int RecordHeader = 8;
 
+// Byte by byte: the caller has checked that four bytes are there.
+quint32 littleEndian32(const QByteArray &bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
 // Reads the bits of a NAL unit's payload with its emulation-prevention bytes (00 00 03) taken
 // out; a read past the end leaves ok() false.
 class BitReader
@@ -72,6 +81,24 @@ private:
     bool m_ok = true;
 };
 
+// The size left by the cropping window that follows its flag in both codecs' parameter sets:
+// four edges in chroma units (rows of a field pair for interlaced H.264).
+QSize cropped(BitReader &in, qint64 width, qint64 height, quint32 chromaFormat, int fieldFactor)
+{
+    quint32 crop[4] = {};
+    if (in.bits(1)) {
+        for (quint32 &edge : crop)
+            edge = in.ue();
+    }
+    if (!in.ok())
+        return QSize();
+    const qint64 unitX = chromaFormat == 1 || chromaFormat == 2 ? 2 : 1;
+    const qint64 unitY = (chromaFormat == 1 ? 2 : 1) * fieldFactor;
+    const qint64 w = width - unitX * (qint64(crop[0]) + crop[1]);
+    const qint64 h = height - unitY * (qint64(crop[2]) + crop[3]);
+    return w > 0 && h > 0 && w <= 16384 && h <= 16384 ? QSize(int(w), int(h)) : QSize();
+}
+
 QSize h264Size(BitReader &in)
 {
     const quint32 profile = in.bits(8);
@@ -111,21 +138,9 @@ QSize h264Size(BitReader &in)
     if (!frameMbsOnly)
         in.skip(1);
     in.skip(1); // direct_8x8_inference
-    quint32 crop[4] = {};
-    if (in.bits(1)) {
-        for (quint32 &edge : crop)
-            edge = in.ue();
-    }
-    if (!in.ok())
-        return QSize();
-    const quint32 cropX = chromaFormat == 1 || chromaFormat == 2 ? 2 : 1;
-    const quint32 cropY = (chromaFormat == 1 ? 2 : 1) * (2 - frameMbsOnly);
-    const qint64 width = qint64(widthInMbs) * 16 - cropX * (crop[0] + crop[1]);
-    const qint64 height
-        = qint64(heightInMapUnits) * 16 * (2 - frameMbsOnly) - cropY * (crop[2] + crop[3]);
-    return width > 0 && height > 0 && width <= 16384 && height <= 16384
-        ? QSize(int(width), int(height))
-        : QSize();
+    const int fieldFactor = 2 - int(frameMbsOnly);
+    return cropped(in, qint64(widthInMbs) * 16, qint64(heightInMapUnits) * 16 * fieldFactor,
+        chromaFormat, fieldFactor);
 }
 
 QSize h265Size(BitReader &in)
@@ -155,18 +170,7 @@ QSize h265Size(BitReader &in)
         in.skip(1);
     const quint32 width = in.ue();
     const quint32 height = in.ue();
-    quint32 crop[4] = {};
-    if (in.bits(1)) {
-        for (quint32 &edge : crop)
-            edge = in.ue();
-    }
-    if (!in.ok())
-        return QSize();
-    const quint32 cropX = chromaFormat == 1 || chromaFormat == 2 ? 2 : 1;
-    const quint32 cropY = chromaFormat == 1 ? 2 : 1;
-    const qint64 w = qint64(width) - cropX * qint64(crop[0] + crop[1]);
-    const qint64 h = qint64(height) - cropY * qint64(crop[2] + crop[3]);
-    return w > 0 && h > 0 && w <= 16384 && h <= 16384 ? QSize(int(w), int(h)) : QSize();
+    return cropped(in, width, height, chromaFormat, 1);
 }
 
 } // namespace
@@ -188,8 +192,8 @@ bool MediaClip::load(const QString &path, QString *error)
         if (bytes.size() - pos < RecordHeader)
             return fail(
                 error, QStringLiteral("%1: truncated record header at byte %2").arg(path).arg(pos));
-        const quint32 length = qFromLittleEndian<quint32>(bytes.constData() + pos);
-        const quint32 flags = qFromLittleEndian<quint32>(bytes.constData() + pos + 4);
+        const quint32 length = littleEndian32(bytes, pos);
+        const quint32 flags = littleEndian32(bytes, pos + 4);
         pos += RecordHeader;
         if (length == 0 || length > MaxFrameBytes || quint64(length) > quint64(bytes.size() - pos))
             return fail(error,

@@ -33,7 +33,7 @@ bool DevSim::start(QString *error)
     if (m_thread)
         return true;
     QString reason;
-    if (!m_config.isValid(&reason) || m_state->wakeFd() < 0) {
+    if (!m_config.isValid(&reason) || !m_state->loadMedia(&reason) || m_state->wakeFd() < 0) {
         if (error)
             *error = reason.isEmpty() ? QStringLiteral("no wake-up pipe") : reason;
         return false;
@@ -163,4 +163,59 @@ void DevSim::sendEvent(int device, int a, int b, const QByteArray &data)
 {
     m_state->post(
         [device, a, b, data](DevSimServer &server) { server.sendEvent(device, a, b, data); });
+}
+
+const MediaClip &DevSim::clip(int device) const
+{
+    return m_state->clip(device);
+}
+
+QList<DT_RECORD_FILE> DevSim::recordFiles(int device, int channel) const
+{
+    return m_state->recordFiles(device, channel);
+}
+
+QList<DevSimStream> DevSim::streams(int device) const
+{
+    return m_state->streams(device);
+}
+
+int DevSim::openStreams(int device) const
+{
+    return m_state->openStreams(device);
+}
+
+QList<DevSimCommand> DevSim::commands(int device) const
+{
+    return m_state->commands(device);
+}
+
+QList<DevSimControl> DevSim::controls(int device) const
+{
+    return m_state->controls(device);
+}
+
+QList<DevSimSearch> DevSim::searches(int device) const
+{
+    return m_state->searches(device);
+}
+
+QList<DevSimSubscription> DevSim::subscriptions(int device) const
+{
+    return m_state->subscriptions(device);
+}
+
+int DevSim::alarmLinks(int device) const
+{
+    return m_state->alarmLinks(device);
+}
+
+int DevSim::alarmsSent(int device) const
+{
+    return m_state->alarmsSent(device);
+}
+
+void DevSim::raiseAlarm(int device, int a, int b, int c)
+{
+    m_state->post([device, a, b, c](DevSimServer &server) { server.raiseAlarm(device, a, b, c); });
 }

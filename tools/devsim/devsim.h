@@ -62,6 +62,26 @@ public:
     void dropLinks(int device);
     void sendEvent(int device, int a, int b, const QByteArray &data);
 
+    // Media (PROTOCOL.md, "Media"): what the device serves and what it was asked. clip() and
+    // recordFiles() once start() succeeded.
+    // The clip every channel of the device streams, and its fixed recorded files per channel.
+    const MediaClip &clip(int device) const;
+    QList<DT_RECORD_FILE> recordFiles(int device, int channel) const;
+    // Every stream opened on the device, closed ones included, in opening order.
+    QList<DevSimStream> streams(int device) const;
+    int openStreams(int device) const;
+    // PTZ, manual-record and picture commands, playback controls, record searches and alarm or
+    // event reception requests, in arrival order.
+    QList<DevSimCommand> commands(int device) const;
+    QList<DevSimControl> controls(int device) const;
+    QList<DevSimSearch> searches(int device) const;
+    QList<DevSimSubscription> subscriptions(int device) const;
+    // Links of the device whose alarm reception is started, and the alarms sent to them.
+    int alarmLinks(int device) const;
+    int alarmsSent(int device) const;
+    // Sends the alarm (a, b, c) to every link of the device that started alarm reception.
+    void raiseAlarm(int device, int a, int b, int c);
+
 private:
     const DevSimConfig m_config;
     const std::unique_ptr<DevSimState> m_state;

@@ -139,3 +139,11 @@ void DevSimServer::sendEvent(int device, int a, int b, const QByteArray &data)
             session->sendEvent(a, b, data);
     }
 }
+
+void DevSimServer::raiseAlarm(int device, int a, int b, int c)
+{
+    for (DevSimSession *session : findChildren<DevSimSession *>(Qt::FindDirectChildrenOnly)) {
+        if (session->device() == device)
+            session->raiseAlarm(a, b, c);
+    }
+}

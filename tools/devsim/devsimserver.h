@@ -21,6 +21,7 @@ public:
     bool listen(QString *error);
     void dropLinks(int device);
     void sendEvent(int device, int a, int b, const QByteArray &data);
+    void raiseAlarm(int device, int a, int b, int c);
 
 private:
     bool bindSearch(QString *error);

@@ -1,5 +1,6 @@
 #include "devsimsession.h"
 
+#include "devsimmedia.h"
 #include "devsimstate.h"
 
 #include <QTcpSocket>
@@ -14,25 +15,36 @@ DevSimSession::DevSimSession(int device, QTcpSocket *socket, DevSimState &state,
     , m_device(device)
     , m_state(state)
     , m_socket(socket)
+    , m_link(state.linkOpened(device))
+    , m_media(std::make_unique<DevSimMedia>(device, m_link, state, socket, nullptr))
 {
     m_socket->setParent(this);
-    m_state.linkOpened(m_device);
     m_clock.start();
     m_sendTimer.setSingleShot(true);
     m_sendTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_sendTimer, &QTimer::timeout, this, &DevSimSession::sendDue);
     connect(m_socket, &QTcpSocket::readyRead, this, &DevSimSession::readFrames);
+    connect(m_socket, &QTcpSocket::disconnected, this, &DevSimSession::endMedia);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, &DevSimSession::endMedia);
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &QObject::deleteLater);
 }
 
 DevSimSession::~DevSimSession()
 {
+    endMedia();
     m_state.linkClosed(m_device);
+}
+
+void DevSimSession::endMedia()
+{
+    // Streams end with their link: nothing is paced or counted after it.
+    m_media.reset();
 }
 
 void DevSimSession::drop()
 {
+    endMedia();
     m_closing = true;
     m_outgoing.clear();
     m_sendTimer.stop();
@@ -49,11 +61,18 @@ void DevSimSession::sendEvent(int a, int b, const QByteArray &data)
     m_socket->write(encodeFrame(OpEvent, 0, event.data()));
 }
 
-void DevSimSession::answer(quint32 seq, qint32 result, const QByteArray &payload)
+void DevSimSession::raiseAlarm(int a, int b, int c)
+{
+    if (!m_closing && m_media)
+        m_media->raiseAlarm(a, b, c);
+}
+
+void DevSimSession::answer(
+    quint32 seq, qint32 result, const QByteArray &payload, std::function<void()> sent)
 {
     Writer out;
     out.i32(result).raw(payload);
-    queue(encodeFrame(OpAnswer, seq, out.data()));
+    queue(encodeFrame(OpAnswer, seq, out.data()), std::move(sent));
 }
 
 void DevSimSession::closeAfterAnswers()
@@ -62,10 +81,10 @@ void DevSimSession::closeAfterAnswers()
     queue(QByteArray());
 }
 
-void DevSimSession::queue(const QByteArray &frame)
+void DevSimSession::queue(const QByteArray &frame, std::function<void()> sent)
 {
     const int delay = m_state.device(m_device).answerDelayMs;
-    m_outgoing.push_back({ m_clock.elapsed() + delay, frame });
+    m_outgoing.push_back({ m_clock.elapsed() + delay, frame, std::move(sent) });
     if (m_outgoing.size() == 1)
         sendDue();
 }
@@ -75,14 +94,18 @@ void DevSimSession::sendDue()
     const qint64 now = m_clock.elapsed();
     while (!m_outgoing.empty() && m_outgoing.front().due <= now) {
         const QByteArray frame = std::move(m_outgoing.front().frame);
+        const std::function<void()> sent = std::move(m_outgoing.front().sent);
         m_outgoing.pop_front();
         if (frame.isEmpty()) {
             m_outgoing.clear();
             m_socket->disconnectFromHost();
             return;
         }
-        if (m_socket->state() == QAbstractSocket::ConnectedState)
+        if (m_socket->state() == QAbstractSocket::ConnectedState) {
             m_socket->write(frame);
+            if (sent)
+                sent();
+        }
     }
     if (!m_outgoing.empty())
         m_sendTimer.start(int(m_outgoing.front().due - now));
@@ -137,6 +160,17 @@ void DevSimSession::handle(const Frame &frame)
     case OpBye:
         // The client reads until we close: close once the answers before it are out.
         closeAfterAnswers();
+        break;
+    case OpOpenStream:
+    case OpCloseStream:
+    case OpCredit:
+    case OpPlaybackControl:
+    case OpSearchRecord:
+    case OpSubscription:
+    case OpPtz:
+    case OpManualRecord:
+    case OpPicture:
+        handleMedia(frame);
         break;
     default:
         answer(frame.seq, ResultMalformed);
@@ -228,4 +262,51 @@ void DevSimSession::handleParam(const Frame &frame)
     }
     m_state.addPush(m_device, push);
     answer(frame.seq, ResultOk);
+}
+
+void DevSimSession::handleMedia(const Frame &frame)
+{
+    if (frame.op == OpCredit) {
+        if (authorized() && m_media)
+            m_media->credit(frame.payload);
+        return;
+    }
+    if (!authorized() || !m_media) {
+        answer(frame.seq, ResultRefused);
+        return;
+    }
+    QByteArray payload;
+    qint32 result = ResultMalformed;
+    switch (frame.op) {
+    case OpOpenStream: {
+        qint32 streamId = 0;
+        result = m_media->openStream(frame.payload, streamId);
+        if (result < 0) {
+            answer(frame.seq, result);
+            return;
+        }
+        // The stream's frames follow its answer, however long the answer is held back.
+        answer(frame.seq, result, QByteArray(), [this, streamId] {
+            if (m_media)
+                m_media->startStream(streamId);
+        });
+        return;
+    }
+    case OpCloseStream:
+        result = m_media->closeStream(frame.payload);
+        break;
+    case OpPlaybackControl:
+        result = m_media->playbackControl(frame.payload);
+        break;
+    case OpSearchRecord:
+        result = m_media->searchRecord(frame.payload, payload);
+        break;
+    case OpSubscription:
+        result = m_media->subscription(frame.payload);
+        break;
+    default:
+        result = m_media->command(frame.op, frame.payload, payload);
+        break;
+    }
+    answer(frame.seq, result, payload);
 }

@@ -9,7 +9,10 @@
 #include <QTimer>
 
 #include <deque>
+#include <functional>
+#include <memory>
 
+class DevSimMedia;
 class DevSimState;
 class QTcpSocket;
 
@@ -26,6 +29,8 @@ public:
     // Ends the link at once, without answering what is outstanding.
     void drop();
     void sendEvent(int a, int b, const QByteArray &data);
+    // Sent when the link started alarm reception.
+    void raiseAlarm(int a, int b, int c);
 
 private:
     void readFrames();
@@ -33,11 +38,15 @@ private:
     void handleHello(const MariskProtocol::Frame &frame);
     void handleLogin(const MariskProtocol::Frame &frame);
     void handleParam(const MariskProtocol::Frame &frame);
-    // Answers in request order; every answer waits the device's answer delay.
-    void answer(quint32 seq, qint32 result, const QByteArray &payload = QByteArray());
+    void handleMedia(const MariskProtocol::Frame &frame);
+    // Answers in request order; every answer waits the device's answer delay. `sent` runs once
+    // the answer has left.
+    void answer(quint32 seq, qint32 result, const QByteArray &payload = QByteArray(),
+        std::function<void()> sent = nullptr);
+    void endMedia();
     // Closes the link once every answer before it has left; nothing is read after it.
     void closeAfterAnswers();
-    void queue(const QByteArray &frame);
+    void queue(const QByteArray &frame, std::function<void()> sent = nullptr);
     void sendDue();
     bool authorized() const { return m_loggedIn || m_authenticated; }
 
@@ -48,11 +57,14 @@ private:
     {
         qint64 due;
         QByteArray frame;
+        std::function<void()> sent;
     };
 
     const int m_device;
     DevSimState &m_state;
     QTcpSocket *m_socket;
+    const int m_link; // the link's number on its device
+    std::unique_ptr<DevSimMedia> m_media; // until the link ends
     MariskProtocol::FrameReader m_frames;
     std::deque<Outgoing> m_outgoing;
     QTimer m_sendTimer; // due time of the head of m_outgoing

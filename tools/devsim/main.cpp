@@ -67,7 +67,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < sim.deviceCount(); ++i) {
         const DevSimDevice device = config.devices.at(i);
         out << "device " << i << " " << sim.address(i) << " port " << sim.port(i) << " vendor "
-            << device.vendor << " type " << device.type << "\n";
+            << device.vendor << " type " << device.type << " channels " << device.channels << " "
+            << device.codec << " " << device.fps << " fps\n";
     }
     out << "search port " << sim.searchPort() << " targets " << sim.searchTargets() << "\n";
     out.flush();

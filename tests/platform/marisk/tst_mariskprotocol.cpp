@@ -1,4 +1,5 @@
-// Cutting a byte stream into frames, as both the network layer and the device simulator do.
+// Cutting a byte stream into frames and reading stream payloads, as both the network layer and
+// the device simulator do.
 
 #include "mariskprotocol.h"
 
@@ -54,6 +55,91 @@ private slots:
         QCOMPARE(taken, Frames);
         QVERIFY(whole);
         QCOMPARE(reader.buffered(), qsizetype(0));
+    }
+
+    void openStreamPayloads_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("accepted");
+        OpenStream playback;
+        playback.streamId = 5;
+        playback.kind = StreamPlayback;
+        playback.channel = 1;
+        playback.credits = 32;
+        playback.requestData = QByteArray("key", 4);
+        playback.files = QByteArray(2 * RecordFileSize, 'f');
+        const QByteArray good = encodeOpenStream(playback);
+        OpenStream live;
+        live.streamId = 6;
+        live.kind = StreamLive;
+        QTest::newRow("playback with two files") << good << true;
+        QTest::newRow("live view") << encodeOpenStream(live) << true;
+        QTest::newRow("a file cut short") << good.left(good.size() - 1) << false;
+        QTest::newRow("a byte too many") << good + QByteArray(1, '\0') << false;
+        QByteArray negative = good;
+        qToLittleEndian<qint32>(-1, negative.data() + 20 + RequestDataSize);
+        QTest::newRow("negative file count") << negative << false;
+        QByteArray huge = good;
+        qToLittleEndian<qint32>(0x7fffffff, huge.data() + 20 + RequestDataSize);
+        QTest::newRow("file count past the frame limit") << huge << false;
+        QByteArray kind = good;
+        qToLittleEndian<qint32>(9, kind.data() + 4);
+        QTest::newRow("unknown kind") << kind << false;
+        QByteArray credits = good;
+        qToLittleEndian<qint32>(-5, credits.data() + 16);
+        QTest::newRow("negative credits") << credits << false;
+    }
+
+    // The server reads an open within its length only; what the client encodes reads back.
+    void openStreamPayloads()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, accepted);
+        OpenStream open;
+        QCOMPARE(decodeOpenStream(payload, open), accepted);
+        if (accepted && open.kind == StreamPlayback) {
+            QCOMPARE(open.streamId, 5);
+            QCOMPARE(open.requestData.size(), RequestDataSize);
+            QCOMPARE(open.requestData.left(4), QByteArray("key", 4));
+            QCOMPARE(open.files, QByteArray(2 * RecordFileSize, 'f'));
+        }
+    }
+
+    void mediaPayloads_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("stream id only") << 4 << false;
+        QTest::newRow("one byte short of the header") << 4 + MediaHeaderSize - 1 << false;
+        QTest::newRow("header, empty unit") << 4 + MediaHeaderSize << true;
+        QTest::newRow("header and unit") << 4 + MediaHeaderSize + 100 << true;
+    }
+
+    // A MEDIA payload shorter than its stream id and header is refused; a longer one gives the
+    // header as sent and the unit after it.
+    void mediaPayloads()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        DT_MEDIA_HEADER header {};
+        header.frameNumber = 77;
+        header.codec = DT_CODEC_H265;
+        header.flags = DT_MEDIA_KEY_FRAME;
+        header.timeStamp = 123456789;
+        const QByteArray unit(qMax(0, size - 4 - MediaHeaderSize), 'u');
+        const QByteArray payload = encodeMedia(9, header, unit.constData(), unit.size()).left(size);
+        qint32 id = 0;
+        DT_MEDIA_HEADER read {};
+        const char *data = nullptr;
+        qsizetype length = -1;
+        QCOMPARE(decodeMedia(payload, id, read, data, length), accepted);
+        if (!accepted)
+            return;
+        QCOMPARE(id, 9);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&read), MediaHeaderSize),
+            QByteArray(reinterpret_cast<const char *>(&header), MediaHeaderSize));
+        QCOMPARE(QByteArray(data, length), unit);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "mariskprotocol.h"
 #include "mediaclip.h"
 #include "simdevices.h"
+#include "wireclient.h"
 
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
@@ -20,66 +21,6 @@
 using namespace MariskProtocol;
 
 namespace {
-
-// A blocking client of the device protocol, for driving the simulator frame by frame.
-class WireClient
-{
-public:
-    bool connectTo(const DevSim &sim, int device)
-    {
-        m_socket.setProxy(QNetworkProxy::NoProxy);
-        m_socket.connectToHost(sim.address(device), sim.port(device));
-        return m_socket.waitForConnected(3000);
-    }
-    void send(quint16 op, quint32 seq, const QByteArray &payload)
-    {
-        m_socket.write(encodeFrame(op, seq, payload));
-        m_socket.flush();
-    }
-    // The next frame, or an empty one (op 0) when none comes or the link is closed.
-    Frame next()
-    {
-        Frame frame;
-        bool broken = false;
-        for (int i = 0; i < 30 && !m_frames.next(frame, broken); ++i) {
-            if (broken || !m_socket.waitForReadyRead(100)) {
-                if (m_socket.state() != QAbstractSocket::ConnectedState)
-                    break;
-                continue;
-            }
-            const QByteArray bytes = m_socket.readAll();
-            m_frames.append(bytes.constData(), bytes.size());
-        }
-        return frame;
-    }
-    int answer(quint16 op, quint32 seq, const QByteArray &payload)
-    {
-        send(op, seq, payload);
-        const Frame frame = next();
-        if (frame.op != OpAnswer || frame.seq != seq)
-            return 1000;
-        Reader in(frame.payload);
-        return in.i32();
-    }
-    bool closedByPeer()
-    {
-        for (int i = 0; i < 30 && m_socket.state() == QAbstractSocket::ConnectedState; ++i)
-            m_socket.waitForDisconnected(100);
-        return m_socket.state() == QAbstractSocket::UnconnectedState;
-    }
-
-private:
-    QTcpSocket m_socket;
-    FrameReader m_frames;
-};
-
-QByteArray hello(
-    int type, qint32 flags, const QByteArray &user, const QByteArray &password, int vendor = 13)
-{
-    Writer out;
-    out.i32(vendor).i32(type).i32(flags).text(user, TextWidth).text(password, TextWidth);
-    return out.data();
-}
 
 QList<DevSimDevice> serverConfig()
 {
