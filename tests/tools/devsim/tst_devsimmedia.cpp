@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -140,6 +141,7 @@ class TestDevSimMedia : public QObject
 private slots:
     void liveView_data();
     void liveView();
+    void framesFollowTheOpenAnswer();
     void creditsBoundTheStream_data();
     void creditsBoundTheStream();
     void playbackControl();
@@ -151,6 +153,7 @@ private slots:
     void subscriptionActions();
     void commands_data();
     void commands();
+    void linkEndClosesStreams_data();
     void linkEndClosesStreams();
     void liveViewLeavesOutWhatAStalledClientCannotTake();
 };
@@ -202,6 +205,26 @@ void TestDevSimMedia::liveView()
     QCOMPARE(streams.first().bytesSent, unitBytes(before));
     QVERIFY(!streams.first().open);
     QCOMPARE(sim.openStreams(0), 0);
+}
+
+// However long the device holds its answer back, a stream's first frame comes after it.
+void TestDevSimMedia::framesFollowTheOpenAnswer()
+{
+    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
+    QVERIFY(sim.start());
+    WireClient client;
+    QVERIFY(client.logIn(sim, 0));
+    sim.setAnswerDelay(0, 300);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client.send(OpOpenStream, 10, openPayload(4, StreamLive, 0, 0));
+    const Frame answer = client.next();
+    QCOMPARE(answer.op, quint16(OpAnswer));
+    QCOMPARE(answer.seq, quint32(10));
+    QVERIFY(elapsed.elapsed() >= 250);
+    const QList<Media> media = mediaOf({ client.next() }, 4);
+    QCOMPARE(media.size(), 1);
+    QCOMPARE(media.first().header.frameNumber, 0u);
 }
 
 void TestDevSimMedia::creditsBoundTheStream_data()
@@ -508,10 +531,20 @@ void TestDevSimMedia::commands()
     }
 }
 
-// A link that ends takes its streams with it: nothing stays open or paced.
+void TestDevSimMedia::linkEndClosesStreams_data()
+{
+    QTest::addColumn<bool>("bye");
+    QTest::newRow("the client goes away") << false;
+    QTest::newRow("the client says BYE") << true;
+}
+
+// A link that ends takes its streams with it: nothing stays open or paced, and nothing is
+// written to the closed link.
 void TestDevSimMedia::linkEndClosesStreams()
 {
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    QFETCH(bool, bye);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("not open")));
+    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
     QVERIFY(sim.start());
     {
         WireClient client;
@@ -519,6 +552,10 @@ void TestDevSimMedia::linkEndClosesStreams()
         QCOMPARE(client.answer(OpOpenStream, 10, openPayload(1, StreamLive, 0, 0)), 0);
         QCOMPARE(client.answer(OpOpenStream, 11, openPayload(2, StreamLive, 1, 0)), 0);
         QCOMPARE(sim.openStreams(0), 2);
+        if (bye) {
+            client.send(OpBye, 12, QByteArray());
+            QVERIFY(client.closedByPeer());
+        }
     }
     QTRY_COMPARE(sim.openStreams(0), 0);
     const qint64 sent = sim.streams(0).first().framesSent;
