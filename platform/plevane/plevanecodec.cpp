@@ -55,6 +55,20 @@ public:
         return it == recorders.end() ? nullptr : it->second;
     }
 
+    // Takes the context's entry out of the map: the object, or null.
+    template<typename Object>
+    std::shared_ptr<Object> take(std::map<const CODEC_CONTEXT *, std::shared_ptr<Object>> &objects,
+        const CODEC_CONTEXT *codec)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = objects.find(codec);
+        if (it == objects.end())
+            return nullptr;
+        std::shared_ptr<Object> object = std::move(it->second);
+        objects.erase(it);
+        return object;
+    }
+
     // Joins the retired decoders whose thread has ended; the others wait for a later call.
     void reap()
     {
@@ -166,15 +180,7 @@ int DtStopPlay(CODEC_CONTEXT *codec, WINDOW_CONTEXT *)
 int DtCloseCodecObject(CODEC_CONTEXT *codec)
 {
     Registry &r = registry();
-    std::shared_ptr<Decoder> decoder;
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        const auto it = r.decoders.find(codec);
-        if (it != r.decoders.end()) {
-            decoder = std::move(it->second);
-            r.decoders.erase(it);
-        }
-    }
+    const std::shared_ptr<Decoder> decoder = r.take(r.decoders, codec);
     if (decoder) {
         decoder->stop();
         std::lock_guard<std::mutex> lock(r.mutex);
@@ -350,15 +356,7 @@ int DtInputRecordData(CODEC_CONTEXT *codec, DT_FRAME_INFO *frame)
 int DtCloseRecordObject(CODEC_CONTEXT *codec)
 {
     Registry &r = registry();
-    std::shared_ptr<Recorder> recorder;
-    {
-        std::lock_guard<std::mutex> lock(r.mutex);
-        const auto it = r.recorders.find(codec);
-        if (it != r.recorders.end()) {
-            recorder = std::move(it->second);
-            r.recorders.erase(it);
-        }
-    }
+    const std::shared_ptr<Recorder> recorder = r.take(r.recorders, codec);
     return finish("DtCloseRecordObject", codec, recorder ? 0 : -1);
 }
 

@@ -294,46 +294,35 @@ int Decoder::control(int command, int percent)
     return 0;
 }
 
+template<typename Callback, typename... Args>
+void Decoder::callOut(Callback Callbacks::*callback, void *Callbacks::*user, Args... args)
+{
+    Callback function;
+    void *word;
+    {
+        // Checked and copied under the lock: no callback starts once a stop has returned.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopped || !(m_callbacks.*callback))
+            return;
+        function = m_callbacks.*callback;
+        word = m_callbacks.*user;
+    }
+    function(args..., word);
+}
+
 void Decoder::draw(QPainter *painter)
 {
-    PlevaneValueCallback callback;
-    void *user;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopped || !m_callbacks.draw)
-            return;
-        callback = m_callbacks.draw;
-        user = m_callbacks.drawUser;
-    }
-    callback(reinterpret_cast<intptr_t>(painter), user);
+    callOut(&Callbacks::draw, &Callbacks::drawUser, reinterpret_cast<intptr_t>(painter));
 }
 
 void Decoder::message(int message, int value)
 {
-    PlevaneMessageCallback callback;
-    void *user;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopped || !m_callbacks.message)
-            return;
-        callback = m_callbacks.message;
-        user = m_callbacks.messageUser;
-    }
-    callback(message, value, user);
+    callOut(&Callbacks::message, &Callbacks::messageUser, message, value);
 }
 
 void Decoder::position(int perMille)
 {
-    PlevanePositionCallback callback;
-    void *user;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_stopped || !m_callbacks.position)
-            return;
-        callback = m_callbacks.position;
-        user = m_callbacks.positionUser;
-    }
-    callback(perMille, user);
+    callOut(&Callbacks::position, &Callbacks::positionUser, perMille);
 }
 
 bool Decoder::waitWhilePaused()
@@ -379,15 +368,8 @@ void Decoder::picture(const AVFrame *frame, const std::shared_ptr<PlayWindow> &w
         record.stride = pixels.isNull() ? 0 : int32_t(pixels.bytesPerLine());
         record.data = pixels.isNull() ? nullptr : pixels.constBits();
         record.number = m_pictures;
-        {
-            // The callback may have been replaced or the decoder stopped meanwhile.
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_stopped || !m_callbacks.codec)
-                return;
-            callbacks.codec = m_callbacks.codec;
-            callbacks.codecUser = m_callbacks.codecUser;
-        }
-        callbacks.codec(reinterpret_cast<intptr_t>(&record), callbacks.codecUser);
+        // The callback may have been replaced or the decoder stopped meanwhile.
+        callOut(&Callbacks::codec, &Callbacks::codecUser, reinterpret_cast<intptr_t>(&record));
     }
 }
 

@@ -81,6 +81,9 @@ private:
     void run(std::shared_ptr<PlayWindow> window);
     void runFile(StreamDecoder &decoder, const std::shared_ptr<PlayWindow> &window);
     void picture(const AVFrame *frame, const std::shared_ptr<PlayWindow> &window);
+    // Calls the callback with the arguments and its user word, unless the decoder is stopped.
+    template<typename Callback, typename... Args>
+    void callOut(Callback Callbacks::*callback, void *Callbacks::*user, Args... args);
     void message(int message, int value);
     void position(int perMille);
     // Waits while paused; false once stopped.
