@@ -10,7 +10,9 @@
 //     file plays at the stream's frame rate (25 pictures a second when the stream does not say).
 //   2 frames: each DtInputData carries one access unit (Annex B); the codec is byte 9 of the media
 //     header (0x60 H.264, 0x96 H.265), the context's or, when that names none, the frame's.
-//   3 byte stream: DtInputData carries bytes cut anywhere; pictures are found by the parser.
+//   3 byte stream: DtInputData carries bytes cut anywhere; pictures are found by the parser, and
+//     an access unit is complete once the next one starts (the stream's last picture comes out
+//     when more bytes follow).
 //
 // Threads: each started decoder decodes on a thread of its own behind a bounded queue.
 // DtInputData copies the frame and, when the queue is full, waits for room (at most 30 s): no
@@ -94,7 +96,8 @@ PLEVANE_EXPORT int DtInputData(CODEC_CONTEXT *codec, DT_FRAME_INFO *frame);
 // Callback setters: the new callback applies from the next picture; null stops it. 0 or -1.
 PLEVANE_EXPORT int DtSetPlayerMessageCallback(
     CODEC_CONTEXT *codec, PlevaneMessageCallback callback, void *user);
-// s1: 0 no pixels, 1 RGB32; s2, s3: the size to scale to, 0 (both) for the decoded size.
+// s1: 0 no pixels, 1 RGB32; s2, s3: the size to scale to (1 to 8192 each), 0 (both) for the
+// decoded size. Other values: -1.
 PLEVANE_EXPORT int DtSetCodecCallback(
     CODEC_CONTEXT *codec, int s1, int s2, int s3, PlevaneValueCallback callback, void *user);
 PLEVANE_EXPORT int DtSetVideoDrawCallback(
@@ -132,9 +135,10 @@ PLEVANE_EXPORT int DtCreateRecordObject(CODEC_CONTEXT *codec, const DT_RECORD_PA
 // Appends the frame's data: 0, or -1 (no recorder, no file, a write failed).
 PLEVANE_EXPORT int DtInputRecordData(CODEC_CONTEXT *codec, DT_FRAME_INFO *frame);
 PLEVANE_EXPORT int DtCloseRecordObject(CODEC_CONTEXT *codec);
-// Records what a decoder of mode 2 or 3 is given, from the next key frame on (with the parameter
-// sets last seen before it when the key frame does not carry its own). 0 or -1 (no decoder, a
-// recording already running, the file not made).
+// Records what a decoder of mode 2 or 3 is given, from the next key frame on; a key frame that
+// does not carry its own parameter sets is preceded by those given since the start. Stopping the
+// decoder ends the recording. 0 or -1 (no decoder, a recording already running, the file not
+// made).
 PLEVANE_EXPORT int DtStartRecord(CODEC_CONTEXT *codec, const DT_RECORD_PARAM *params);
 // Ends the decoder's recording: 0, or -1 when none runs.
 PLEVANE_EXPORT int DtStopRecord(CODEC_CONTEXT *codec);
