@@ -361,14 +361,32 @@ void TestPlevaneDecoder::recorderCreatesItsFileExclusively()
 void TestPlevaneDecoder::recordingStartsAtTheNextKeyFrame_data()
 {
     QTest::addColumn<MediaClip::Codec>("codec");
-    QTest::newRow("h264") << MediaClip::Codec::H264;
-    QTest::newRow("h265") << MediaClip::Codec::H265;
+    QTest::addColumn<bool>("setsApart"); // key frames' parameter sets in frame records of their own
+    QTest::newRow("h264") << MediaClip::Codec::H264 << false;
+    QTest::newRow("h265") << MediaClip::Codec::H265 << false;
+    QTest::newRow("h264, parameter sets apart") << MediaClip::Codec::H264 << true;
+    QTest::newRow("h265, parameter sets apart") << MediaClip::Codec::H265 << true;
 }
 
 void TestPlevaneDecoder::recordingStartsAtTheNextKeyFrame()
 {
     QFETCH(MediaClip::Codec, codec);
-    const MediaClip media = clip(codec);
+    QFETCH(bool, setsApart);
+    const MediaClip whole = clip(codec);
+    QList<MediaClip::Frame> frames;
+    for (const MediaClip::Frame &frame : whole.frames()) {
+        QByteArray sets;
+        QByteArray rest;
+        for (const MediaClip::Unit &unit : MediaClip::units(frame.data, codec)) {
+            const bool set = codec == MediaClip::Codec::H265 ? unit.type >= 32 && unit.type <= 34
+                                                             : unit.type == 7 || unit.type == 8;
+            (set && setsApart ? sets : rest) += frame.data.mid(unit.offset, unit.size);
+        }
+        if (!sets.isEmpty())
+            frames.append({ sets, false });
+        frames.append({ rest, frame.key });
+    }
+    const MediaClip media(frames);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rec"));
     DT_RECORD_PARAM params = recordParams(QFile::encodeName(path));
@@ -380,12 +398,13 @@ void TestPlevaneDecoder::recordingStartsAtTheNextKeyFrame()
     feed(context, media, 2, 10); // from mid-stream
     QCOMPARE(DtStopRecord(context), 0);
     QCOMPARE(DtStopRecord(context), -1);
+    // What follows the first key frame of the clip from frame 10 on, byte for byte.
     int firstKey = 10;
-    while (!media.frame(firstKey).key)
+    while (!whole.frame(firstKey).key)
         ++firstKey;
     QByteArray expected;
-    for (int i = firstKey; i < media.frameCount(); ++i)
-        expected += media.frame(i).data;
+    for (int i = firstKey; i < whole.frameCount(); ++i)
+        expected += whole.frame(i).data;
     QCOMPARE(readAll(path), expected);
     QCOMPARE(DtStartRecord(context, &params), -1); // the file exists now
     QCOMPARE(DtCloseCodecObject(context), 0);
