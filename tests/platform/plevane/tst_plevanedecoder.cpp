@@ -27,6 +27,7 @@ private slots:
     void openIsRefused_data();
     void openIsRefused();
     void reusedAddressStartsClean();
+    void observerSeesEachCallOnTheCallingThread();
     void stopStartsNoCallbackAndWaitsForNone();
     void callbackClosesItsOwnDecoder();
     void fullQueueMakesTheCallerWait();
@@ -220,6 +221,55 @@ void TestPlevaneDecoder::reusedAddressStartsClean()
     QCOMPARE(old.pictureCount(), 0);
     QCOMPARE(old.messages.size(), 0);
     QCOMPARE(DtCloseCodecObject(context), 0);
+    Free_CODEC_CONTEXT(context);
+}
+
+namespace {
+
+struct ObservedCall
+{
+    QByteArray call;
+    int module;
+    int result;
+    Qt::HANDLE thread;
+};
+
+void observe(const char *call, int module, int result, void *user)
+{
+    static_cast<QList<ObservedCall> *>(user)->append(
+        { call, module, result, QThread::currentThreadId() });
+}
+
+} // namespace
+
+void TestPlevaneDecoder::observerSeesEachCallOnTheCallingThread()
+{
+    QList<ObservedCall> calls;
+    PlevaneTest_SetObserver(&observe, &calls);
+    const MediaClip media = clip(MediaClip::Codec::H264);
+    CODEC_CONTEXT *context = codecContext(2, media.codecCode());
+    QCOMPARE(DtOpenCodecObject(context), 0);
+    QCOMPARE(DtStartPlay(context, nullptr), 0);
+    DT_FRAME_INFO frame = frameOf(media.frame(0).data, media.codecCode());
+    QThread *feeder = QThread::create([&] { DtInputData(context, &frame); });
+    feeder->start();
+    QVERIFY(feeder->wait(10000));
+    const Qt::HANDLE feederThread = calls.last().thread;
+    delete feeder;
+    QCOMPARE(DtCloseCodecObject(context), 0);
+    PlevaneTest_SetObserver(nullptr, nullptr);
+    QCOMPARE(calls.size(), 4);
+    const QByteArray names[]
+        = { "DtOpenCodecObject", "DtStartPlay", "DtInputData", "DtCloseCodecObject" };
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(calls.at(i).call, names[i]);
+        QCOMPARE(calls.at(i).module, kModule);
+        QCOMPARE(calls.at(i).result, 0);
+        QCOMPARE(calls.at(i).thread == QThread::currentThreadId(), i != 2);
+    }
+    QVERIFY(feederThread != QThread::currentThreadId());
+    QCOMPARE(PlevaneTest_CallCount("DtInputData"), 1);
+    QCOMPARE(PlevaneTest_CallCount("DtNoSuchCall"), -1);
     Free_CODEC_CONTEXT(context);
 }
 
