@@ -1,8 +1,14 @@
 #include "plevanemodules.h"
 
+#include "plevane_p.h"
 #include "standincalls.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -14,6 +20,9 @@ const char *const kModuleTable[] = {
     "Jessamor.dll", // decoding and drawing
 };
 
+// How long a release waits for the layer's threads in all.
+constexpr std::chrono::seconds kReleaseWait { 30 };
+
 class ModuleState
 {
 public:
@@ -21,8 +30,20 @@ public:
     std::atomic<bool> started { false };
     std::map<int, const char *> modules; // id -> name in kModuleTable
 
+    std::mutex threadMutex; // guards liveThreads' changes for the release's wait
+    std::condition_variable threadsEnded;
+    std::atomic<int> liveThreads { 0 };
+
+    std::atomic<bool> failOpen { false };
+    std::atomic<int> refuseWindow { 0 };
+
     StandInCalls calls { { "InitializePlevane", "ReleasePlevane", "RegisterPlevaneLibrary",
-        "DtStopPlay", "DtCloseCodecObject" } };
+        "DtOpenCodecObject", "DtCloseCodecObject", "DtStartPlay", "DtStopPlay", "DtInputData",
+        "DtSetPlayerMessageCallback", "DtSetCodecCallback", "DtSetVideoDrawCallback",
+        "DtSetPlayerPositionCallback", "DtGetVideoSize", "DtShowRect", "DtSnapshot",
+        "DtRefreshWindow", "DtOpenSound", "DtCloseSound", "DtSnapshotFromFile", "DtPlayerCtrl",
+        "DtCreateRecordObject", "DtInputRecordData", "DtCloseRecordObject", "DtStartRecord",
+        "DtStopRecord", "DtCreatePlayWindow", "DtDestoryPlayWindow", "DtCaptureWindowScreen" } };
 };
 
 ModuleState &state()
@@ -31,6 +52,8 @@ ModuleState &state()
     return instance;
 }
 
+thread_local bool t_layerThread = false;
+
 } // namespace
 
 namespace Plevane {
@@ -38,6 +61,55 @@ namespace Plevane {
 int finishCall(const char *call, int moduleId, int result)
 {
     return state().calls.finish(call, moduleId, result);
+}
+
+bool failOpen()
+{
+    return state().failOpen;
+}
+
+int refuseWindow()
+{
+    return state().refuseWindow;
+}
+
+bool moduleServed(int moduleId)
+{
+    ModuleState &s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.started && s.modules.count(moduleId) > 0;
+}
+
+void threadStarted()
+{
+    ModuleState &s = state();
+    std::lock_guard<std::mutex> lock(s.threadMutex);
+    ++s.liveThreads;
+}
+
+void threadEnded()
+{
+    ModuleState &s = state();
+    std::lock_guard<std::mutex> lock(s.threadMutex);
+    --s.liveThreads;
+    s.threadsEnded.notify_all();
+}
+
+bool waitForThreads(std::chrono::steady_clock::time_point deadline)
+{
+    ModuleState &s = state();
+    std::unique_lock<std::mutex> lock(s.threadMutex);
+    return s.threadsEnded.wait_until(lock, deadline, [&] { return s.liveThreads == 0; });
+}
+
+bool onLayerThread()
+{
+    return t_layerThread;
+}
+
+void markLayerThread()
+{
+    t_layerThread = true;
 }
 
 } // namespace Plevane
@@ -49,6 +121,9 @@ int InitializePlevane(void)
     ModuleState &s = state();
     int result = -1;
     if (!s.calls.failStart()) {
+        // Broken input is reported through player messages; libavcodec's own lines would only
+        // flood standard error.
+        av_log_set_level(AV_LOG_QUIET);
         std::lock_guard<std::mutex> lock(s.mutex);
         s.started = true;
         result = 0;
@@ -64,6 +139,8 @@ int ReleasePlevane(void)
         s.started = false;
         s.modules.clear();
     }
+    Plevane::closeAllWindows();
+    Plevane::closeAllDecoders(std::chrono::steady_clock::now() + kReleaseWait);
     return s.calls.finish("ReleasePlevane", 0, 0);
 }
 
@@ -95,6 +172,11 @@ int PlevaneIsStarted(void)
     return state().started ? 1 : 0;
 }
 
+int Plevane_LiveThreads(void)
+{
+    return state().liveThreads;
+}
+
 int PlevaneTest_CallCount(const char *call)
 {
     return state().calls.count(call);
@@ -110,6 +192,16 @@ void PlevaneTest_RefuseModule(const char *file)
     state().calls.refuse(file);
 }
 
+void PlevaneTest_FailOpen(int fail)
+{
+    state().failOpen = fail != 0;
+}
+
+void PlevaneTest_RefuseWindow(int result)
+{
+    state().refuseWindow = result < 0 ? result : 0;
+}
+
 void PlevaneTest_SetObserver(PlevaneTestObserver observer, void *user)
 {
     state().calls.setObserver(observer, user);
@@ -117,6 +209,9 @@ void PlevaneTest_SetObserver(PlevaneTestObserver observer, void *user)
 
 void PlevaneTest_Reset(void)
 {
-    state().calls.reset();
+    ModuleState &s = state();
+    s.calls.reset();
+    s.failOpen = false;
+    s.refuseWindow = 0;
 }
 }
