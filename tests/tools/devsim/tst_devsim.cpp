@@ -78,8 +78,7 @@ private slots:
             << QByteArray(R"({"relayAddress":"10.1.2.3","devices":[{"type":108}]})") << false
             << QString();
         QTest::newRow("relay port out of range")
-            << QByteArray(R"({"relayPort":70000,"devices":[{"type":108}]})") << false
-            << QString();
+            << QByteArray(R"({"relayPort":70000,"devices":[{"type":108}]})") << false << QString();
         QTest::newRow("h265 at 60 fps")
             << QByteArray(R"({"devices":[{"codec":"h265","fps":60,"recordings":0},)"
                           R"({"vendor":13,"type":902,"user":"su","clip":")"

@@ -156,6 +156,7 @@ private slots:
     void linkEndClosesStreams_data();
     void linkEndClosesStreams();
     void liveViewLeavesOutWhatAStalledClientCannotTake();
+    void relayLinkStreams();
 };
 
 void TestDevSimMedia::liveView_data()
@@ -606,6 +607,39 @@ void TestDevSimMedia::liveViewLeavesOutWhatAStalledClientCannotTake()
     const DevSimStream stream = sim.streams(0).first();
     QVERIFY(stream.framesSkipped > 0);
     QCOMPARE(stream.framesSent, qint64(all.size())); // every frame sent arrived whole
+}
+
+// A link the P2P relay hands to a device streams like a direct one, and its end closes its
+// streams and its count on that device.
+void TestDevSimMedia::relayLinkStreams()
+{
+    DevSimDevice camera = mediaCamera(QStringLiteral("h264"), 60);
+    camera.type = 108;
+    camera.serial = "P2P-CAM";
+    DevSim sim({ camera });
+    QVERIFY(sim.start());
+    QVERIFY(sim.relayPort() != 0);
+    {
+        WireClient client;
+        QVERIFY(client.connectTo(QStringLiteral("127.0.0.1"), sim.relayPort()));
+        Writer greeting;
+        greeting.raw(hello(108, 0, QByteArray(), QByteArray())).text("P2P-CAM", SerialWidth);
+        QCOMPARE(client.answer(OpHello, 1, greeting.data()), 0);
+        Writer login;
+        login.text(camera.user, TextWidth).text(camera.password, TextWidth);
+        QCOMPARE(client.answer(OpLogin, 2, login.data()), 0);
+        QCOMPARE(sim.openLinks(0), 1);
+        QCOMPARE(client.answer(OpOpenStream, 10, openPayload(3, StreamLive, 1, 0)), 0);
+        QList<Frame> frames;
+        QVERIFY(
+            client.collect(frames, [&](const Frame &) { return mediaOf(frames, 3).size() >= 3; }));
+        const QList<Media> media = mediaOf(frames, 3);
+        QCOMPARE(media.first().header.frameNumber, 0u);
+        QVERIFY(media.first().header.flags & DT_MEDIA_KEY_FRAME);
+        QCOMPARE(sim.openStreams(0), 1);
+    }
+    QTRY_COMPARE(sim.openStreams(0), 0);
+    QTRY_COMPARE(sim.openLinks(0), 0);
 }
 
 ORVANE_TEST_MAIN(TestDevSimMedia)
