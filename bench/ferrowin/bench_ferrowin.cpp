@@ -9,6 +9,7 @@
 //
 // Usage: bench_ferrowin [rounds]   (default 5; medians are printed)
 
+#include "benchmedian.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
@@ -287,12 +288,6 @@ bool raw(const Batch &batch, const QString &root, Figures *writes)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("raw"));
     return ok;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //
 // Usage: bench_add_scanned_devices [rounds]   (default 7; medians and the ratio of medians printed)
 
+#include "benchmedian.h"
 #include "caddcomplete.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
@@ -115,12 +116,6 @@ bool deleteAll(Stored &stored)
     return operation.deleteDevices(stored.devices.data(), int(stored.devices.size()),
                stored.channels.data(), int(stored.channels.size()))
         == 0;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

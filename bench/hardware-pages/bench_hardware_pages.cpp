@@ -6,6 +6,7 @@
 //
 // Usage: bench_hardware_pages [rounds]   (default 31; medians and the ratio of medians printed)
 
+#include "benchmedian.h"
 #include "cdeviceinfo.h"
 #include "csysteminfo.h"
 #include "devicecodes.h"
@@ -90,12 +91,6 @@ void fillBare(QTableWidget &table, const std::vector<Row> &rows, const QIcon &ic
     table.resizeColumnsToContents();
     table.setColumnWidth(1, 80);
     table.setColumnWidth(2, 140);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 //
 // Usage: bench_user_access [rounds]   (default 21; medians and the ratio of medians printed)
 
+#include "benchmedian.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
 #include "csysteminfo.h"
@@ -39,12 +40,6 @@ namespace {
 constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
 constexpr int Users = 20;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 bool store(CSystemInfo *db)
 {

@@ -3,6 +3,7 @@
 // service supervisor of a temporary data root.
 
 #include "csysteminfo.h"
+#include "freeport.h"
 #include "orvanepaths.h"
 #include "tempdataroot.h"
 
@@ -17,9 +18,7 @@ namespace SupervisedServer {
 
 inline quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return TestSupport::portForAServer();
 }
 
 // The supervisor's record of the running server process ("<pid> <start time>"); it changes with

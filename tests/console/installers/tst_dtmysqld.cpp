@@ -1,10 +1,12 @@
 #include "cpasswordsettings.h"
 #include "servicesupervisor.h"
 
+#include "freeport.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
@@ -20,9 +22,21 @@ namespace {
 
 int freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return TestSupport::portForAServer();
+}
+
+// Starts the database service; when it does not come up, the supervisor's and the server's own
+// logs go with the failure.
+bool startDatabase(const TestSupport::TempDataRoot &root)
+{
+    if (StartSevice("DTMYSQL"))
+        return true;
+    for (const char *log : { "log/DTMYSQL.log", "Database/error.log" }) {
+        QFile file(root.filePath(QLatin1String(log)));
+        qWarning("%s:\n%s", log,
+            file.open(QIODevice::ReadOnly) ? file.readAll().right(4000).constData() : "(none)");
+    }
+    return false;
 }
 
 // Runs the installer as the console does: from a working directory holding TarvexConfig.ini.
@@ -135,7 +149,7 @@ void TestDtmysqld::installsAServiceTheConsoleCanUse()
     QVERIFY(supervisor.entry("DTMYSQL")->arguments.contains(
         QStringLiteral("--tmpdir=") + root.filePath(QStringLiteral("Database/tmp"))));
 
-    QVERIFY(StartSevice("DTMYSQL"));
+    QVERIFY(startDatabase(root));
     QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), password), QString());
     QVERIFY(!connectAs(port, QStringLiteral("Kavrin"), QStringLiteral("wrong")).isEmpty());
     // The account may make the databases a configuration import works in, and no other.
@@ -159,7 +173,7 @@ void TestDtmysqld::installsAServiceTheConsoleCanUse()
     }
     QCOMPARE(
         runInstaller(working.path(), { QStringLiteral("-install"), QStringLiteral("DTMYSQL") }), 0);
-    QVERIFY(StartSevice("DTMYSQL"));
+    QVERIFY(startDatabase(root));
     QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), QStringLiteral("new")), QString());
     QVERIFY(StopSevice("DTMYSQL"));
 }

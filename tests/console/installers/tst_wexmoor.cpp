@@ -7,6 +7,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 
+#include "freeport.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -99,9 +100,7 @@ bool setServerPort(int port)
 
 int freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return TestSupport::portForAServer();
 }
 
 // Connects to the recording server as the console's pushes do; the connection result.

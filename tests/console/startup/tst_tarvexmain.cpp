@@ -3,6 +3,7 @@
 #include "obrill.h"
 #include "servicesupervisor.h"
 
+#include "freeport.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -55,9 +56,7 @@ QString eventsOf(const QList<QPair<QString, QString>> &all, const QString &pid)
 
 int freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return TestSupport::portForAServer();
 }
 
 // A new database (no user yet) whose recording server listens on a free port, so that nothing
@@ -333,16 +332,18 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     // No database box: the installer ran, the service started and the connection worked.
     const auto all = events(probeLog);
     QVERIFY(!all.isEmpty());
-    if (eventsOf(all, all.first().first).contains(QLatin1String("Mysql"))) {
-        // The installer's and the server's own words say why; show them with the failure.
-        for (const char *log : { "install.log", "bootstrap.log", "error.log" })
+    const QString expected
+        = QStringLiteral("start [] | box Orvane Service is stopped,whether to open service? | "
+                         "login shown | login first run, cancelled | sdk cleaned up | exit -1");
+    if (eventsOf(all, all.first().first) != expected) {
+        // The installer's, the supervisor's and the server's own words say why; show them with
+        // the failure.
+        for (const char *log : { "Database/install.log", "Database/bootstrap.log",
+                 "Database/error.log", "log/DTMYSQL.log" })
             qWarning("%s:\n%s", log,
-                fileText(root.path() + QStringLiteral("/Database/") + QLatin1String(log))
-                    .constData());
+                fileText(root.path() + QLatin1Char('/') + QLatin1String(log)).constData());
     }
-    QCOMPARE(eventsOf(all, all.first().first),
-        QStringLiteral("start [] | box Orvane Service is stopped,whether to open service? | "
-                       "login shown | login first run, cancelled | sdk cleaned up | exit -1"));
+    QCOMPARE(eventsOf(all, all.first().first), expected);
     QCOMPARE(CheckServiceStatus("DTMYSQL"), OBRILL_STATUS_RUNNING);
     QCOMPARE(CheckServiceStatus("Orvane_Server"), OBRILL_STATUS_RUNNING);
 

@@ -1,5 +1,6 @@
 #include "servicesupervisor.h"
 
+#include "freeport.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -32,9 +33,7 @@ bool processRuns(qint64 pid)
 
 int freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return TestSupport::portForAServer();
 }
 
 bool portAnswers(int port)
