@@ -17,7 +17,7 @@ CTaskObject *CSdkTaskManager::FindByRequestKey(const char *key)
     CTaskObject *found = nullptr;
     if (BeginGet()) {
         while (auto *task = static_cast<CTaskObject *>(GetNext())) {
-            if (task->RequestBeginsWith(key)) {
+            if (task->RequestKeyIs(key)) {
                 task->AddReference();
                 found = task;
                 break;

@@ -39,7 +39,8 @@ CTaskObject::~CTaskObject()
         break;
     }
     case TypePlayback:
-        // Its stop export releases what it holds.
+        // A playback nobody stopped still runs on the device: stop it there, then release.
+        StopPlayback();
         break;
     case TypeControl: {
         ThreadLib::MutexObject lock(m_mutex);
@@ -51,9 +52,17 @@ CTaskObject::~CTaskObject()
         break;
     }
     default:
+        if (m_holdsRecorder && m_codec) {
+            // A recorder was never a decoder: closing it as one would leave its file open.
+            DtCloseRecordObject(m_codec);
+            Free_CODEC_CONTEXT(m_codec);
+            m_codec = nullptr;
+        }
         ReleaseResources();
         break;
     }
+    m_keyFrameData = {};
+    m_keyFrameBytes.clear();
     sdkTrace(TraceStream::Output, "%s Type=%d, ID=%d\n", "ClientSDK::CTaskObject::~CTaskObject",
         m_type, GetID());
 }
@@ -80,13 +89,15 @@ void CTaskObject::ReleaseResources()
     m_window.reset();
 }
 
-bool CTaskObject::RequestBeginsWith(const char *key) const
+bool CTaskObject::RequestKeyIs(const char *key) const
 {
-    // The caller's key is read no further than the request is wide: a key without a terminator
-    // there is taken as that many bytes.
-    const size_t length = strnlen(key, sizeof m_request);
+    // A prefix is not enough: the control of "cam1" must not reach the playback of "cam10".
+    constexpr size_t width = sizeof m_request.key;
+    const size_t length = strnlen(key, width);
+    if (length == width)
+        return false;
     ThreadLib::MutexObject lock(m_mutex);
-    return std::memcmp(m_request, key, length) == 0;
+    return strnlen(m_request.key, width) == length && std::memcmp(m_request.key, key, length) == 0;
 }
 
 namespace {

@@ -54,9 +54,9 @@ public:
 
     // Releases channel, connection, decoder, file records and window, each once.
     void ReleaseResources();
-    // True when m_request begins with the text `key`, of which at most sizeof m_request bytes
-    // are read (it need not be terminated within them).
-    bool RequestBeginsWith(const char *key) const;
+    // True when the request's key is the whole text `key`. At most the key field's width of
+    // `key` is read; a key not terminated within it names no request.
+    bool RequestKeyIs(const char *key) const;
 
     CReferenceHolder<CConnection> m_connection; // null for local tasks
     CReferenceHolder<CSdkPlayWindow> m_window;
@@ -64,11 +64,52 @@ public:
     bool m_closing = false; // set under m_mutex when the task stops; later data is dropped
     CODEC_CONTEXT *m_codec = nullptr; // owned: the decoder, or the recorder of a recording task
     CHANNEL_CONTEXT *m_channel = nullptr; // owned
-    char m_request[80] = {}; // copy of a playback or download request
-    std::vector<uint8_t> m_files; // the task's own copy of the request's file records
+    // Copy of a playback or download request; its count and file pointer name m_files.
+    DT_PLAYBACK_REQUEST m_request = {};
+    std::vector<DT_RECORD_FILE> m_files; // the task's own copy of the request's file records
     DtSdkSearchCallback m_answerCallback = nullptr; // under m_mutex
-    void *m_userData = nullptr; // under m_mutex
+    void *m_userData = nullptr; // under m_mutex; also the user word of m_alarmCallback
     int m_type;
+
+    // Every callback and user word below is read and written under m_mutex.
+    DtSdkRealplayCallback m_realplayCallback = nullptr; // live-view frames
+    void *m_realplayUser = nullptr;
+    DtSdkPlaybackCallback m_playbackCallback = nullptr; // playback frames
+    DtSdkPositionCallback m_playbackPosCallback = nullptr; // playback position (stored only)
+    DtSdkAlarmCallback m_alarmCallback = nullptr;
+    void *m_playbackUser = nullptr;
+    DtSdkDownloadCallback m_downloadCallback = nullptr; // download frames
+    void *m_playbackPosUser = nullptr;
+    void *m_downloadUser = nullptr;
+    DtSdkVideoDrawCallback m_drawCallback = nullptr;
+    void *m_drawUser = nullptr;
+    DtSdkPositionCallback m_playerPosCallback = nullptr;
+    void *m_playerPosUser = nullptr;
+    DtSdkCodecCallback m_codecCallback = nullptr; // decoded frames
+    void *m_codecUser = nullptr;
+    int m_codecParams[3] = {}; // the decoded-frame callback's three set-up values
+
+    DT_RECORD_PARAM m_recordParams = {}; // a local-recording task's parameters
+    bool m_recordPending = false; // a recording asked for before the decoder opened
+    DT_RECORD_PARAM m_pendingRecordParams = {};
+    bool m_holdsRecorder = false; // m_codec is a recorder: closed as one, not as a decoder
+    // What the key-frame gate has gathered; its data points into m_keyFrameBytes.
+    DT_FRAME_INFO m_keyFrameData = {};
+    std::vector<uint8_t> m_keyFrameBytes;
+
+    // ---- Streams and decoding (all under m_mutex unless said otherwise) ----
+
+    // A frame for this task from the network or the caller: rate, the caller's frame callbacks,
+    // then the decoder (opened from the first frame). The playback callback's result, else 0.
+    int InputData(DT_FRAME_INFO *frame);
+    // Opens the decoder for a stream whose first frame this is. Caller holds m_mutex.
+    bool OpenCodec(const DT_FRAME_INFO *frame);
+    // A frame for a local-recording task: the recorder, or the key-frame gate until it opens.
+    int InputRecordData(DT_FRAME_INFO *frame);
+    // Starts the remote live view of a task bound to its connection and channel.
+    int StartRealplay();
+    // Stops the remote playback and releases what the task holds.
+    int StopPlayback();
 
 protected:
     ~CTaskObject() override;

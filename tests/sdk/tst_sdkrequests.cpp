@@ -511,10 +511,13 @@ private slots:
     {
         auto first = sdk().CreateTask(int(ClientSDK::CTaskObject::TypePlayback));
         auto second = sdk().CreateTask(int(ClientSDK::CTaskObject::TypePlayback));
-        std::strcpy(first->m_request, "camera-7/2024");
-        std::strcpy(second->m_request, "camera-8/2024");
-        QCOMPARE(foundByRequestKey("camera-8"), second->GetID());
+        std::strcpy(first->m_request.key, "camera-7/2024");
+        std::strcpy(second->m_request.key, "camera-8/2024");
+        // The whole key names a playback: a prefix of it names none.
+        QCOMPARE(foundByRequestKey("camera-8"), -1);
+        QCOMPARE(foundByRequestKey("camera-8/2024"), second->GetID());
         QCOMPARE(foundByRequestKey("camera-7/2024"), first->GetID());
+        QCOMPARE(foundByRequestKey("camera-7/20245"), -1);
         QCOMPARE(foundByRequestKey("camera-9"), -1);
         QCOMPARE(foundByRequestKey(QByteArray(100, 'c').constData()), -1);
         QVERIFY(sdk().RemoveTask(first->GetID()));
@@ -526,13 +529,15 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("key"); // without a terminator unless it has one
         QTest::addColumn<bool>("found");
-        constexpr int width = int(sizeof ClientSDK::CTaskObject::m_request);
-        QTest::newRow("as wide as the request")
-            << QByteArray(width, 'k') << QByteArray(width, 'k') << true;
+        constexpr int width = int(sizeof ClientSDK::CTaskObject::m_request.key);
+        QTest::newRow("unterminated within the key's width")
+            << QByteArray(width - 1, 'k') << QByteArray(width, 'k') << false;
         QTest::newRow("longer than the request's text")
             << QByteArray("camera-7") << QByteArray(width, 'c') << false;
+        QTest::newRow("the whole key, longest")
+            << QByteArray(width - 1, 'k') << QByteArray(width - 1, 'k').append('\0') << true;
         QTest::newRow("terminated prefix")
-            << QByteArray("camera-7/2024") << QByteArray("camera-7", 9) << true;
+            << QByteArray("camera-7/2024") << QByteArray("camera-7", 9) << false;
     }
 
     // The caller's key lies right before memory that cannot be read: the look-up reads the key
@@ -552,8 +557,8 @@ private slots:
         std::memcpy(keyText, key.constData(), size_t(key.size()));
 
         auto task = sdk().CreateTask(int(ClientSDK::CTaskObject::TypePlayback));
-        std::memcpy(task->m_request, request.constData(),
-            std::min(sizeof task->m_request, size_t(request.size())));
+        std::memcpy(task->m_request.key, request.constData(),
+            std::min(sizeof task->m_request.key, size_t(request.size())));
         QCOMPARE(foundByRequestKey(keyText), found ? task->GetID() : -1);
         QVERIFY(sdk().RemoveTask(task->GetID()));
         munmap(pages, 2 * page);
