@@ -1,6 +1,7 @@
 // Decoding tasks, local play, local recording, the data rate and the key-frame gate: the classes
 // behind the exports linked in directly, the decoders real (Plevane), fed from clipmaker's clips.
 
+#include "../platform/plevane/plevanefixture.h"
 #include "brisaro.h"
 #include "cclientsdk.h"
 #include "cdatarate.h"
@@ -38,6 +39,8 @@ using ClientSDK::CSdkPlayWindow;
 using ClientSDK::CTaskObject;
 using ClientSDK::KeyFrameGathered;
 using ClientSDK::TraceStream;
+using PlevaneFixture::frameOf;
+using PlevaneFixture::showsQuadrants;
 using TestSupport::TempDataRoot;
 
 Q_DECLARE_METATYPE(MediaClip::Codec)
@@ -47,25 +50,6 @@ namespace {
 CClientSdk &sdk()
 {
     return CClientSdk::instance();
-}
-
-MediaClip loadClip(MediaClip::Codec codec)
-{
-    MediaClip result;
-    QString error;
-    if (!result.load(MediaClip::clipPath(codec), &error))
-        qFatal("clip: %s", qPrintable(error));
-    return result;
-}
-
-// A frame record over the bytes (which must outlive it), its header naming the codec.
-DT_FRAME_INFO frameOf(const QByteArray &data, int codecCode)
-{
-    DT_FRAME_INFO frame {};
-    frame.header.codec = uint8_t(codecCode);
-    frame.data = reinterpret_cast<const uint8_t *>(data.constData());
-    frame.length = int32_t(data.size());
-    return frame;
 }
 
 QByteArray readAll(const QString &path)
@@ -80,23 +64,6 @@ DT_RECORD_PARAM recordParams(const QString &path)
     const QByteArray bytes = QFile::encodeName(path);
     std::memcpy(params.path, bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), 1023)));
     return params;
-}
-
-bool near(QRgb actual, QRgb expected, int tolerance = 24)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-bool showsQuadrants(const QImage &picture)
-{
-    for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-        const QPoint at = ClipPicture::quadrantCentre(q, picture.size());
-        if (!near(picture.pixel(at), ClipPicture::quadrantColour(q)))
-            return false;
-    }
-    return true;
 }
 
 // What a task's callbacks saw; the static functions are the callbacks, the log their user word.
@@ -486,7 +453,7 @@ void TestSdkDecoding::recordingStartsAtTheClipsFirstKeyFrame()
 {
     QFETCH(MediaClip::Codec, codec);
     startSdk();
-    const MediaClip clip = loadClip(codec);
+    const MediaClip clip = PlevaneFixture::clip(codec);
     const QString path = m_temp->filePath(QStringLiteral("recording.%1").arg(int(codec)));
     const DT_RECORD_PARAM params = recordParams(path);
     const int task = DtSdkCreateRecord(&params);
@@ -530,7 +497,7 @@ void TestSdkDecoding::recordingStartsAtTheClipsFirstKeyFrame()
 void TestSdkDecoding::recordingTaskCloses()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const DT_RECORD_PARAM params = recordParams(m_temp->filePath(QStringLiteral("closed")));
     const int task = DtSdkCreateRecord(&params);
     DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
@@ -592,7 +559,7 @@ void TestSdkDecoding::dataPath()
     widget.resize(320, 240);
     widget.show();
     TestWindow play(window ? &widget : nullptr);
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     log.playbackResult = 7;
 
@@ -651,7 +618,7 @@ void TestSdkDecoding::callbackStoppingItsTaskEndsThePath()
     // The live-view callback stops its own task as a stop export does (the task's mutex is
     // recursive): the frame opens no decoder and reaches none.
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
     CTaskObject *raw = task.get();
@@ -681,7 +648,7 @@ void TestSdkDecoding::callbackStoppingItsTaskEndsThePath()
 void TestSdkDecoding::decoderControlsWaitForTheDecoder()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
     const int handle = task->GetID();
@@ -734,7 +701,7 @@ void TestSdkDecoding::recordingOfADecodingTask()
 {
     QFETCH(bool, stopBeforeFrame);
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const QString path = m_temp->filePath(QStringLiteral("decoded.h264"));
     // A task whose decoder is not open yet: the request waits for it.
     CReferenceHolder<CTaskObject> live = sdk().CreateTask(int(CTaskObject::TypeRealplay));
@@ -852,7 +819,7 @@ void TestSdkDecoding::streamPlayDecodesEveryPicture()
     QFETCH(int, type);
     startSdk();
     QCOMPARE(DtSdkRegisterPlevanePlugin(0, 9, "Jessamor.dll"), 1);
-    const MediaClip clip = loadClip(codec);
+    const MediaClip clip = PlevaneFixture::clip(codec);
     TaskLog log;
     const int task = DtSdkStartPlayStream(0, type, -1);
     QVERIFY(task >= 0);
@@ -887,7 +854,7 @@ void TestSdkDecoding::streamPlayDecodesEveryPicture()
 void TestSdkDecoding::filePlayDecodesEveryPictureToTheEnd()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TestWindow window(nullptr); // a window context without play window: plays without drawing
     TaskLog log;
     const QByteArray file = QFile::encodeName(MediaClip::annexBPath(MediaClip::Codec::H264));
@@ -928,7 +895,7 @@ void TestSdkDecoding::snapshotFromFile()
 void TestSdkDecoding::stopWaitsForAFrameInProgress()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const int task = DtSdkStartPlayStream(0, 0, -1);
     QVERIFY(task >= 0);
     DT_FRAME_INFO first = frameOf(clip.frame(0).data, clip.codecCode());
@@ -962,7 +929,7 @@ void TestSdkDecoding::stopWaitsForAFrameInProgress()
 void TestSdkDecoding::rateReadWhileFramesFlow()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const int task = DtSdkStartPlayStream(0, 0, -1);
     std::atomic<bool> done { false };
     std::thread reader([&] {
@@ -992,7 +959,7 @@ void TestSdkDecoding::rateReadWhileFramesFlow()
 void TestSdkDecoding::recordStartRacesStop()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     for (int round = 0; round < 20; ++round) {
         const int task = DtSdkStartPlayStream(0, 0, -1);
         DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
