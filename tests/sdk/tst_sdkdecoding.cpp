@@ -78,6 +78,7 @@ struct TaskLog
     std::atomic<qint64> lastNumber { 0 }; // the decoder's number of the last picture
     int playbackResult = 0;
     std::function<void()> onRealplay;
+    std::function<void()> onPicture; // on the decoder's thread, before the picture is counted
 
     static void realplayFrame(DT_FRAME_INFO *, void *user)
     {
@@ -107,6 +108,8 @@ struct TaskLog
             if (showsQuadrants(image))
                 ++log->goodPictures;
         }
+        if (log->onPicture)
+            log->onPicture();
         log->lastNumber = record->number;
         ++log->pictures;
     }
@@ -228,6 +231,7 @@ private slots:
     void stopWaitsForAFrameInProgress();
     void rateReadWhileFramesFlow();
     void recordStartRacesStop();
+    void callbacksChangeWhileTheQueueIsFull();
     void randomBytes();
 
 private:
@@ -977,6 +981,41 @@ void TestSdkDecoding::recordStartRacesStop()
         QCOMPARE(DtSdkStartRecord(task, &params), -1);
     }
     QCOMPARE(sdk().TaskCount(), 0);
+}
+
+void TestSdkDecoding::callbacksChangeWhileTheQueueIsFull()
+{
+    // A slow decoded-frame callback fills the decoder's queue, so the feeder waits for room while
+    // it holds the task's mutex; the decoder thread's callbacks must not need that mutex. Another
+    // thread changes the callbacks meanwhile.
+    startSdk();
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
+    const int task = DtSdkStartPlayStream(0, 0, -1);
+    QVERIFY(task >= 0);
+    TaskLog slow;
+    slow.onPicture = [] { QThread::msleep(3); };
+    QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &TaskLog::picture, &slow), 1);
+    std::atomic<bool> done { false };
+    std::thread setter([&] {
+        while (!done) {
+            DtSdkSetVideoDrawCallback(task, &TaskLog::draw, nullptr);
+            DtSdkSetPlayerPositionCallback(task, &TaskLog::position, &slow);
+            DtSdkSetCodecCallback(task, 1, 0, 0, &TaskLog::picture, &slow);
+            QThread::usleep(200);
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < clip.frameCount(); ++i) {
+        DT_FRAME_INFO frame = frameOf(clip.frame(i).data, clip.codecCode());
+        QCOMPARE(DtSdkInputStreamData(task, &frame), 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(slow.pictures.load(), clip.frameCount(), 20000);
+    done = true;
+    setter.join();
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(slow.goodPictures.load(), clip.frameCount());
+    QCOMPARE(DtSdkStopPlayStream(task), 1);
 }
 
 void TestSdkDecoding::randomBytes()
