@@ -275,6 +275,15 @@ private:
             return connection >= 0 && DtSdkLoginDevice(connection) >= 0;
         }
         DevSimStream lastStream() const { return sim.streams(0).last(); }
+        // True when the logs got every frame and byte the camera has sent so far (a live view
+        // never stands still: frames still on the way at the stop are dropped by the stop).
+        bool caughtUp(const StreamLog &log, const StreamLog *other = nullptr) const
+        {
+            const DevSimStream sent = lastStream();
+            const qint64 frames = log.frames() + (other ? other->frames() : 0);
+            const qint64 bytes = log.bytes() + (other ? other->bytes() : 0);
+            return frames == sent.framesSent && bytes == sent.bytesSent;
+        }
     };
 
     std::list<StreamLog> logs; // outlive a failed test function: the layers may still call them
@@ -332,12 +341,10 @@ private slots:
         QVERIFY2(qAbs(rate - clipRate) <= 0.2 * clipRate,
             qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)));
 
+        QTRY_VERIFY(camera.caughtUp(log));
+        QVERIFY(total > 0 && total <= log.bytes());
         QCOMPARE(DtSdkStopRealplay(task), 1);
-        const DevSimStream sent = camera.lastStream();
         QTRY_VERIFY(!camera.lastStream().open);
-        QCOMPARE(qint64(log.frames()), sent.framesSent);
-        QCOMPARE(log.bytes(), sent.bytesSent);
-        QCOMPARE(qint64(total), sent.bytesSent);
         QVERIFY(log.pictures() > 50);
         QCOMPARE(log.badPictures(), 0);
         QCOMPARE(Marisk_DroppedFrames(), 0LL);
@@ -912,6 +919,29 @@ private slots:
         QVERIFY(DtSdkSnapshotFromFile(key, path.constData()) >= 0);
         const QImage first(QString::fromLocal8Bit(path + ".png"));
         QCOMPARE(first.size(), QSize(320, 240));
+    }
+
+    // The frame callbacks change while frames flow (a race without the task's mutex, for the
+    // ThreadSanitizer build): each frame goes to one of them, none is lost.
+    void callbackChangedWhileStreaming()
+    {
+        Camera camera(QStringLiteral("h264"), 60);
+        QVERIFY(camera.open());
+        StreamLog &first = newLog();
+        StreamLog &second = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &first), 1);
+        QCOMPARE(DtSdkStartRealplay(task), 0);
+        QVERIFY(first.waitFrames(1));
+        for (int i = 0; i < 60; ++i) {
+            StreamLog &log = i % 2 ? first : second;
+            QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &log), 1);
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(camera.caughtUp(first, &second));
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        QVERIFY(second.frames() > 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
     }
 
     // A playback nobody stopped is stopped on the camera when the library ends.
