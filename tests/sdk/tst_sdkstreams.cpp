@@ -332,7 +332,12 @@ private slots:
     void liveView()
     {
         QFETCH(QString, codec);
-        Camera camera(codec);
+        // Most of the clip's bytes are in its key frames, one every 25 frames. At 25 frames a
+        // second they would arrive right on the rate's one-second boundaries, and jitter alone
+        // would decide whether a second counts none, one or two of them; at 24 each lands a
+        // little later in its second, one a second.
+        constexpr int fps = 24;
+        Camera camera(codec, fps);
         QVERIFY(camera.open());
         StreamLog &log = newLog();
         const int task = DtSdkRealplay(camera.connection, kChannel);
@@ -345,13 +350,13 @@ private slots:
         QCOMPARE(camera.lastStream().channel, kChannel);
 
         // Three whole seconds of buckets, and a bit.
-        QTest::qWait(4300);
+        QTest::qWait(4500);
         float rate = 0;
         unsigned int total = 0;
         int elapsed = 0;
         QCOMPARE(DtSdkGetDataRate(task, &rate, &total, &elapsed), 1);
         const MediaClip &clip = camera.sim.clip(0);
-        const double clipRate = double(clip.totalBytes()) * 25.0 / clip.frameCount();
+        const double clipRate = double(clip.totalBytes()) * fps / clip.frameCount();
         QVERIFY2(qAbs(rate - clipRate) <= 0.2 * clipRate,
             qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)));
 
