@@ -1,6 +1,7 @@
 // Decoding tasks, local play, local recording, the data rate and the key-frame gate: the classes
 // behind the exports linked in directly, the decoders real (Plevane), fed from clipmaker's clips.
 
+#include "../platform/plevane/plevanefixture.h"
 #include "brisaro.h"
 #include "cclientsdk.h"
 #include "cdatarate.h"
@@ -38,6 +39,8 @@ using ClientSDK::CSdkPlayWindow;
 using ClientSDK::CTaskObject;
 using ClientSDK::KeyFrameGathered;
 using ClientSDK::TraceStream;
+using PlevaneFixture::frameOf;
+using PlevaneFixture::showsQuadrants;
 using TestSupport::TempDataRoot;
 
 Q_DECLARE_METATYPE(MediaClip::Codec)
@@ -47,25 +50,6 @@ namespace {
 CClientSdk &sdk()
 {
     return CClientSdk::instance();
-}
-
-MediaClip loadClip(MediaClip::Codec codec)
-{
-    MediaClip result;
-    QString error;
-    if (!result.load(MediaClip::clipPath(codec), &error))
-        qFatal("clip: %s", qPrintable(error));
-    return result;
-}
-
-// A frame record over the bytes (which must outlive it), its header naming the codec.
-DT_FRAME_INFO frameOf(const QByteArray &data, int codecCode)
-{
-    DT_FRAME_INFO frame {};
-    frame.header.codec = uint8_t(codecCode);
-    frame.data = reinterpret_cast<const uint8_t *>(data.constData());
-    frame.length = int32_t(data.size());
-    return frame;
 }
 
 QByteArray readAll(const QString &path)
@@ -82,23 +66,6 @@ DT_RECORD_PARAM recordParams(const QString &path)
     return params;
 }
 
-bool near(QRgb actual, QRgb expected, int tolerance = 24)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-bool showsQuadrants(const QImage &picture)
-{
-    for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-        const QPoint at = ClipPicture::quadrantCentre(q, picture.size());
-        if (!near(picture.pixel(at), ClipPicture::quadrantColour(q)))
-            return false;
-    }
-    return true;
-}
-
 // What a task's callbacks saw; the static functions are the callbacks, the log their user word.
 struct TaskLog
 {
@@ -108,6 +75,7 @@ struct TaskLog
     std::atomic<int> pictures { 0 };
     std::atomic<int> goodPictures { 0 }; // 320x240 RGB32 showing the quadrant colours
     std::atomic<int> lastPosition { -1 };
+    std::atomic<qint64> lastNumber { 0 }; // the decoder's number of the last picture
     int playbackResult = 0;
     std::function<void()> onRealplay;
 
@@ -139,6 +107,7 @@ struct TaskLog
             if (showsQuadrants(image))
                 ++log->goodPictures;
         }
+        log->lastNumber = record->number;
         ++log->pictures;
     }
     static void position(int perMille, void *user)
@@ -428,6 +397,16 @@ void TestSdkDecoding::keyFrameGate()
             state);
         QCOMPARE(open, opens.at(i));
     }
+    // Every unit keeps its own start code whole.
+    size_t at = 0;
+    for (const size_t unit : state.units) {
+        const QByteArray head = QByteArray(reinterpret_cast<const char *>(state.bytes.data()) + at,
+            qsizetype(qMin<size_t>(unit, 4)));
+        QVERIFY2(head.startsWith(hex("000001")) || head.startsWith(hex("00000001")),
+            head.toHex().constData());
+        at += unit;
+    }
+    QCOMPARE(at, state.bytes.size());
     QCOMPARE(QByteArray(
                  reinterpret_cast<const char *>(state.bytes.data()), qsizetype(state.bytes.size())),
         gathered);
@@ -474,7 +453,7 @@ void TestSdkDecoding::recordingStartsAtTheClipsFirstKeyFrame()
 {
     QFETCH(MediaClip::Codec, codec);
     startSdk();
-    const MediaClip clip = loadClip(codec);
+    const MediaClip clip = PlevaneFixture::clip(codec);
     const QString path = m_temp->filePath(QStringLiteral("recording.%1").arg(int(codec)));
     const DT_RECORD_PARAM params = recordParams(path);
     const int task = DtSdkCreateRecord(&params);
@@ -518,7 +497,7 @@ void TestSdkDecoding::recordingStartsAtTheClipsFirstKeyFrame()
 void TestSdkDecoding::recordingTaskCloses()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const DT_RECORD_PARAM params = recordParams(m_temp->filePath(QStringLiteral("closed")));
     const int task = DtSdkCreateRecord(&params);
     DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
@@ -580,7 +559,7 @@ void TestSdkDecoding::dataPath()
     widget.resize(320, 240);
     widget.show();
     TestWindow play(window ? &widget : nullptr);
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     log.playbackResult = 7;
 
@@ -639,7 +618,7 @@ void TestSdkDecoding::callbackStoppingItsTaskEndsThePath()
     // The live-view callback stops its own task as a stop export does (the task's mutex is
     // recursive): the frame opens no decoder and reaches none.
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
     CTaskObject *raw = task.get();
@@ -669,7 +648,7 @@ void TestSdkDecoding::callbackStoppingItsTaskEndsThePath()
 void TestSdkDecoding::decoderControlsWaitForTheDecoder()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
     const int handle = task->GetID();
@@ -722,7 +701,7 @@ void TestSdkDecoding::recordingOfADecodingTask()
 {
     QFETCH(bool, stopBeforeFrame);
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const QString path = m_temp->filePath(QStringLiteral("decoded.h264"));
     // A task whose decoder is not open yet: the request waits for it.
     CReferenceHolder<CTaskObject> live = sdk().CreateTask(int(CTaskObject::TypeRealplay));
@@ -840,7 +819,7 @@ void TestSdkDecoding::streamPlayDecodesEveryPicture()
     QFETCH(int, type);
     startSdk();
     QCOMPARE(DtSdkRegisterPlevanePlugin(0, 9, "Jessamor.dll"), 1);
-    const MediaClip clip = loadClip(codec);
+    const MediaClip clip = PlevaneFixture::clip(codec);
     TaskLog log;
     const int task = DtSdkStartPlayStream(0, type, -1);
     QVERIFY(task >= 0);
@@ -875,7 +854,7 @@ void TestSdkDecoding::streamPlayDecodesEveryPicture()
 void TestSdkDecoding::filePlayDecodesEveryPictureToTheEnd()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TestWindow window(nullptr); // a window context without play window: plays without drawing
     TaskLog log;
     const QByteArray file = QFile::encodeName(MediaClip::annexBPath(MediaClip::Codec::H264));
@@ -886,9 +865,11 @@ void TestSdkDecoding::filePlayDecodesEveryPictureToTheEnd()
     QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &TaskLog::picture, &log), 1);
     QCOMPARE(DtSdkSetPlayerPositionCallback(task, &TaskLog::position, &log), 0);
     // Paced at 25 pictures a second; position 1000 comes with the end of the file.
-    QTRY_COMPARE_WITH_TIMEOUT(log.pictures.load(), clip.frameCount(), 15000);
+    // The callback is set once the task exists: the first picture may come before it.
+    QTRY_COMPARE_WITH_TIMEOUT(log.lastNumber.load(), qint64(clip.frameCount()), 15000);
     QTRY_COMPARE(log.lastPosition.load(), 1000);
-    QCOMPARE(log.goodPictures.load(), clip.frameCount());
+    QVERIFY(log.pictures.load() >= clip.frameCount() - 1);
+    QCOMPARE(log.goodPictures.load(), log.pictures.load());
     QCOMPARE(DtSdkStopPlayFile(task), 1);
     QCOMPARE(DtSdkStopPlayFile(task), -1);
 }
@@ -914,7 +895,7 @@ void TestSdkDecoding::snapshotFromFile()
 void TestSdkDecoding::stopWaitsForAFrameInProgress()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const int task = DtSdkStartPlayStream(0, 0, -1);
     QVERIFY(task >= 0);
     DT_FRAME_INFO first = frameOf(clip.frame(0).data, clip.codecCode());
@@ -948,7 +929,7 @@ void TestSdkDecoding::stopWaitsForAFrameInProgress()
 void TestSdkDecoding::rateReadWhileFramesFlow()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const int task = DtSdkStartPlayStream(0, 0, -1);
     std::atomic<bool> done { false };
     std::thread reader([&] {
@@ -978,7 +959,7 @@ void TestSdkDecoding::rateReadWhileFramesFlow()
 void TestSdkDecoding::recordStartRacesStop()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     for (int round = 0; round < 20; ++round) {
         const int task = DtSdkStartPlayStream(0, 0, -1);
         DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
