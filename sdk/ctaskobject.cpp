@@ -42,6 +42,18 @@ CTaskObject::~CTaskObject()
         // A playback nobody stopped still runs on the device: stop it there, then release.
         StopPlayback();
         break;
+    case TypeDownload: {
+        // The same for a download. Its stream is named by the channel context freed below, so
+        // left open it would also refuse a later download whose context reuses that address.
+        if (m_connection && m_channel) {
+            if (const CConnection::Context context = m_connection->GetContext())
+                DtDownloadStop(context.get(), m_channel);
+        }
+        ThreadLib::MutexObject lock(m_mutex);
+        m_closing = true;
+        ReleaseResources();
+        break;
+    }
     case TypeControl: {
         ThreadLib::MutexObject lock(m_mutex);
         m_closing = true;

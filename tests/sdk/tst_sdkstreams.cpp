@@ -957,6 +957,22 @@ private slots:
             lines += line.function == "ClientSDK::CTaskObject::StopPlayback";
         QCOMPARE(lines, 3);
     }
+
+    // A download nobody stopped is stopped on the device before its channel context goes.
+    void downloadEndedWithoutStop()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam-left");
+        StreamLog &log = newLog();
+        const int task = DtSdkDownload(camera.connection, kChannel, &request.request);
+        QCOMPARE(DtSdkSetDownloadCallback(task, &StreamLog::download, &log), 1);
+        QCOMPARE(DtSdkStartDownload(task), 0);
+        QVERIFY(log.waitFrames(2));
+        QCOMPARE(BrisaroCleanup(), 1);
+        QCOMPARE(MariskTest_CallCount("DtDownloadStop"), 1);
+        QTRY_VERIFY(!camera.lastStream().open);
+    }
 };
 
 ORVANE_TEST_MAIN(TestSdkStreams)
