@@ -1,5 +1,6 @@
 #include "brisaro.h"
 
+#include "mariskdevice.h"
 #include "mariskmodules.h"
 #include "plevanemodules.h"
 #include "torvane.h"
@@ -8,8 +9,11 @@
 
 #include <QObject>
 
+#include <cstring>
 #include <dlfcn.h>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,17 +25,29 @@ struct Export
     int whenStopped;
 };
 
+// What the calls above answer while the SDK is started, where that is not -1. The handles name
+// nothing the SDK made; a null connection-status listener is kept (and never called).
+int whenStarted(const char *name)
+{
+    static const std::map<std::string, int> answers = {
+        { "DtSdkAddConnectStatusInform", 1 },
+        { "DtSdkRemoveConnectStatusInform", 1 },
+    };
+    const auto found = answers.find(name);
+    return found == answers.end() ? -1 : found->second;
+}
+
 // Every export but the start and the clean-up.
 const std::vector<Export> &allExports()
 {
     static const std::vector<Export> exports = {
-        { "DtSdkRegisterMariskPlugin",
-            [] { return DtSdkRegisterMariskPlugin(13, 201, "Tolvik.dll"); }, -1 },
+        { "DtSdkRegisterMariskPlugin", [] { return DtSdkRegisterMariskPlugin(13, 201, nullptr); },
+            -1 },
         { "DtSdkUnRegisterMariskPlugin", [] { return DtSdkUnRegisterMariskPlugin(13, 201); }, -1 },
         { "DtSdkSetMariskPluginParam", [] { return DtSdkSetMariskPluginParam("Tolvik.dll", 0, 0); },
             -1 },
-        { "DtSdkRegisterPlevanePlugin",
-            [] { return DtSdkRegisterPlevanePlugin(0, 0, "Jessamor.dll"); }, -1 },
+        { "DtSdkRegisterPlevanePlugin", [] { return DtSdkRegisterPlevanePlugin(0, 0, nullptr); },
+            -1 },
         { "DtSdkUnRegisterPlevanePlugin", [] { return DtSdkUnRegisterPlevanePlugin(0, 0); }, -1 },
         { "DtSdkAddConnectStatusInform",
             [] { return DtSdkAddConnectStatusInform(nullptr, nullptr); }, 0 },
@@ -195,11 +211,63 @@ const std::vector<Export> &allExports()
         { "DtSdkDownloadPicture", [] { return DtSdkDownloadPicture(0, 0, 0, 0, 0); }, -1 },
         { "DtSdkStopDownloadPicture", [] { return DtSdkStopDownloadPicture(0); }, -1 },
         { "DtSdkDownloadPicture2", [] { return DtSdkDownloadPicture2(0, 0, 0); }, -1 },
-        { "DtSdkCreateWindow", [] { return DtSdkCreateWindow(0x1); }, -1 },
+        { "DtSdkCreateWindow", [] { return DtSdkCreateWindow(0); }, -1 },
         { "DtSdkCaptureWindowScreen", [] { return DtSdkCaptureWindowScreen(0, 0); }, -1 },
         { "DtSdkDestroyWindow", [] { return DtSdkDestroyWindow(0); }, -1 },
     };
     return exports;
+}
+
+// The SDK started with the display module every display key falls back to; the clean-up runs
+// however the test ends.
+struct StartedSdk
+{
+    StartedSdk()
+        : started(DtInitClientSDK() == 1 && DtSdkRegisterPlevanePlugin(0, 0, "Jessamor.dll") == 1)
+    {
+    }
+    ~StartedSdk() { BrisaroCleanup(); }
+    StartedSdk(const StartedSdk &) = delete;
+    StartedSdk &operator=(const StartedSdk &) = delete;
+    const bool started;
+};
+
+// Calls on live tasks with null records, paths or outputs: (stream-play task, recording task).
+struct NullCall
+{
+    const char *name;
+    std::function<int(int stream, int record)> call;
+    int expected;
+};
+
+const std::vector<NullCall> &nullCalls()
+{
+    static const std::vector<NullCall> calls = {
+        // The data path refuses the null frame; the call answers 1 whatever the path did.
+        { "DtSdkInputStreamData",
+            [](int stream, int) { return DtSdkInputStreamData(stream, nullptr); }, 1 },
+        // A null output is skipped.
+        { "DtSdkGetDataRate",
+            [](int stream, int) { return DtSdkGetDataRate(stream, nullptr, nullptr, nullptr); },
+            1 },
+        // A null callback stops the decoded frames.
+        { "DtSdkSetCodecCallback",
+            [](int stream, int) {
+                return DtSdkSetCodecCallback(stream, 0, 0, 0, nullptr, nullptr);
+            },
+            1 },
+        { "DtSdkStartRecord", [](int stream, int) { return DtSdkStartRecord(stream, nullptr); },
+            -1 },
+        { "DtSdkSnapshot", [](int stream, int) { return DtSdkSnapshot(stream, 0, 0); }, -1 },
+        { "DtSdkSetPlayWindow", [](int stream, int) { return DtSdkSetPlayWindow(stream, 0); }, -1 },
+        { "DtSdkInputRecordData",
+            [](int, int record) { return DtSdkInputRecordData(record, nullptr); }, -1 },
+        { "DtSdkSnapshotFromFile (null key)",
+            [](int, int) { return DtSdkSnapshotFromFile(nullptr, "clip.264"); }, -1 },
+        { "DtSdkStartPlayFile (null file)",
+            [](int, int) { return DtSdkStartPlayFile(nullptr, 0, 1); }, -1 },
+    };
+    return calls;
 }
 
 } // namespace
@@ -212,6 +280,10 @@ private slots:
     void everyExportIsVisible();
     void stoppedSdkAnswersEveryCall_data();
     void stoppedSdkAnswersEveryCall();
+    void startedSdkAnswersStaleHandlesAndNulls_data();
+    void startedSdkAnswersStaleHandlesAndNulls();
+    void liveTasksAnswerNulls_data();
+    void liveTasksAnswerNulls();
     void startAndCleanupThroughTheLibrary();
 };
 
@@ -249,6 +321,58 @@ void TestBrisaroExports::stoppedSdkAnswersEveryCall()
     entry.call();
     QCOMPARE(BrisaroCleanup(), 1);
     QCOMPARE(entry.call(), entry.whenStopped);
+}
+
+void TestBrisaroExports::startedSdkAnswersStaleHandlesAndNulls_data()
+{
+    stoppedSdkAnswersEveryCall_data();
+}
+
+// While started, a handle that names nothing and a null record or path are answered without
+// touching anything, and nothing is left behind.
+void TestBrisaroExports::startedSdkAnswersStaleHandlesAndNulls()
+{
+    QFETCH(int, index);
+    const Export &entry = allExports()[size_t(index)];
+    int result = 0;
+    {
+        StartedSdk sdk;
+        QVERIFY(sdk.started);
+        result = entry.call();
+    }
+    QCOMPARE(result, whenStarted(entry.name));
+    QCOMPARE(Marisk_LiveThreads(), 0);
+    QCOMPARE(Plevane_LiveThreads(), 0);
+}
+
+void TestBrisaroExports::liveTasksAnswerNulls_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < nullCalls().size(); ++i)
+        QTest::newRow(nullCalls()[i].name) << int(i);
+}
+
+// Null records, paths and outputs on live tasks: no crash, the documented answer, and the tasks
+// still stop.
+void TestBrisaroExports::liveTasksAnswerNulls()
+{
+    QFETCH(int, index);
+    const NullCall &entry = nullCalls()[size_t(index)];
+    {
+        StartedSdk sdk;
+        QVERIFY(sdk.started);
+        DT_RECORD_PARAM params {};
+        std::strcpy(params.path, "/nonexistent/recording.264");
+        const int stream = DtSdkStartPlayStream(0, 0, -1);
+        const int record = DtSdkCreateRecord(&params);
+        QVERIFY(stream >= 0);
+        QVERIFY(record >= 0);
+        QCOMPARE(entry.call(stream, record), entry.expected);
+        QCOMPARE(DtSdkStopPlayStream(stream), 1);
+        QCOMPARE(DtSdkCloseRecord(record), 1);
+    }
+    QCOMPARE(Marisk_LiveThreads(), 0);
+    QCOMPARE(Plevane_LiveThreads(), 0);
 }
 
 void TestBrisaroExports::startAndCleanupThroughTheLibrary()
