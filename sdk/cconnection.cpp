@@ -6,6 +6,8 @@
 #include "marisk.h"
 #include "mutexobject.h"
 
+#include <cstring>
+
 namespace ClientSDK {
 
 CConnection::CConnection(Kind kind)
@@ -30,6 +32,21 @@ CConnection::Context CConnection::GetContext() const
 {
     ThreadLib::MutexObject lock(m_mutex);
     return m_context;
+}
+
+bool CConnection::Serves(const DT_DEVICE_PARAM &device) const
+{
+    // A search's context holds its probe, whose empty address and port 0 are no device.
+    if (IsSearch())
+        return false;
+    const Context context = GetContext();
+    if (!context || !context->records || context->recordCount < 1)
+        return false;
+    const DT_DEVICE_PARAM &last = context->records[context->recordCount - 1];
+    const size_t addressLength = strnlen(device.address, sizeof device.address);
+    return strnlen(last.address, sizeof last.address) == addressLength
+        && std::memcmp(last.address, device.address, addressLength) == 0
+        && last.port == device.port;
 }
 
 bool CConnection::SetContext(Context context)

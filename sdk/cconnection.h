@@ -30,6 +30,9 @@ public:
     explicit CConnection(Kind kind = Kind::Device);
 
     bool IsSearch() const { return m_kind == Kind::Search; }
+    // True for a device connection whose context's last device record has the address text
+    // and connect port of `device` (a LAN search serves no device).
+    bool Serves(const DT_DEVICE_PARAM &device) const;
 
     // Takes over a context from Alloc_DEVICE_CONTEXT: freed when its last holder lets it go.
     static Context AdoptContext(DEVICE_CONTEXT *context);

@@ -2,8 +2,6 @@
 
 #include "cclientsdk.h"
 
-#include <cstring>
-
 namespace ClientSDK {
 
 CConnectionManager::CConnectionManager() = default;
@@ -43,20 +41,10 @@ CConnection *CConnectionManager::FindByAddress(const DT_DEVICE_PARAM *device)
 {
     if (!device)
         return nullptr;
-    const size_t addressLength = strnlen(device->address, sizeof device->address);
     CConnection *found = nullptr;
     if (BeginGet()) {
         while (auto *connection = static_cast<CConnection *>(GetNext())) {
-            // A search's context holds its probe, whose empty address and port 0 are no device.
-            if (connection->IsSearch())
-                continue;
-            const CConnection::Context context = connection->GetContext();
-            if (!context || !context->records || context->recordCount < 1)
-                continue;
-            const DT_DEVICE_PARAM &last = context->records[context->recordCount - 1];
-            const bool sameAddress = strnlen(last.address, sizeof last.address) == addressLength
-                && std::memcmp(last.address, device->address, addressLength) == 0;
-            if (sameAddress && last.port == device->port) {
+            if (connection->Serves(*device)) {
                 connection->AddReference();
                 found = connection;
                 break;

@@ -30,10 +30,8 @@ CWindowManager::~CWindowManager()
 int CWindowManager::AddWindow(CSdkPlayWindow *window)
 {
     m_lock.LockWrite();
-    do {
-        m_lastId = m_lastId == INT_MAX ? 0 : m_lastId + 1;
-    } while (m_windows.count(m_lastId));
-    const int handle = m_lastId;
+    const int handle = NextHandle(m_lastId, m_windows);
+    m_lastId = handle;
     window->m_id = handle;
     window->AddReference();
     m_windows.emplace(handle, window);
@@ -73,6 +71,15 @@ bool CWindowManager::RemoveWindow(int handle)
     if (window)
         window->ReleaseReference();
     return window != nullptr;
+}
+
+int CWindowManager::NextHandle(int last, const std::map<int, CSdkPlayWindow *> &windows)
+{
+    int handle = last;
+    do {
+        handle = handle == INT_MAX ? 0 : handle + 1;
+    } while (windows.count(handle));
+    return handle;
 }
 
 int CWindowManager::Count() const

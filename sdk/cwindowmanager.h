@@ -32,6 +32,10 @@ public:
 
     int Count() const;
 
+    // The handle AddWindow gives out after `last`: the next one up, wrapping to 0 after the
+    // largest int, that `windows` does not hold. `windows` must leave a handle free.
+    static int NextHandle(int last, const std::map<int, CSdkPlayWindow *> &windows);
+
 private:
     mutable ThreadLib::ReadWriteMutex m_lock;
     std::map<int, CSdkPlayWindow *> m_windows;

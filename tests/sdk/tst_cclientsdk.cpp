@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <future>
 #include <list>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -135,6 +137,8 @@ private slots:
     void lookUpKeepsAClosedObjectUntilReleased();
     void stoppedSdkHasNoRegistries();
     void windowHandlesSkipNoneAndNeverRepeat();
+    void windowHandleStep_data();
+    void windowHandleStep();
 
 private:
     // Logs that SDK objects, observers and the trace capture write into: they live as long as
@@ -450,6 +454,30 @@ void TestCClientSdk::windowHandlesSkipNoneAndNeverRepeat()
     QCOMPARE(sdk().CreateWindow()->m_id, 4);
     QVERIFY(sdk().FindWindow(3));
     QVERIFY(!sdk().FindWindow(2));
+}
+
+void TestCClientSdk::windowHandleStep_data()
+{
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QList<int>>("inUse");
+    QTest::addColumn<int>("next");
+    QTest::newRow("first") << 0 << QList<int>() << 1;
+    QTest::newRow("skips handles in use") << 1 << QList<int>({ 2, 3 }) << 4;
+    QTest::newRow("up to the largest int") << INT_MAX - 1 << QList<int>({ 0 }) << INT_MAX;
+    QTest::newRow("wraps past 0 in use") << INT_MAX << QList<int>({ 0 }) << 1;
+    QTest::newRow("wraps to 0") << INT_MAX << QList<int>({ 1 }) << 0;
+}
+
+// Handles wrap after the largest int without overflowing (checked under UBSan too).
+void TestCClientSdk::windowHandleStep()
+{
+    QFETCH(int, last);
+    QFETCH(QList<int>, inUse);
+    QFETCH(int, next);
+    std::map<int, CSdkPlayWindow *> windows;
+    for (int handle : inUse)
+        windows.emplace(handle, nullptr);
+    QCOMPARE(CWindowManager::NextHandle(last, windows), next);
 }
 
 ORVANE_TEST_MAIN(TestCClientSdk)

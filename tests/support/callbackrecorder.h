@@ -74,6 +74,16 @@ public:
         static_cast<CallbackRecorder *>(user)->add(call);
     }
 
+    // Device alarms: (a, b, c, user) as value, type and tag.
+    static void alarm(int a, int b, int c, void *user)
+    {
+        RecordedCall call;
+        call.value = a;
+        call.type = b;
+        call.tag = c;
+        static_cast<CallbackRecorder *>(user)->add(call);
+    }
+
     bool waitFor(int count, int timeoutMs = 5000)
     {
         std::unique_lock<std::mutex> lock(m_mutex);

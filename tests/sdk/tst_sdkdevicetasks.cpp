@@ -1,0 +1,501 @@
+// Alarm and event reception, PTZ and manual-record commands, playback control and picture
+// downloads through the SDK's exports, against simulated devices over loopback.
+
+#include "sdknetworkfixture.h"
+#include "testmain.h"
+#include "tracerecorder.h"
+
+#include "ctaskobject.h"
+#include "mariskprotocol.h"
+#include "mediaclip.h"
+#include "mutexobject.h"
+#include "plevane.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using namespace SdkNetwork;
+using ClientSDK::CReferenceHolder;
+using ClientSDK::CTaskObject;
+using ClientSDK::TraceStream;
+
+namespace {
+
+intptr_t pathArgument(const QByteArray &path)
+{
+    return reinterpret_cast<intptr_t>(path.constData());
+}
+
+DT_PLAYBACK_CONTROL controlRecord(const QByteArray &key, int command = DT_PLAYBACK_PAUSE)
+{
+    DT_PLAYBACK_CONTROL control {};
+    std::memcpy(control.key, key.constData(), size_t(qMin<qsizetype>(key.size(), 72)));
+    control.command = command;
+    return control;
+}
+
+int frameIgnored(int, DT_FRAME_INFO *, void *)
+{
+    return 0;
+}
+
+// A playback of the device's first recorded file of channel 0, opened straight on the
+// connection's network context under `key`: the device then takes controls for that key.
+class DevicePlayback
+{
+public:
+    DevicePlayback(int connection, const DevSim &sim, const QByteArray &key)
+        : m_context(sdk().FindConnection(connection)->GetContext())
+        , m_files(sim.recordFiles(0, 0))
+    {
+        m_channel = Alloc_CHANNEL_CONTEXT(m_context->deviceWord, 0, 1);
+        DT_PLAYBACK_REQUEST request {};
+        std::memcpy(request.key, key.constData(), size_t(qMin<qsizetype>(key.size(), 71)));
+        request.count = 1;
+        request.files = m_files.constData();
+        m_result = DtPlaybackRecord(m_context.get(), m_channel, &request, &frameIgnored, nullptr);
+    }
+    ~DevicePlayback()
+    {
+        DtPlaybackStop(m_context.get(), m_channel);
+        Free_CHANNEL_CONTEXT(m_channel);
+    }
+    DevicePlayback(const DevicePlayback &) = delete;
+    DevicePlayback &operator=(const DevicePlayback &) = delete;
+
+    int result() const { return m_result; }
+
+private:
+    ClientSDK::CConnection::Context m_context;
+    QList<DT_RECORD_FILE> m_files;
+    CHANNEL_CONTEXT *m_channel = nullptr;
+    int m_result = -1;
+};
+
+// A playback task of the SDK under `key`, holding a decoder or not, as a running playback holds
+// them. Its handle leaves the registry with removeTask().
+CReferenceHolder<CTaskObject> localPlayback(const QByteArray &key, bool withDecoder)
+{
+    CReferenceHolder<CTaskObject> task = sdk().CreateTask(CTaskObject::TypePlayback);
+    ThreadLib::MutexObject lock(task->m_mutex);
+    std::memcpy(task->m_request.key, key.constData(), size_t(qMin<qsizetype>(key.size(), 71)));
+    if (withDecoder) {
+        CODEC_CONTEXT *codec = Alloc_CODEC_CONTEXT();
+        codec->displayModuleId = sdk().FindPlevanePlugin(0, 0);
+        codec->mode = 2;
+        codec->media[9] = char(0x60);
+        if (DtOpenCodecObject(codec) != 0 || DtStartPlay(codec, nullptr) != 0)
+            qFatal("decoder");
+        task->m_codec = codec;
+    }
+    return task;
+}
+
+void removeTask(CReferenceHolder<CTaskObject> &task)
+{
+    const int handle = task->GetID();
+    task.reset();
+    sdk().RemoveTask(handle);
+}
+
+// A connection to the simulated device, logged in: its handle, or -1.
+int loggedInTo(const DevSim &sim, int device = 0)
+{
+    const int connection = connectTo(sim, device);
+    return connection >= 0 && DtSdkLoginDevice(connection) == 0 ? connection : -1;
+}
+
+int countOf(const QStringList &lines, const QString &line)
+{
+    return int(lines.count(line));
+}
+
+} // namespace
+
+class TestSdkDeviceTasks : public QObject
+{
+    Q_OBJECT
+
+    CallbackRecorders recorders;
+
+private slots:
+    void init()
+    {
+        QVERIFY(startSdk());
+        QVERIFY(DtSdkRegisterPlevanePlugin(0, 0, "Jessamor.dll") >= 0);
+        PlevaneTest_Reset();
+        MariskTest_Reset();
+    }
+    void cleanup()
+    {
+        stopSdk();
+        QCOMPARE(Plevane_LiveThreads(), 0);
+    }
+
+    // Alarms reach the task's callback until the stop; one that still arrives for a stopped
+    // task gives the log line and the trace only.
+    void alarmsUntilStopped()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        QVERIFY(connection >= 0);
+        CallbackRecorder &alarms = recorders.make();
+        TraceRecorder traces;
+
+        const int task = DtSdkAlarm(connection);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkSetAlarmCallback(task, &CallbackRecorder::alarm, &alarms), 1);
+        QCOMPARE(DtSdkAddAlarmParam(task, 1, 2, 3, 4), 0);
+        QCOMPARE(DtSdkStartAlarm(task), 0);
+        QTRY_COMPARE(sim.alarmLinks(0), 1);
+        sim.raiseAlarm(0, 7, 8, 9);
+        QVERIFY(alarms.waitFor(1));
+        QCOMPARE(alarms.calls().first().value, 7);
+        QCOMPARE(alarms.calls().first().type, 8);
+        QCOMPARE(alarms.calls().first().tag, 9);
+        const QString received = QStringLiteral("Receive Alarm From Plug-In ID = %1").arg(task);
+        QCOMPARE(countOf(traces.texts(TraceStream::Log), received), 1);
+        QCOMPARE(countOf(traces.texts(TraceStream::Log), QStringLiteral("Alarm Call Back")), 1);
+
+        QCOMPARE(DtSdkStopAlarm(task), 0);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(sim.alarmLinks(0), 0);
+        QCOMPARE(traces.texts(TraceStream::Output),
+            QStringList({ "@@@ DtSdkAlarm @@@\n",
+                QStringLiteral("ClientSDK::CTaskObject::~CTaskObject Type=10, ID=%1\n")
+                    .arg(task) }));
+
+        // Reception opened again without a callback of its own: the link still names the stopped
+        // task.
+        const int again = DtSdkAlarm(connection);
+        QVERIFY(again >= 0);
+        QCOMPARE(DtSdkStartAlarm(again), 0);
+        sim.raiseAlarm(0, 1, 1, 1);
+        const QString late
+            = QStringLiteral("Alarm data still arrive after task closed id=%1\n").arg(task);
+        QTRY_COMPARE(countOf(traces.texts(TraceStream::Error), late), 1);
+        QCOMPARE(countOf(traces.texts(TraceStream::Log), received), 2);
+        QCOMPARE(alarms.count(), 1);
+        QCOMPARE(DtSdkStopAlarm(again), 0);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+    }
+
+    // After a disconnect the task has no connection: add, start and stop answer -1 with their
+    // traces, the delete still answers 1; stale handles answer -1.
+    void alarmTaskAfterDisconnect()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        const int task = DtSdkAlarm(connection);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        TraceRecorder traces;
+        QCOMPARE(DtSdkDelAlarmParam(task, 1, 2, 3, 4), 1);
+        QCOMPARE(DtSdkAddAlarmParam(task, 1, 2, 3, 4), -1);
+        QCOMPARE(DtSdkSetAlarmCallback(task, &CallbackRecorder::alarm, nullptr), 1);
+        QCOMPARE(DtSdkStartAlarm(task), -1);
+        QCOMPARE(DtSdkStopAlarm(task), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkDelAlarmParam(task, 1, 2, 3, 4), -1);
+        QCOMPARE(DtSdkSetAlarmCallback(task, &CallbackRecorder::alarm, nullptr), -1);
+        QCOMPARE(traces.texts(TraceStream::Error),
+            QStringList({ "DtSdkDelAlarmParam\n", "DtSdkAddAlarmParam\n", "DtSdkSetAlarmCallback\n",
+                "DtSdkStartAlarm\n", "Cannot StartAlarm\n", "DtSdkStopAlarm\n",
+                "Cannot StopAlarm\n", "DtSdkDelAlarmParam\n", "DtSdkSetAlarmCallback\n" }));
+
+        traces.clear();
+        QCOMPARE(DtSdkAlarm(connection), -1);
+        QCOMPARE(DtSdkEvent(12345), -1);
+        QCOMPARE(traces.texts(TraceStream::Error),
+            QStringList({ "Invalid Connection\n", "Invalid Connection\n" }));
+        QCOMPARE(sdk().TaskCount(), 0);
+    }
+
+    // The caller's alarm callback may stop its own task: the call returns, nothing is left.
+    void alarmCallbackStopsItsTask()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        struct Stopper
+        {
+            std::atomic<int> task { -1 };
+            std::atomic<int> result { 99 };
+            static void alarm(int, int, int, void *user)
+            {
+                auto *self = static_cast<Stopper *>(user);
+                self->result = DtSdkStopAlarm(self->task);
+            }
+        };
+        static Stopper stopper;
+        stopper.task = DtSdkAlarm(connection);
+        QVERIFY(stopper.task >= 0);
+        QCOMPARE(DtSdkSetAlarmCallback(stopper.task, &Stopper::alarm, &stopper), 1);
+        QCOMPARE(DtSdkStartAlarm(stopper.task), 0);
+        sim.raiseAlarm(0, 1, 2, 3);
+        QTRY_COMPARE(stopper.result.load(), 0);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QTRY_COMPARE(sim.alarmLinks(0), 0);
+    }
+
+    // Events reach the connection's event callback; a stopped reception starts again on the
+    // same task, which only the close removes.
+    void events()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        CallbackRecorder &events = recorders.make();
+        QCOMPARE(DtSdkSetEventCallback(connection, &CallbackRecorder::event, &events), 0);
+        TraceRecorder traces;
+        const int task = DtSdkEvent(connection);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkAddEventParam(task, 5, 6, 7, 8), 0);
+        QCOMPARE(DtSdkStartEvent(task), 0);
+        QCOMPARE(DtSdkStopEvent(task), 0);
+        QCOMPARE(sdk().TaskCount(), 1);
+        QCOMPARE(DtSdkStartEvent(task), 0);
+        sim.sendEvent(0, 4, 2, "motion");
+        QVERIFY(events.waitFor(1));
+        QCOMPARE(events.calls().first().record, QByteArray("motion"));
+        QCOMPARE(DtSdkDelEventParam(task, 5, 6, 7, 8), 1);
+        QCOMPARE(DtSdkCloseEvent(task), 0);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkCloseEvent(task), -1);
+        QCOMPARE(DtSdkStopEvent(task), -1);
+
+        QList<int> actions;
+        for (const DevSimSubscription &s : sim.subscriptions(0)) {
+            QCOMPARE(s.kind, MariskProtocol::SubscribeEvent);
+            actions.append(s.action);
+        }
+        using namespace MariskProtocol;
+        QCOMPARE(actions,
+            QList<int>({ SubscriptionOpen, SubscriptionAdd, SubscriptionStart, SubscriptionStop,
+                SubscriptionStart, SubscriptionDelete, SubscriptionClose }));
+        QCOMPARE(sim.subscriptions(0).at(1).values[3], qint64(8));
+        QCOMPARE(traces.texts(TraceStream::Error),
+            QStringList({ "DtSdkAddEventParam\n", "DtSdkStartEvent\n", "DtSdkStopEvent\n",
+                "DtSdkStartEvent\n", "DtSdkDelEventParam\n", "DtSdkStopEvent\n" }));
+        QCOMPARE(traces.texts(TraceStream::Output).first(), QStringLiteral("@@@ DtSdkEvent @@@\n"));
+    }
+
+    // A command goes over the connection that serves the device named by the record, whatever
+    // connection handle came with it; a device no connection serves gets nothing.
+    void deviceCommands_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::newRow("PTZ") << int(MariskProtocol::OpPtz);
+        QTest::newRow("manual record") << int(MariskProtocol::OpManualRecord);
+    }
+    void deviceCommands()
+    {
+        QFETCH(int, op);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2"),
+            TestSupport::simulatedCamera("127.0.0.3") });
+        QVERIFY(sim.start());
+        const int first = loggedInTo(sim, 0);
+        QVERIFY(loggedInTo(sim, 1) >= 0);
+        const auto command
+            = [op](int connection, const DT_DEVICE_PARAM *device, int channel, int value) {
+                  return op == MariskProtocol::OpPtz
+                      ? DtSdkPtzControl(connection, device, 0, channel, value)
+                      : DtSdkManualRecord(connection, device, 0, channel, value);
+              };
+        TraceRecorder traces;
+        const DT_DEVICE_PARAM second = sim.deviceRecord(1);
+        QCOMPARE(command(first, &second, 2, 21), 0);
+        QCOMPARE(sim.commands(0).size(), 0);
+        QCOMPARE(sim.commands(1).size(), 1);
+        QCOMPARE(sim.commands(1).first().op, op);
+        QCOMPARE(sim.commands(1).first().channel, 2);
+        QCOMPARE(sim.commands(1).first().command, 21);
+        QCOMPARE(traces.texts(TraceStream::Error), QStringList({ "Stop Control\n" }));
+        QCOMPARE(sdk().TaskCount(), 0);
+
+        // The device's refusal comes back as it is.
+        QCOMPARE(command(first, &second, 9, 1), -1);
+
+        const int contexts = Torvane_LiveContexts();
+        DT_DEVICE_PARAM unknown = second;
+        unknown.port = quint16(second.port + 1);
+        QCOMPARE(command(first, &unknown, 0, 1), -1);
+        QCOMPARE(command(first, nullptr, 0, 1), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(Torvane_LiveContexts(), contexts);
+        QCOMPARE(sim.commands(1).size(), 2);
+    }
+
+    // A control task lives from DtSdkControl to DtSdkStopControl and holds a channel context.
+    void controlTask()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
+        const int contexts = Torvane_LiveContexts();
+        const int task = DtSdkControl(12345, &device, 0, 1);
+        QVERIFY(task >= 0);
+        QCOMPARE(Torvane_LiveContexts(), contexts + 1);
+        QCOMPARE(sdk().FindTask(task)->m_type, int(CTaskObject::TypeControl));
+        QCOMPARE(DtSdkStopControl(task), 1);
+        QCOMPARE(DtSdkStopControl(task), -1);
+        QCOMPARE(Torvane_LiveContexts(), contexts);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        QCOMPARE(DtSdkControl(connection, &device, 0, 1), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+    }
+
+    // The device takes the control first; the local player of the playback whose whole key it
+    // names is controlled only then.
+    void playbackControl_data()
+    {
+        QTest::addColumn<QByteArray>("localKey"); // empty: no local playback
+        QTest::addColumn<bool>("localDecoder");
+        QTest::addColumn<QByteArray>("controlKey");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("playerControls");
+        QTest::newRow("no local playback") << QByteArray() << false << QByteArray("cam1") << 0 << 0;
+        QTest::newRow("matched with decoder")
+            << QByteArray("cam1") << true << QByteArray("cam1") << 0 << 1;
+        QTest::newRow("matched without decoder")
+            << QByteArray("cam1") << false << QByteArray("cam1") << -1 << 0;
+        QTest::newRow("cam1 is not cam10")
+            << QByteArray("cam10") << true << QByteArray("cam1") << 0 << 0;
+        QTest::newRow("device refuses the key")
+            << QByteArray("cam2") << true << QByteArray("cam2") << -1 << 0;
+        QTest::newRow("unterminated key")
+            << QByteArray(72, 'c') << true << QByteArray(72, 'c') << -1 << 0;
+    }
+    void playbackControl()
+    {
+        QFETCH(QByteArray, localKey);
+        QFETCH(bool, localDecoder);
+        QFETCH(QByteArray, controlKey);
+        QFETCH(int, result);
+        QFETCH(int, playerControls);
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
+        DevicePlayback remote(connection, sim, "cam1");
+        QCOMPARE(remote.result(), 0);
+        CReferenceHolder<CTaskObject> local;
+        if (!localKey.isEmpty())
+            local = localPlayback(localKey, localDecoder);
+        TraceRecorder traces;
+        const DT_PLAYBACK_CONTROL control = controlRecord(controlKey);
+        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), result);
+        QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), playerControls);
+        QCOMPARE(countOf(traces.texts(TraceStream::Error), "Cannot KwPlaybackCtrl\n"),
+            result < 0 ? 1 : 0);
+        QCOMPARE(sdk().TaskCount(), local ? 1 : 0);
+        if (local)
+            removeTask(local);
+        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, nullptr), -1);
+    }
+
+    // The empty key names no playback, although every task without a request has one.
+    void playbackControlOfEmptyKey()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
+        DevicePlayback remote(connection, sim, "");
+        QCOMPARE(remote.result(), 0);
+        CReferenceHolder<CTaskObject> local = localPlayback("", true);
+        const DT_PLAYBACK_CONTROL control = controlRecord("");
+        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), -1);
+        QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), 0);
+        QCOMPARE(sim.controls(0).last().result, 0);
+        removeTask(local);
+    }
+
+    // Controls racing the stop of the playback they reach: the decoder is used under the
+    // playback task's mutex, so the stop cannot free it in between (ThreadSanitizer, ASan).
+    void playbackControlRacesStop()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
+        DevicePlayback remote(connection, sim, "race");
+        QCOMPARE(remote.result(), 0);
+        CReferenceHolder<CTaskObject> local = localPlayback("race", true);
+        std::atomic<bool> failed { false };
+        std::thread controls([&] {
+            for (int i = 0; i < 60; ++i) {
+                const DT_PLAYBACK_CONTROL control
+                    = controlRecord("race", i % 2 ? DT_PLAYBACK_RESUME : DT_PLAYBACK_PAUSE);
+                const int r = DtSdkPlaybackControl(connection, &device, 0, 0, &control);
+                if (r != 0 && r != -1)
+                    failed = true;
+            }
+        });
+        QTRY_VERIFY(PlevaneTest_CallCount("DtPlayerCtrl") >= 2);
+        local->StopPlayback();
+        controls.join();
+        QVERIFY(!failed);
+        const int afterStop = PlevaneTest_CallCount("DtPlayerCtrl");
+        const DT_PLAYBACK_CONTROL control = controlRecord("race");
+        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), -1);
+        QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), afterStop);
+        removeTask(local);
+    }
+
+    // Pictures: the synchronous download writes the device's picture before it returns and
+    // answers the handle of a task already gone; the other writes it when it arrives.
+    void pictures()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        QFile pictureFile(MediaClip::picturePath());
+        QVERIFY(pictureFile.open(QIODevice::ReadOnly));
+        const QByteArray picture = pictureFile.readAll();
+        QVERIFY(!picture.isEmpty());
+        QTemporaryDir dir;
+        const QByteArray now = QFile::encodeName(dir.filePath(QStringLiteral("now.png")));
+        const QByteArray later = QFile::encodeName(dir.filePath(QStringLiteral("later.png")));
+
+        const int done = DtSdkDownloadPicture2(connection, 1, pathArgument(now));
+        QVERIFY(done >= 0);
+        QVERIFY(!sdk().FindTask(done));
+        QCOMPARE(sdk().TaskCount(), 0);
+        QFile written(QString::fromLocal8Bit(now));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), picture);
+        // An existing file is never overwritten.
+        QCOMPARE(DtSdkDownloadPicture2(connection, 1, pathArgument(now)), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+
+        const int task = DtSdkDownloadPicture(connection, 1, pathArgument(later), 0, 0);
+        QVERIFY(task > done);
+        QTRY_COMPARE(QFileInfo(QString::fromLocal8Bit(later)).size(), picture.size());
+        QFile laterFile(QString::fromLocal8Bit(later));
+        QVERIFY(laterFile.open(QIODevice::ReadOnly));
+        QCOMPARE(laterFile.readAll(), picture);
+        QCOMPARE(sdk().TaskCount(), 1);
+        QCOMPARE(DtSdkStopDownloadPicture(task), 1);
+        QCOMPARE(DtSdkStopDownloadPicture(task), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+
+        QCOMPARE(DtSdkDownloadPicture(connection, 1, pathArgument(later), 0, 0), -1);
+        QCOMPARE(DtSdkDownloadPicture(12345, 1, pathArgument(later), 0, 0), -1);
+        QCOMPARE(DtSdkDownloadPicture2(12345, 1, pathArgument(later)), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+    }
+};
+
+ORVANE_TEST_MAIN(TestSdkDeviceTasks)
+#include "tst_sdkdevicetasks.moc"
