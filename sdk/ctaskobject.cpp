@@ -62,7 +62,7 @@ CTaskObject::~CTaskObject()
         break;
     }
     m_keyFrameData = {};
-    m_keyFrameBytes.clear();
+    m_keyFrameGathered = {};
     sdkTrace(TraceStream::Output, "%s Type=%d, ID=%d\n", "ClientSDK::CTaskObject::~CTaskObject",
         m_type, GetID());
 }
@@ -72,7 +72,13 @@ void CTaskObject::ReleaseResources()
     if (m_channel)
         Free_CHANNEL_CONTEXT(m_channel);
     m_channel = nullptr;
-    m_connection.reset();
+    CReferenceHolder<CConnection> connection;
+    {
+        // The decoder's message callback reads the connection under this lock alone.
+        std::lock_guard<std::mutex> output(m_outputMutex);
+        connection = std::move(m_connection);
+    }
+    connection.reset();
     if (m_codec) {
         WINDOW_CONTEXT *window = nullptr;
         if (m_window) {

@@ -2,14 +2,17 @@
 
 #include "brisaro.h"
 #include "cconnection.h"
+#include "cdatarate.h"
 #include "creferenceholder.h"
 #include "creferenceidobject.h"
 #include "csdkplaywindow.h"
+#include "keyframegate.h"
 #include "threadmutex.h"
 #include "torvane.h"
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace ClientSDK {
@@ -93,14 +96,22 @@ public:
     bool m_recordPending = false; // a recording asked for before the decoder opened
     DT_RECORD_PARAM m_pendingRecordParams = {};
     bool m_holdsRecorder = false; // m_codec is a recorder: closed as one, not as a decoder
-    // What the key-frame gate has gathered; its data points into m_keyFrameBytes.
+    // What the key-frame gate has gathered; its data points into m_keyFrameGathered.bytes.
     DT_FRAME_INFO m_keyFrameData = {};
-    std::vector<uint8_t> m_keyFrameBytes;
+    KeyFrameGathered m_keyFrameGathered;
+
+    CDataRate m_rate; // the frames' data rate; its own lock, so readers never wait for a frame
+    // The decoded-output callbacks and user words (codec, draw, player position) and the
+    // connection are also written under this lock, which the decoder's callbacks take alone: a
+    // frame waiting in the decoder's full queue holds m_mutex, and the decoder thread that must
+    // make room calls those callbacks. Nothing is called under it.
+    mutable std::mutex m_outputMutex;
 
     // ---- Streams and decoding (all under m_mutex unless said otherwise) ----
 
     // A frame for this task from the network or the caller: rate, the caller's frame callbacks,
-    // then the decoder (opened from the first frame). The playback callback's result, else 0.
+    // then the decoder (opened from the first frame). The decoder's or the playback callback's
+    // result, else -1.
     int InputData(DT_FRAME_INFO *frame);
     // Opens the decoder for a stream whose first frame this is. Caller holds m_mutex.
     bool OpenCodec(const DT_FRAME_INFO *frame);

@@ -1,32 +1,89 @@
-// Local recording (filled in with the streaming work).
-// Until then every call answers -1.
+// Local recording: a recording task fed by the caller, and the recording of a decoding task.
 
 #include "brisaro.h"
+#include "cclientsdk.h"
+
+#include "mutexobject.h"
+#include "plevane.h"
+
+using ClientSDK::CClientSdk;
+using ClientSDK::CReferenceHolder;
+using ClientSDK::CTaskObject;
 
 extern "C" {
 
-int DtSdkCreateRecord(const DT_RECORD_PARAM *)
+int DtSdkCreateRecord(const DT_RECORD_PARAM *params)
 {
-    return -1;
+    if (!params)
+        return -1;
+    const CReferenceHolder<CTaskObject> task = CClientSdk::instance().CreateTask();
+    if (!task)
+        return -1;
+    ThreadLib::MutexObject lock(task->m_mutex);
+    task->m_recordParams = *params;
+    return task->GetID();
 }
 
-int DtSdkInputRecordData(int, DT_FRAME_INFO *)
+int DtSdkInputRecordData(int task, DT_FRAME_INFO *frame)
 {
-    return -1;
+    const CReferenceHolder<CTaskObject> found = CClientSdk::instance().FindTask(task);
+    if (!found || !frame)
+        return -1;
+    return found->InputRecordData(frame);
 }
 
-int DtSdkCloseRecord(int)
+int DtSdkCloseRecord(int task)
 {
-    return -1;
+    CClientSdk &sdk = CClientSdk::instance();
+    CReferenceHolder<CTaskObject> found = sdk.FindTask(task);
+    if (!found)
+        return -1;
+    {
+        ThreadLib::MutexObject lock(found->m_mutex);
+        found->m_closing = true;
+        if (found->m_holdsRecorder && found->m_codec) {
+            DtCloseRecordObject(found->m_codec);
+            Free_CODEC_CONTEXT(found->m_codec);
+            found->m_codec = nullptr;
+            found->m_holdsRecorder = false;
+        }
+    }
+    found.reset();
+    sdk.RemoveTask(task);
+    return 1;
 }
 
-int DtSdkStartRecord(int, const DT_RECORD_PARAM *)
+// Both hold the task's mutex: a stop of the task frees its decoder under it, and a recording
+// must neither start on a freed decoder nor after the stop returned.
+int DtSdkStartRecord(int task, const DT_RECORD_PARAM *params)
 {
-    return -1;
+    if (!params)
+        return -1;
+    const CReferenceHolder<CTaskObject> found = CClientSdk::instance().FindTask(task);
+    if (!found)
+        return -1;
+    ThreadLib::MutexObject lock(found->m_mutex);
+    if (found->m_closing)
+        return -1;
+    if (found->m_codec && !found->m_holdsRecorder)
+        return DtStartRecord(found->m_codec, params);
+    // The decoder's opening starts it.
+    found->m_recordPending = true;
+    found->m_pendingRecordParams = *params;
+    return 0;
 }
 
-int DtSdkStopRecord(int)
+int DtSdkStopRecord(int task)
 {
-    return -1;
+    const CReferenceHolder<CTaskObject> found = CClientSdk::instance().FindTask(task);
+    if (!found)
+        return -1;
+    ThreadLib::MutexObject lock(found->m_mutex);
+    if (found->m_closing)
+        return -1;
+    found->m_recordPending = false;
+    if (found->m_codec && !found->m_holdsRecorder)
+        return DtStopRecord(found->m_codec);
+    return 0;
 }
 }
