@@ -10,6 +10,7 @@
 #include "mediaclip.h"
 #include "mutexobject.h"
 #include "plevane.h"
+#include "stopduringcall.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -404,6 +405,37 @@ private slots:
         QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, nullptr), -1);
     }
 
+    // Pause and resume stop and restart the device's frames and reach the local player.
+    void pauseAndResume()
+    {
+        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
+        QVERIFY(sim.start());
+        const int connection = loggedInTo(sim);
+        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
+        DevicePlayback remote(connection, sim, "lobby");
+        QCOMPARE(remote.result(), 0);
+        CReferenceHolder<CTaskObject> local = localPlayback("lobby", true);
+        const auto framesSent = [&sim] { return sim.streams(0).last().framesSent; };
+        QTRY_VERIFY(framesSent() > 2);
+
+        const DT_PLAYBACK_CONTROL pause = controlRecord("lobby", DT_PLAYBACK_PAUSE);
+        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &pause), 0);
+        QVERIFY(sim.streams(0).last().paused);
+        const qint64 paused = framesSent();
+        QTest::qWait(300);
+        QCOMPARE(framesSent(), paused);
+
+        const DT_PLAYBACK_CONTROL resume = controlRecord("lobby", DT_PLAYBACK_RESUME);
+        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &resume), 0);
+        QVERIFY(!sim.streams(0).last().paused);
+        QTRY_VERIFY(framesSent() > paused);
+        QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), 2);
+        QCOMPARE(sim.controls(0).size(), 2);
+        QCOMPARE(sim.controls(0).first().record,
+            QByteArray(reinterpret_cast<const char *>(&pause), sizeof pause));
+        removeTask(local);
+    }
+
     // The empty key names no playback, although every task without a request has one.
     void playbackControlOfEmptyKey()
     {
@@ -421,8 +453,8 @@ private slots:
         removeTask(local);
     }
 
-    // Controls racing the stop of the playback they reach: the decoder is used under the
-    // playback task's mutex, so the stop cannot free it in between (ThreadSanitizer, ASan).
+    // A stop of the playback racing its control: the control uses the decoder under the
+    // playback task's mutex, so the stop (which frees the decoder) waits for it.
     void playbackControlRacesStop()
     {
         DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
@@ -432,24 +464,15 @@ private slots:
         DevicePlayback remote(connection, sim, "race");
         QCOMPARE(remote.result(), 0);
         CReferenceHolder<CTaskObject> local = localPlayback("race", true);
-        std::atomic<bool> failed { false };
-        std::thread controls([&] {
-            for (int i = 0; i < 60; ++i) {
-                const DT_PLAYBACK_CONTROL control
-                    = controlRecord("race", i % 2 ? DT_PLAYBACK_RESUME : DT_PLAYBACK_PAUSE);
-                const int r = DtSdkPlaybackControl(connection, &device, 0, 0, &control);
-                if (r != 0 && r != -1)
-                    failed = true;
-            }
-        });
-        QTRY_VERIFY(PlevaneTest_CallCount("DtPlayerCtrl") >= 2);
-        local->StopPlayback();
-        controls.join();
-        QVERIFY(!failed);
-        const int afterStop = PlevaneTest_CallCount("DtPlayerCtrl");
         const DT_PLAYBACK_CONTROL control = controlRecord("race");
+        {
+            StopDuringCall stop("DtPlayerCtrl", [&local] { local->StopPlayback(); });
+            QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), 0);
+            QVERIFY(stop.callSeen());
+            QVERIFY(!stop.stoppedDuringCall());
+        }
         QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), -1);
-        QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), afterStop);
+        QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), 1);
         removeTask(local);
     }
 

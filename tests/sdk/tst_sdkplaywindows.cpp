@@ -2,6 +2,7 @@
 // destruction, and what a decoder draws into them.
 
 #include "plevanefixture.h"
+#include "stopduringcall.h"
 #include "testmain.h"
 #include "tracerecorder.h"
 
@@ -14,9 +15,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
-
-#include <atomic>
-#include <thread>
 
 using ClientSDK::CClientSdk;
 using ClientSDK::TraceStream;
@@ -182,27 +180,23 @@ private slots:
         QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1);
     }
 
-    // Captures racing the window's destruction: capture holds the window's mutex, so the
-    // destruction cannot free the context a capture is using (ThreadSanitizer, ASan).
+    // A destruction racing a capture: capture holds the window's mutex, so the destruction
+    // (which frees the context the capture uses) waits for it.
     void captureRacesDestroy()
     {
         QWidget widget;
+        const int window = DtSdkCreateWindow(native(&widget));
+        QVERIFY(window >= 0);
         QTemporaryDir dir;
-        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("none/c.png")));
-        for (int round = 0; round < 20; ++round) {
-            const int window = DtSdkCreateWindow(native(&widget));
-            QVERIFY(window > 0);
-            std::atomic<int> captures { 0 };
-            std::thread capturing([&] {
-                while (DtSdkCaptureWindowScreen(window, pathArgument(path)) == -1
-                    && sdk().FindWindow(window))
-                    ++captures;
-            });
-            while (captures.load() < 3)
-                std::this_thread::yield();
-            QCOMPARE(DtSdkDestroyWindow(window), 1);
-            capturing.join();
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("c.png")));
+        {
+            StopDuringCall destroy(
+                "DtCaptureWindowScreen", [window] { QCOMPARE(DtSdkDestroyWindow(window), 1); });
+            QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1); // no picture
+            QVERIFY(destroy.callSeen());
+            QVERIFY(!destroy.stoppedDuringCall());
         }
+        QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1);
         QCOMPARE(Torvane_LiveContexts(), 0);
     }
 };
