@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <climits>
 #include <cstring>
 #include <dlfcn.h>
 #include <functional>
@@ -25,13 +26,18 @@ struct Export
     int whenStopped;
 };
 
+// A new handle (0 or more) rather than one result.
+constexpr int NewHandle = INT_MIN;
+
 // What the calls above answer while the SDK is started, where that is not -1. The handles name
-// nothing the SDK made; a null connection-status listener is kept (and never called).
+// nothing the SDK made; a null connection-status listener is kept (and never called), and a
+// stream play without a usable window plays without one.
 int whenStarted(const char *name)
 {
     static const std::map<std::string, int> answers = {
         { "DtSdkAddConnectStatusInform", 1 },
         { "DtSdkRemoveConnectStatusInform", 1 },
+        { "DtSdkStartPlayStream", NewHandle },
     };
     const auto found = answers.find(name);
     return found == answers.end() ? -1 : found->second;
@@ -243,9 +249,16 @@ struct NullCall
 const std::vector<NullCall> &nullCalls()
 {
     static const std::vector<NullCall> calls = {
-        // The data path refuses the null frame; the call answers 1 whatever the path did.
-        { "DtSdkInputStreamData",
-            [](int stream, int) { return DtSdkInputStreamData(stream, nullptr); }, 1 },
+        { "DtSdkInputStreamData (null frame)",
+            [](int stream, int) { return DtSdkInputStreamData(stream, nullptr); }, -1 },
+        // The decoder refuses an empty frame; the call answers 1 whatever the path did.
+        { "DtSdkInputStreamData (empty frame)",
+            [](int stream, int) {
+                DT_FRAME_INFO frame {};
+                frame.header.codec = DT_CODEC_H264;
+                return DtSdkInputStreamData(stream, &frame);
+            },
+            1 },
         // A null output is skipped.
         { "DtSdkGetDataRate",
             [](int stream, int) { return DtSdkGetDataRate(stream, nullptr, nullptr, nullptr); },
@@ -340,7 +353,10 @@ void TestBrisaroExports::startedSdkAnswersStaleHandlesAndNulls()
         QVERIFY(sdk.started);
         result = entry.call();
     }
-    QCOMPARE(result, whenStarted(entry.name));
+    if (whenStarted(entry.name) == NewHandle)
+        QVERIFY2(result >= 0, qPrintable(QString::number(result)));
+    else
+        QCOMPARE(result, whenStarted(entry.name));
     QCOMPARE(Marisk_LiveThreads(), 0);
     QCOMPARE(Plevane_LiveThreads(), 0);
 }
