@@ -71,6 +71,9 @@ public:
     DT_PLAYBACK_REQUEST m_request = {};
     std::vector<DT_RECORD_FILE> m_files; // the task's own copy of the request's file records
     DtSdkSearchCallback m_answerCallback = nullptr; // under m_mutex
+    // A record search's result callback, under m_mutex: its own member, as its type differs
+    // from a parameter answer's. Its user word is m_userData.
+    DtSdkRecordSearchCallback m_searchCallback = nullptr;
     void *m_userData = nullptr; // under m_mutex; also the user word of m_alarmCallback
     int m_type;
 
@@ -122,11 +125,37 @@ public:
     // Stops the remote playback and releases what the task holds.
     int StopPlayback();
 
+    // ---- Remote streams: the steps the start and stop exports share ----
+
+    // What a stop found when it claimed the task: the connection's context and the channel to
+    // stop remotely (both empty when the task was never bound).
+    struct StreamStop
+    {
+        bool claimed = false; // false: the task was stopped already, there is nothing to do
+        CConnection::Context context;
+        CHANNEL_CONTEXT *channel = nullptr;
+    };
+    // Marks the task closing under m_mutex: from here on it drops frames and starts nothing.
+    StreamStop BeginStreamStop();
+    // Releases what the task holds, under m_mutex, after the remote stop.
+    void FinishStreamStop();
+    // Runs `open` (context, channel, task handle as user word) under m_mutex for a task bound to
+    // a connection with a context and not stopping; else writes `failureTrace` and gives -1.
+    int StartStream(const char *failureTrace,
+        const std::function<int(DEVICE_CONTEXT *, CHANNEL_CONTEXT *, void *)> &open);
+
 protected:
     ~CTaskObject() override;
 };
 
 // Parameter answers enter here from the network layer: (three values, task handle as user word).
 int funParamCallback(int value1, int value2, void **value3, void *user);
+
+// Frames of remote streams and record-search answers enter here from the network layer, with
+// the task handle as user word.
+int funRealplayCallback(int kind, DT_FRAME_INFO *frame, void *user);
+int funPlaybackCallback(int kind, DT_FRAME_INFO *frame, void *user);
+int funDownloadCallback(int kind, DT_FRAME_INFO *frame, void *user);
+int funSearchCallback(int value, void *user);
 
 } // namespace ClientSDK

@@ -1,32 +1,164 @@
 #include "ctaskobject.h"
 
+#include "cclientsdk.h"
 #include "sdktrace.h"
 
 #include "marisk.h"
 #include "mutexobject.h"
 
+#include <cstdio>
+#include <string>
+
 namespace ClientSDK {
+
+namespace {
+
+void *taskWord(int handle)
+{
+    return reinterpret_cast<void *>(static_cast<intptr_t>(handle));
+}
+
+int handleOf(void *user)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(user));
+}
+
+} // namespace
+
+CTaskObject::StreamStop CTaskObject::BeginStreamStop()
+{
+    StreamStop stop;
+    ThreadLib::MutexObject lock(m_mutex);
+    if (m_closing)
+        return stop;
+    // Set now, not after the remote stop: a start that comes later must not open a stream on
+    // the channel this stop is about to free, and a second stop must not close it twice.
+    m_closing = true;
+    stop.claimed = true;
+    if (m_connection && m_channel) {
+        stop.context = m_connection->GetContext();
+        stop.channel = m_channel;
+    }
+    return stop;
+}
+
+void CTaskObject::FinishStreamStop()
+{
+    ThreadLib::MutexObject lock(m_mutex);
+    m_closing = true;
+    ReleaseResources();
+}
+
+int CTaskObject::StartStream(const char *failureTrace,
+    const std::function<int(DEVICE_CONTEXT *, CHANNEL_CONTEXT *, void *)> &open)
+{
+    // Held across the open: a stop on another thread frees the channel only after the open
+    // returned, and then closes what it opened. Frames that arrive meanwhile wait for it.
+    ThreadLib::MutexObject lock(m_mutex);
+    const CConnection::Context context
+        = !m_closing && m_connection && m_channel ? m_connection->GetContext() : nullptr;
+    if (!context) {
+        sdkTrace(TraceStream::Error, "%s", failureTrace);
+        return -1;
+    }
+    return open(context.get(), m_channel, taskWord(GetID()));
+}
 
 int CTaskObject::StartRealplay()
 {
-    return -1;
+    return StartStream("Cannot KwOpenRealplay\n",
+        [this](DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, void *task) {
+            std::string devices;
+            for (int i = 0; i < context->recordCount; ++i) {
+                const DT_DEVICE_PARAM &record = context->records[i];
+                char line[1200];
+                // Address and port only: the records also carry the login.
+                std::snprintf(line, sizeof line, "Dev[%d]: vender=%d type=%d ip=%.*s port=%d. ", i,
+                    record.vendor, record.deviceType, int(sizeof record.address), record.address,
+                    record.port);
+                devices += line;
+            }
+            sdkLog(600, "ClientSDK::CTaskObject::StartRealplay", "Realplay ID=%d %s", GetID(),
+                devices.c_str());
+            return DtOpenRealplay(context, channel, &funRealplayCallback, task);
+        });
 }
 
 int CTaskObject::StopPlayback()
 {
     static const char *const function = "ClientSDK::CTaskObject::StopPlayback";
+    const StreamStop stop = BeginStreamStop();
+    if (!stop.claimed)
+        return 1; // stopped already (a stop export, then the destruction)
     sdkLog(600, function, " CTaskObject::StopPlayback() -------- 1");
-    if (m_connection && m_channel) {
-        if (const CConnection::Context context = m_connection->GetContext())
-            DtPlaybackStop(context.get(), m_channel);
-    }
+    if (stop.context)
+        DtPlaybackStop(stop.context.get(), stop.channel);
     sdkLog(600, function, " CTaskObject::StopPlayback() -------- 2");
-    {
-        ThreadLib::MutexObject lock(m_mutex);
-        m_closing = true;
-        ReleaseResources();
-    }
+    FinishStreamStop();
     sdkLog(600, function, " CTaskObject::StopPlayback() -------- 3");
+    return 1;
+}
+
+// ---- Frames and answers from the network layer, on its threads ----
+
+int funRealplayCallback(int, DT_FRAME_INFO *frame, void *user)
+{
+    const int handle = handleOf(user);
+    CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
+    if (!task) {
+        sdkTrace(
+            TraceStream::Error, "Realplay data still arrive after task closed id=%d\n", handle);
+        return 1;
+    }
+    task->InputData(frame);
+    return 1;
+}
+
+int funPlaybackCallback(int, DT_FRAME_INFO *frame, void *user)
+{
+    const int handle = handleOf(user);
+    CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
+    if (!task) {
+        sdkTrace(
+            TraceStream::Error, "Playback data still arrive after task closed id=%d\n", handle);
+        return -1;
+    }
+    return task->InputData(frame);
+}
+
+int funDownloadCallback(int, DT_FRAME_INFO *frame, void *user)
+{
+    const int handle = handleOf(user);
+    CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
+    if (!task) {
+        // The download shares the playback's text.
+        sdkTrace(
+            TraceStream::Error, "Playback data still arrive after task closed id=%d\n", handle);
+        return 1;
+    }
+    task->InputData(frame);
+    return 1;
+}
+
+int funSearchCallback(int value, void *user)
+{
+    const int handle = handleOf(user);
+    CClientSdk &sdk = CClientSdk::instance();
+    CReferenceHolder<CTaskObject> task = sdk.FindTask(handle);
+    // One answer per search: only the thread that takes the task out of the registry answers.
+    if (!task || !sdk.RemoveTask(handle)) {
+        sdkTrace(TraceStream::Error, "Search data still arrive after task closed id=%d\n", handle);
+        return 1;
+    }
+    DtSdkRecordSearchCallback callback = nullptr;
+    void *userData = nullptr;
+    {
+        ThreadLib::MutexObject lock(task->m_mutex);
+        callback = task->m_searchCallback;
+        userData = task->m_userData;
+    }
+    if (callback)
+        callback(value, userData);
     return 1;
 }
 

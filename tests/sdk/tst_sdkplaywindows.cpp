@@ -8,6 +8,7 @@
 
 #include "brisaro.h"
 #include "cclientsdk.h"
+#include "ctaskobject.h"
 #include "marisk.h"
 #include "torvane.h"
 
@@ -16,9 +17,10 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <atomic>
+
 using ClientSDK::CClientSdk;
 using ClientSDK::TraceStream;
-using PlevaneFixture::DecoderLog;
 
 namespace {
 
@@ -49,45 +51,24 @@ QString screenshot(QWidget *widget, const QString &file)
     return path;
 }
 
-// A decoder fed by the test with the first frames of the H.264 clip, drawing into the play
-// window's context.
-class DirectDecoder
+// Feeds the first frames of the H.264 clip to a task of the SDK.
+void feed(int task, int frames)
 {
-public:
-    DirectDecoder(int window, int frames)
-    {
-        const MediaClip media = PlevaneFixture::clip(MediaClip::Codec::H264);
-        m_codec = Alloc_CODEC_CONTEXT();
-        m_codec->displayModuleId = sdk().FindPlevanePlugin(0, 0);
-        m_codec->mode = 2;
-        m_codec->media[9] = char(media.codecCode());
-        if (DtOpenCodecObject(m_codec) != 0)
-            qFatal("open");
-        m_log.follow(m_codec);
-        WINDOW_CONTEXT *context = nullptr;
-        if (const auto found = sdk().FindWindow(window))
-            context = found->m_context;
-        if (DtStartPlay(m_codec, context) != 0)
-            qFatal("start");
-        for (int i = 0; i < frames; ++i) {
-            DT_FRAME_INFO frame = PlevaneFixture::frameOf(media.frame(i).data, media.codecCode());
-            DtInputData(m_codec, &frame);
-        }
+    const MediaClip media = PlevaneFixture::clip(MediaClip::Codec::H264);
+    for (int i = 0; i < frames; ++i) {
+        DT_FRAME_INFO frame = PlevaneFixture::frameOf(media.frame(i).data, media.codecCode());
+        QCOMPARE(DtSdkInputStreamData(task, &frame), 1);
     }
-    ~DirectDecoder()
+}
+
+// Counts the decoded pictures of a task.
+struct PictureCount
+{
+    std::atomic<int> pictures { 0 };
+    static void picture(int, intptr_t, void *user)
     {
-        DtStopPlay(m_codec, nullptr);
-        DtCloseCodecObject(m_codec);
-        Free_CODEC_CONTEXT(m_codec);
+        ++static_cast<PictureCount *>(user)->pictures;
     }
-    DirectDecoder(const DirectDecoder &) = delete;
-    DirectDecoder &operator=(const DirectDecoder &) = delete;
-
-    DecoderLog &log() { return m_log; }
-
-private:
-    CODEC_CONTEXT *m_codec = nullptr;
-    DecoderLog m_log;
 };
 
 } // namespace
@@ -165,19 +146,44 @@ private slots:
         QTemporaryDir dir;
         const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("capture.png")));
         QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1); // nothing shown yet
-        {
-            DirectDecoder decoder(window, 5);
-            QTRY_COMPARE(decoder.log().pictureCount(), 5);
-            QTRY_VERIFY(PlevaneFixture::showsQuadrants(widget.grab().toImage()));
-            screenshot(&widget, QStringLiteral("sdk-play-window-capture.png"));
-            QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), 0);
-            const QImage captured(QString::fromLocal8Bit(path));
-            QCOMPARE(captured.size(), QSize(320, 240));
-            QVERIFY(PlevaneFixture::showsQuadrants(captured));
-            QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1);
-        }
+        const int task = DtSdkStartPlayStream(0, 0, window);
+        QVERIFY(task >= 0);
+        feed(task, 5);
+        QTRY_VERIFY(PlevaneFixture::showsQuadrants(widget.grab().toImage()));
+        screenshot(&widget, QStringLiteral("sdk-play-window-capture.png"));
+        QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), 0);
+        const QImage captured(QString::fromLocal8Bit(path));
+        QCOMPARE(captured.size(), QSize(320, 240));
+        QVERIFY(PlevaneFixture::showsQuadrants(captured));
+        QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1); // never overwritten
+        QCOMPARE(DtSdkStopPlayStream(task), 1);
         QCOMPARE(DtSdkDestroyWindow(window), 1);
         QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), -1);
+    }
+
+    // A task whose window was destroyed before its first frame decodes without a window.
+    void decoderAfterItsWindowWasDestroyed()
+    {
+        QWidget widget;
+        widget.resize(320, 240);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const int window = DtSdkCreateWindow(native(&widget));
+        QVERIFY(window >= 0);
+        ClientSDK::CReferenceHolder<ClientSDK::CTaskObject> task = sdk().CreateTask();
+        const int handle = task->GetID();
+        PictureCount count;
+        QCOMPARE(DtSdkSetPlayWindow(handle, window), 1);
+        QCOMPARE(DtSdkSetCodecCallback(handle, 0, 0, 0, &PictureCount::picture, &count), 1);
+        QCOMPARE(DtSdkDestroyWindow(window), 1);
+        QTRY_VERIFY(widget.findChildren<QWidget *>().isEmpty());
+        feed(handle, 5);
+        QTRY_COMPARE(count.pictures.load(), 5);
+        QCOMPARE(PlevaneTest_CallCount("DtStartPlay"), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(widget.findChildren<QWidget *>().isEmpty());
+        task.reset();
+        QCOMPARE(DtSdkStopPlayStream(handle), 1);
     }
 
     // A destruction racing a capture: capture holds the window's mutex, so the destruction

@@ -1,0 +1,834 @@
+// Live view, record search, playback and download through the SDK's exports against the
+// simulated camera over loopback: what reaches the caller's callbacks and the decoder, what the
+// camera sent and received, the traces, and that nothing runs or stays behind after a stop.
+
+#include "sdknetworkfixture.h"
+#include "tracerecorder.h"
+
+#include "clipencoder.h"
+#include "ctaskobject.h"
+#include "mediaclip.h"
+#include "plevane.h"
+#include "testmain.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace SdkNetwork;
+using ClientSDK::TraceStream;
+
+namespace {
+
+constexpr int kChannel = 1;
+
+DevSimDevice mediaCamera(const QString &codec, int fps)
+{
+    DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
+    device.codec = codec;
+    device.fps = fps;
+    device.channels = 2;
+    device.recordings = 3;
+    return device;
+}
+
+bool near(QRgb actual, QRgb expected, int tolerance = 24)
+{
+    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
+        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
+        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+}
+
+QByteArray bytesOf(const void *data, size_t size)
+{
+    return QByteArray(static_cast<const char *>(data), qsizetype(size));
+}
+
+QByteArray fileBytes(const QList<DT_RECORD_FILE> &files)
+{
+    QByteArray bytes;
+    for (const DT_RECORD_FILE &file : files)
+        bytes += bytesOf(&file, sizeof file);
+    return bytes;
+}
+
+// What a stream task's callbacks saw; the callbacks are its static functions, the log their
+// user word. A gate, once armed, holds the next frame callback until it is opened.
+class StreamLog
+{
+public:
+    static void realplay(DT_FRAME_INFO *frame, void *user)
+    {
+        static_cast<StreamLog *>(user)->frame(frame);
+    }
+    static int playback(DT_FRAME_INFO *frame, void *user)
+    {
+        static_cast<StreamLog *>(user)->frame(frame);
+        return 0;
+    }
+    static void download(int, DT_FRAME_INFO *frame, void *user)
+    {
+        auto *log = static_cast<StreamLog *>(user);
+        log->frame(frame);
+        if (log->slowMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(log->slowMs));
+    }
+    static void search(int value, void *user)
+    {
+        auto *log = static_cast<StreamLog *>(user);
+        std::lock_guard<std::mutex> lock(log->m_mutex);
+        log->m_answers.append(value);
+        log->m_changed.notify_all();
+    }
+    // Decoded pictures (RGB32 asked for): size and the clip's quadrant colours at their centres.
+    static void picture(int, intptr_t value, void *user)
+    {
+        auto *log = static_cast<StreamLog *>(user);
+        const auto *record = reinterpret_cast<const PLEVANE_PICTURE *>(value);
+        bool shows = record->data && record->width == 320 && record->height == 240;
+        if (shows) {
+            const QImage image(
+                record->data, record->width, record->height, record->stride, QImage::Format_RGB32);
+            for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
+                const QPoint at = ClipPicture::quadrantCentre(q, image.size());
+                shows = shows && near(image.pixel(at), ClipPicture::quadrantColour(q));
+            }
+        }
+        std::lock_guard<std::mutex> lock(log->m_mutex);
+        ++log->m_pictures;
+        if (!shows)
+            ++log->m_badPictures;
+        log->m_changed.notify_all();
+    }
+
+    int frames() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_frames;
+    }
+    qint64 bytes() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bytes;
+    }
+    int pictures() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pictures;
+    }
+    int badPictures() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_badPictures;
+    }
+    QList<int> answers() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_answers;
+    }
+    bool waitFrames(int count, int ms = 10000)
+    {
+        return waitUntil(ms, [&] { return m_frames >= count; });
+    }
+    bool waitPictures(int count, int ms = 10000)
+    {
+        return waitUntil(ms, [&] { return m_pictures >= count; });
+    }
+    bool waitAnswer(int ms = 5000)
+    {
+        return waitUntil(ms, [&] { return !m_answers.isEmpty(); });
+    }
+
+    // The next frame callback waits inside until open() (or 20 s).
+    void arm()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_armed = true;
+        m_held = false;
+    }
+    bool waitHeld()
+    {
+        return waitUntil(5000, [&] { return m_held; });
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_armed = false;
+        m_changed.notify_all();
+    }
+
+    std::atomic<int> slowMs { 0 };
+
+private:
+    template<typename Done>
+    bool waitUntil(int ms, Done done)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(ms), done);
+    }
+
+    void frame(const DT_FRAME_INFO *frame)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        ++m_frames;
+        m_bytes += frame->length;
+        m_changed.notify_all();
+        if (m_armed) {
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return !m_armed; });
+        }
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_frames = 0;
+    qint64 m_bytes = 0;
+    int m_pictures = 0;
+    int m_badPictures = 0;
+    QList<int> m_answers;
+    bool m_armed = false;
+    bool m_held = false;
+};
+
+// The recorded files of a channel as a request keyed `key`.
+struct Request
+{
+    DT_PLAYBACK_REQUEST request {};
+    QList<DT_RECORD_FILE> files;
+
+    Request(const QList<DT_RECORD_FILE> &recorded, const char *key)
+        : files(recorded)
+    {
+        std::strncpy(request.key, key, sizeof request.key - 1);
+        request.count = int(files.size());
+        request.files = files.constData();
+    }
+};
+
+enum StreamKind { Live, Playback, Download, Search };
+
+} // namespace
+
+class TestSdkStreams : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The simulated camera and a connection to it.
+    struct Camera
+    {
+        DevSim sim;
+        int connection = -1;
+        explicit Camera(const QString &codec = QStringLiteral("h264"), int fps = 25)
+            : sim({ mediaCamera(codec, fps) })
+        {
+        }
+        bool open()
+        {
+            if (!sim.start())
+                return false;
+            connection = connectTo(sim);
+            return connection >= 0 && DtSdkLoginDevice(connection) >= 0;
+        }
+        DevSimStream lastStream() const { return sim.streams(0).last(); }
+    };
+
+    std::list<StreamLog> logs; // outlive a failed test function: the layers may still call them
+    StreamLog &newLog() { return logs.emplace_back(); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(startSdk());
+        MariskTest_Reset();
+        PlevaneTest_Reset();
+        QCOMPARE(DtSdkRegisterPlevanePlugin(13, 201, "Jessamor.dll"), 1);
+    }
+
+    void cleanup()
+    {
+        stopSdk();
+        QCOMPARE(Plevane_LiveThreads(), 0);
+        MariskTest_Reset();
+        PlevaneTest_Reset();
+    }
+
+    void liveView_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("h264") << QStringLiteral("h264");
+        QTest::newRow("h265") << QStringLiteral("h265");
+    }
+
+    // The live view reaches the frame callback exactly as the camera sent it, decodes to the
+    // clip's picture and is counted at the clip's data rate.
+    void liveView()
+    {
+        QFETCH(QString, codec);
+        Camera camera(codec);
+        QVERIFY(camera.open());
+        StreamLog &log = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &log), 1);
+        QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &StreamLog::picture, &log), 1);
+        TraceRecorder traces;
+        QCOMPARE(DtSdkStartRealplay(task), 0);
+        QCOMPARE(camera.lastStream().kind, 1);
+        QCOMPARE(camera.lastStream().channel, kChannel);
+
+        // Three whole seconds of buckets, and a bit.
+        QTest::qWait(4300);
+        float rate = 0;
+        unsigned int total = 0;
+        int elapsed = 0;
+        QCOMPARE(DtSdkGetDataRate(task, &rate, &total, &elapsed), 1);
+        const MediaClip &clip = camera.sim.clip(0);
+        const double clipRate = double(clip.totalBytes()) * 25.0 / clip.frameCount();
+        QVERIFY2(qAbs(rate - clipRate) <= 0.2 * clipRate,
+            qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)));
+
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        const DevSimStream sent = camera.lastStream();
+        QTRY_VERIFY(!camera.lastStream().open);
+        QCOMPARE(qint64(log.frames()), sent.framesSent);
+        QCOMPARE(log.bytes(), sent.bytesSent);
+        QCOMPARE(qint64(total), sent.bytesSent);
+        QVERIFY(log.pictures() > 50);
+        QCOMPARE(log.badPictures(), 0);
+        QCOMPARE(Marisk_DroppedFrames(), 0LL);
+        QCOMPARE(MariskTest_CallCount("DtCloseRealplay"), 1);
+        QVERIFY(!sdk().FindTask(task));
+
+        // The start's log line names each device record by address and port, never its login.
+        bool logged = false;
+        for (const ClientSDK::TraceLine &line : traces.lines()) {
+            if (line.function != "ClientSDK::CTaskObject::StartRealplay")
+                continue;
+            const DT_DEVICE_PARAM record = camera.sim.deviceRecord(0);
+            QCOMPARE(QString::fromStdString(line.text),
+                QStringLiteral("Realplay ID=%1 Dev[0]: vender=13 type=201 ip=%2 port=%3. ")
+                    .arg(task)
+                    .arg(QLatin1String(record.address))
+                    .arg(record.port));
+            QCOMPARE(line.level, 600);
+            logged = true;
+        }
+        QVERIFY(logged);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // Nothing asked for yet: the stop still closes the channel's live view (which the layer
+    // finds not open) and releases the task.
+    void stopWithoutStart()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        const int contexts = Torvane_LiveContexts();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QVERIFY(task >= 0);
+        QCOMPARE(Torvane_LiveContexts(), contexts + 1);
+        TraceRecorder traces;
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        QCOMPARE(MariskTest_CallCount("DtCloseRealplay"), 1);
+        QCOMPARE(traces.texts(TraceStream::Error), QStringList { "Stop Real Play\n" });
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(Torvane_LiveContexts(), contexts);
+        QCOMPARE(DtSdkStopRealplay(task), -1);
+        QCOMPARE(DtSdkStartRealplay(task), -1);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, nullptr), -1);
+        QCOMPARE(camera.sim.streams(0).size(), 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void bindingFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<int>("logLines");
+        QTest::newRow("live view") << int(Live) << QStringList { "Invalid Connection\n" } << 0;
+        QTest::newRow("search") << int(Search) << QStringList { "Invalid Connection\n" } << 0;
+        QTest::newRow("playback") << int(Playback)
+                                  << QStringList { "DtSdkPlayback\n", "Invalid Connection\n" } << 3;
+        QTest::newRow("download") << int(Download)
+                                  << QStringList { "DtSdkDownload\n", "Invalid Connection\n" } << 0;
+    }
+
+    // A connection that is gone: -1, no task and no channel context left, nothing sent; the
+    // playback still writes the three lines of its stop.
+    void bindingFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, errors);
+        QFETCH(int, logLines);
+        Camera camera;
+        QVERIFY(camera.open());
+        const QList<DT_RECORD_FILE> recorded = camera.sim.recordFiles(0, kChannel);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+        const int contexts = Torvane_LiveContexts();
+        Request request(recorded, "cam");
+        DT_RECORD_FILE found[4] {};
+        DT_RECORD_SEARCH search {};
+        search.capacity = 4;
+        search.files = found;
+        StreamLog &log = newLog();
+        TraceRecorder traces;
+        int result = 0;
+        switch (kind) {
+        case Live:
+            result = DtSdkRealplay(camera.connection, kChannel);
+            break;
+        case Search:
+            result
+                = DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &log);
+            break;
+        case Playback:
+            result = DtSdkPlayback(camera.connection, kChannel, &request.request);
+            break;
+        case Download:
+            result = DtSdkDownload(camera.connection, kChannel, &request.request);
+            break;
+        }
+        QCOMPARE(result, -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(Torvane_LiveContexts(), contexts);
+        QCOMPARE(traces.texts(TraceStream::Error), errors);
+        QStringList lines;
+        for (int i = 1; i <= logLines; ++i)
+            lines << QStringLiteral(" CTaskObject::StopPlayback() -------- %1").arg(i);
+        QCOMPARE(traces.texts(TraceStream::Log), lines);
+        QCOMPARE(camera.sim.streams(0).size(), 0);
+        QCOMPARE(camera.sim.searches(0).size(), 0);
+        QCOMPARE(log.answers().size(), 0);
+    }
+
+    void recordCounts_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<bool>("nullRequest");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("nullFiles");
+        for (const bool download : { false, true }) {
+            const char *kind = download ? "download" : "playback";
+            QTest::addRow("%s null request", kind) << download << true << 0 << false;
+            QTest::addRow("%s count -1", kind) << download << false << -1 << false;
+            QTest::addRow("%s count INT_MIN", kind) << download << false << INT_MIN << false;
+            // One record more than 32 bits of bytes can count.
+            QTest::addRow("%s count 2949841", kind) << download << false << 2949841 << false;
+            QTest::addRow("%s count INT_MAX", kind) << download << false << INT_MAX << false;
+            QTest::addRow("%s records missing", kind) << download << false << 1 << true;
+        }
+    }
+
+    // A request whose records cannot be copied: -1 before any task or context exists.
+    void recordCounts()
+    {
+        QFETCH(bool, download);
+        QFETCH(bool, nullRequest);
+        QFETCH(int, count);
+        QFETCH(bool, nullFiles);
+        Camera camera;
+        QVERIFY(camera.open());
+        const int contexts = Torvane_LiveContexts();
+        // A small buffer: a count it does not hold must never be read.
+        DT_RECORD_FILE one {};
+        DT_PLAYBACK_REQUEST request {};
+        request.count = count;
+        request.files = nullFiles ? nullptr : &one;
+        const DT_PLAYBACK_REQUEST *given = nullRequest ? nullptr : &request;
+        const int result = download ? DtSdkDownload(camera.connection, kChannel, given)
+                                    : DtSdkPlayback(camera.connection, kChannel, given);
+        QCOMPARE(result, -1);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(Torvane_LiveContexts(), contexts);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void requestCopies_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<int>("count");
+        QTest::newRow("playback, 2 files") << false << 2;
+        QTest::newRow("playback, no file") << false << 0;
+        QTest::newRow("download, 3 files") << true << 3;
+        QTest::newRow("download, no file") << true << 0;
+    }
+
+    // The caller frees its request and records as soon as the export returns: the camera still
+    // receives the very bytes, from the task's own copies.
+    void requestCopies()
+    {
+        QFETCH(bool, download);
+        QFETCH(int, count);
+        Camera camera;
+        QVERIFY(camera.open());
+        const QList<DT_RECORD_FILE> recorded = camera.sim.recordFiles(0, kChannel).mid(0, count);
+        QCOMPARE(recorded.size(), count);
+        auto request = std::make_unique<DT_PLAYBACK_REQUEST>();
+        std::memset(request->key, 0x5a, sizeof request->key); // request data beyond the key too
+        std::strcpy(request->key, "cam-copy");
+        const QByteArray requestData = bytesOf(request->key, sizeof request->key);
+        auto files = std::make_unique<DT_RECORD_FILE[]>(size_t(qMax(count, 1)));
+        for (int i = 0; i < count; ++i)
+            files[size_t(i)] = recorded.at(i);
+        request->count = count;
+        request->files = count ? files.get() : nullptr;
+        const int task = download ? DtSdkDownload(camera.connection, kChannel, request.get())
+                                  : DtSdkPlayback(camera.connection, kChannel, request.get());
+        QVERIFY(task >= 0);
+        request.reset();
+        files.reset();
+
+        QVERIFY(download ? DtSdkStartDownload(task) >= 0 : DtSdkStartPlayback(task) >= 0);
+        QCOMPARE(camera.sim.streams(0).size(), 1);
+        const DevSimStream opened = camera.lastStream();
+        QCOMPARE(opened.kind, download ? 3 : 2);
+        QCOMPARE(opened.requestData, requestData);
+        QCOMPARE(opened.files, fileBytes(recorded));
+        QCOMPARE(download ? DtSdkStopDownload(task) : DtSdkStopPlayback(task), 1);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // One answer with the camera's file records, byte for byte; the task goes with it.
+    void searchAnswer()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        DT_RECORD_FILE found[8] {};
+        DT_RECORD_SEARCH search {};
+        search.startTime = 0;
+        search.endTime = LLONG_MAX;
+        search.capacity = 8;
+        search.files = found;
+        StreamLog &log = newLog();
+        const int task
+            = DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &log);
+        QVERIFY(task >= 0);
+        QVERIFY(log.waitAnswer());
+        const QList<DT_RECORD_FILE> recorded = camera.sim.recordFiles(0, kChannel);
+        QCOMPARE(log.answers(), QList<int> { int(recorded.size()) });
+        QCOMPARE(
+            bytesOf(found, sizeof(DT_RECORD_FILE) * size_t(recorded.size())), fileBytes(recorded));
+        QTRY_COMPARE(sdk().TaskCount(), 0);
+        QVERIFY(!sdk().FindTask(task));
+        QCOMPARE(camera.sim.searches(0).size(), 1);
+        QCOMPARE(camera.sim.searches(0).first().channel, kChannel);
+        QTest::qWait(50);
+        QCOMPARE(log.answers().size(), 1);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // The answer comes while the export still runs: it is delivered once, and the handle the
+    // export returns names a task that is already gone.
+    void searchAnsweredInsideCall()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        DT_RECORD_FILE found[4] {};
+        DT_RECORD_SEARCH search {};
+        search.endTime = LLONG_MAX;
+        search.capacity = 4;
+        search.files = found;
+        StreamLog &log = newLog();
+        // The layer's observer runs on the calling thread after the search went out: it holds
+        // the export there until the answer arrived.
+        MariskTest_SetObserver(
+            [](const char *call, int, int, void *user) {
+                if (std::strcmp(call, "DtSearchRecord") == 0)
+                    static_cast<StreamLog *>(user)->waitAnswer();
+            },
+            &log);
+        const int task
+            = DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &log);
+        MariskTest_SetObserver(nullptr, nullptr);
+        QVERIFY(task >= 0);
+        QCOMPARE(log.answers().size(), 1);
+        QVERIFY(!sdk().FindTask(task));
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // A file the search found plays to its end: every frame reaches the playback callback and
+    // the decoder.
+    void playbackDecodesEveryFrame()
+    {
+        Camera camera(QStringLiteral("h264"), 60);
+        QVERIFY(camera.open());
+        DT_RECORD_FILE found[4] {};
+        DT_RECORD_SEARCH search {};
+        search.endTime = LLONG_MAX;
+        search.capacity = 4;
+        search.files = found;
+        StreamLog &searchLog = newLog();
+        QVERIFY(
+            DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &searchLog)
+            >= 0);
+        QVERIFY(searchLog.waitAnswer());
+        QVERIFY(searchLog.answers().first() >= 1);
+
+        Request request({ found[0] }, "cam-play");
+        StreamLog &log = newLog();
+        const int task = DtSdkPlayback(camera.connection, kChannel, &request.request);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkSetPlaybackCallback(task, &StreamLog::playback, &log), 1);
+        QCOMPARE(DtSdkSetPlaybackPositionCallback(task, nullptr, nullptr), 1);
+        QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &StreamLog::picture, &log), 1);
+        QCOMPARE(DtSdkStartPlayback(task), 0);
+        const int frames = int(found[0].frames);
+        QCOMPARE(frames, camera.sim.clip(0).frameCount());
+        QVERIFY(log.waitFrames(frames));
+        QVERIFY(log.waitPictures(frames));
+        QTRY_VERIFY(camera.lastStream().ended);
+        QCOMPARE(camera.lastStream().framesSent, qint64(frames));
+        QCOMPARE(log.frames(), frames);
+        QCOMPARE(log.badPictures(), 0);
+        QCOMPARE(DtSdkStopPlayback(task), 1);
+        QCOMPARE(log.pictures(), frames);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void stopMidStream_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::newRow("playback") << false;
+        QTest::newRow("download") << true;
+    }
+
+    // Stopped while frames flow: once the stop returns, no callback runs, the camera's stream is
+    // closed and the task is gone.
+    void stopMidStream()
+    {
+        QFETCH(bool, download);
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam-stop");
+        StreamLog &log = newLog();
+        log.slowMs = 5; // a slow caller slows the download down to its pace
+        int task = -1;
+        if (download) {
+            task = DtSdkDownload(camera.connection, kChannel, &request.request);
+            QCOMPARE(DtSdkSetDownloadCallback(task, &StreamLog::download, &log), 1);
+            QCOMPARE(DtSdkSetDonwnloadPositionCallback(task, nullptr, nullptr), -1);
+            QCOMPARE(DtSdkStartDownload(task), 0);
+        } else {
+            task = DtSdkPlayback(camera.connection, kChannel, &request.request);
+            QCOMPARE(DtSdkSetPlaybackCallback(task, &StreamLog::playback, &log), 1);
+            QCOMPARE(DtSdkStartPlayback(task), 0);
+        }
+        QVERIFY(log.waitFrames(10));
+        TraceRecorder traces;
+        QCOMPARE(download ? DtSdkStopDownload(task) : DtSdkStopPlayback(task), 1);
+        const int frames = log.frames();
+        QVERIFY(frames < request.request.count * camera.sim.clip(0).frameCount());
+        QCOMPARE(MariskTest_CallCount(download ? "DtDownloadStop" : "DtPlaybackStop"), 1);
+        QTRY_VERIFY(!camera.lastStream().open);
+        QTest::qWait(200);
+        QCOMPARE(log.frames(), frames);
+        QVERIFY(!sdk().FindTask(task));
+        QCOMPARE(traces.texts(TraceStream::Error).first(),
+            QString::fromLatin1(download ? "Stop Download\n" : "Stop Playback\n"));
+        if (!download) {
+            QCOMPARE(traces.texts(TraceStream::Log),
+                QStringList({ " CTaskObject::StopPlayback() -------- 1",
+                    " CTaskObject::StopPlayback() -------- 2",
+                    " CTaskObject::StopPlayback() -------- 3" }));
+        }
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void lateFrame_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("live view") << int(
+            Live) << 1 << QStringLiteral("Realplay data still arrive after task closed id=%1\n");
+        QTest::newRow("playback") << int(Playback) << -1
+                                  << QStringLiteral(
+                                         "Playback data still arrive after task closed id=%1\n");
+        QTest::newRow("download") << int(Download) << 1
+                                  << QStringLiteral(
+                                         "Playback data still arrive after task closed id=%1\n");
+        QTest::newRow("search") << int(
+            Search) << 1 << QStringLiteral("Search data still arrive after task closed id=%1\n");
+    }
+
+    // A frame or answer for a task that was stopped: the trace only.
+    void lateFrame()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, result);
+        QFETCH(QString, trace);
+        Camera camera;
+        QVERIFY(camera.open());
+        StreamLog &log = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &log), 1);
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        const QByteArray unit = camera.sim.clip(0).frame(0).data;
+        DT_FRAME_INFO frame {};
+        frame.data = reinterpret_cast<const uint8_t *>(unit.constData());
+        frame.length = int32_t(unit.size());
+        TraceRecorder traces;
+        int answered = 0;
+        switch (kind) {
+        case Live:
+            answered = ClientSDK::funRealplayCallback(1, &frame, word(task));
+            break;
+        case Playback:
+            answered = ClientSDK::funPlaybackCallback(2, &frame, word(task));
+            break;
+        case Download:
+            answered = ClientSDK::funDownloadCallback(3, &frame, word(task));
+            break;
+        case Search:
+            answered = ClientSDK::funSearchCallback(3, word(task));
+            break;
+        }
+        QCOMPARE(answered, result);
+        QCOMPARE(traces.texts(TraceStream::Error), QStringList { trace.arg(task) });
+        QCOMPARE(log.frames(), 0);
+        QCOMPARE(PlevaneTest_CallCount("DtInputData"), 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // Neither is something the camera offers: -1 always, the trace only for a live task.
+    void keyFrameAndSwitch()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QVERIFY(task >= 0);
+        TraceRecorder traces;
+        QCOMPARE(DtSdkRequestKeyFrame(task), -1);
+        QCOMPARE(DtSdkSwitchStream(task, 1), -1);
+        QCOMPARE(traces.texts(TraceStream::Error), QStringList { "Cannot KwRequestKeyFrame\n" });
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        traces.clear();
+        QCOMPARE(DtSdkRequestKeyFrame(task), -1);
+        QCOMPARE(DtSdkSwitchStream(task, 0), -1);
+        QCOMPARE(traces.texts(TraceStream::Error), QStringList {});
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void startRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("live view") << int(Live) << QStringLiteral("Cannot KwOpenRealplay\n");
+        QTest::newRow("playback") << int(Playback) << QStringLiteral("Cannot KwPlaybackRecord\n");
+        QTest::newRow("download") << int(Download) << QStringLiteral("Cannot KwDownloadRecord\n");
+    }
+
+    // The connection was closed after the task was made: the start says so and sends nothing;
+    // the stop still releases the task.
+    void startRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, trace);
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam");
+        const int task = kind == Live ? DtSdkRealplay(camera.connection, kChannel)
+            : kind == Playback        ? DtSdkPlayback(camera.connection, kChannel, &request.request)
+                               : DtSdkDownload(camera.connection, kChannel, &request.request);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+        TraceRecorder traces;
+        const int started = kind == Live ? DtSdkStartRealplay(task)
+            : kind == Playback           ? DtSdkStartPlayback(task)
+                                         : DtSdkStartDownload(task);
+        QCOMPARE(started, -1);
+        QCOMPARE(traces.texts(TraceStream::Error), QStringList { trace });
+        const int stopped = kind == Live ? DtSdkStopRealplay(task)
+            : kind == Playback           ? DtSdkStopPlayback(task)
+                                         : DtSdkStopDownload(task);
+        QCOMPARE(stopped, 1);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(camera.sim.streams(0).size(), 0);
+    }
+
+    // A second start of the same live view is the layer's to refuse; the first stream goes on.
+    void startTwice()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        StreamLog &log = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &log), 1);
+        QCOMPARE(DtSdkStartRealplay(task), 0);
+        QVERIFY(DtSdkStartRealplay(task) < 0);
+        QCOMPARE(MariskTest_CallCount("DtOpenRealplay"), 2);
+        QVERIFY(log.waitFrames(3));
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        QCOMPARE(camera.sim.openStreams(0), 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // A frame callback is held while another thread stops the live view: the stop waits for
+    // it, and after the stop nothing more reaches the caller or the decoder.
+    void stopWaitsForRunningCallback()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        StreamLog &log = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &log), 1);
+        QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &StreamLog::picture, &log), 1);
+        QCOMPARE(DtSdkStartRealplay(task), 0);
+        QVERIFY(log.waitPictures(2));
+        log.arm();
+        QVERIFY(log.waitHeld());
+        std::atomic<bool> stopped { false };
+        std::atomic<int> stopResult { 0 };
+        std::thread stopper([&] {
+            stopResult = DtSdkStopRealplay(task);
+            stopped = true;
+        });
+        QTest::qWait(300);
+        const bool stoppedWhileHeld = stopped;
+        log.open();
+        stopper.join();
+        QVERIFY(!stoppedWhileHeld);
+        QCOMPARE(stopResult.load(), 1);
+        const int frames = log.frames();
+        const int inputs = PlevaneTest_CallCount("DtInputData");
+        QCOMPARE(PlevaneTest_CallCount("DtCloseCodecObject"), 1);
+        QTest::qWait(200);
+        QCOMPARE(log.frames(), frames);
+        QCOMPARE(PlevaneTest_CallCount("DtInputData"), inputs);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // A playback nobody stopped is stopped on the camera when the library ends.
+    void playbackEndedWithoutStop()
+    {
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam-left");
+        StreamLog &log = newLog();
+        const int task = DtSdkPlayback(camera.connection, kChannel, &request.request);
+        QCOMPARE(DtSdkSetPlaybackCallback(task, &StreamLog::playback, &log), 1);
+        QCOMPARE(DtSdkStartPlayback(task), 0);
+        QVERIFY(log.waitFrames(2));
+        TraceRecorder traces;
+        QCOMPARE(BrisaroCleanup(), 1);
+        QCOMPARE(MariskTest_CallCount("DtPlaybackStop"), 1);
+        QTRY_VERIFY(!camera.lastStream().open);
+        int lines = 0;
+        for (const ClientSDK::TraceLine &line : traces.lines())
+            lines += line.function == "ClientSDK::CTaskObject::StopPlayback";
+        QCOMPARE(lines, 3);
+    }
+};
+
+ORVANE_TEST_MAIN(TestSdkStreams)
+#include "tst_sdkstreams.moc"
