@@ -322,7 +322,8 @@ int main(int argc, char **argv)
         const DT_DEVICE_PARAM record = sim.deviceRecord(subject.device);
         subject.connection = DtSdkConnectDevice(&record, 1);
         const QList<DT_RECORD_FILE> recorded = sim.recordFiles(subject.device, 0);
-        if (subject.connection < 0 || recorded.isEmpty()) {
+        if (subject.connection < 0 || DtSdkLoginDevice(subject.connection) < 0
+            || recorded.isEmpty()) {
             std::fprintf(stderr, "cannot connect to the simulated camera\n");
             BrisaroCleanup();
             return 1;
