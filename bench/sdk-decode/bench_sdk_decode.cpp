@@ -27,6 +27,7 @@
 #include "clipencoder.h"
 #include "devsim.h"
 #include "mediaclip.h"
+#include "plevanecodec.h"
 #include "simdevices.h"
 
 #include <QCoreApplication>
@@ -73,10 +74,13 @@ public:
         m_count = 0;
         m_target = target;
     }
-    static void picture(int, intptr_t, void *user)
+    static void picture(int, intptr_t value, void *user)
     {
         auto *self = static_cast<PictureCounter *>(user);
+        const auto *picture = reinterpret_cast<const PLEVANE_PICTURE *>(value);
         std::lock_guard<std::mutex> lock(self->m_mutex);
+        if (!picture || picture->width != 1280 || picture->height != 720)
+            ++self->m_wrong;
         if (++self->m_count == self->m_target)
             self->m_done.notify_all();
     }
@@ -92,12 +96,19 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_count;
     }
+    // Pictures of another size than the clip's, since the start.
+    long long wrong()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_wrong;
+    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     long long m_count = 0;
     long long m_target = 0;
+    long long m_wrong = 0;
 };
 
 struct Subject
@@ -354,6 +365,8 @@ int main(int argc, char **argv)
         }
     }
 
+    if (counter.wrong() > 0)
+        std::fprintf(stderr, "%lld pictures of the SDK were not 1280x720\n", counter.wrong());
     for (const Subject &subject : subjects)
         DtSdkDisConnectDevice(subject.connection);
     BrisaroCleanup();
