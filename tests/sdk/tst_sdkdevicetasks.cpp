@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 using namespace SdkNetwork;
@@ -111,6 +112,43 @@ int loggedInTo(const DevSim &sim, int device = 0)
     return connection >= 0 && DtSdkLoginDevice(connection) == 0 ? connection : -1;
 }
 
+// A simulated camera and a logged-in connection to it.
+struct Camera
+{
+    Camera()
+        : sim({ TestSupport::simulatedCamera("127.0.0.2") })
+    {
+        if (sim.start()) {
+            connection = loggedInTo(sim);
+            device = sim.deviceRecord(0);
+        }
+    }
+    bool ready() const { return connection >= 0; }
+
+    DevSim sim;
+    int connection = -1;
+    DT_DEVICE_PARAM device {};
+};
+
+// The camera with a playback running on the device under `key` (see DevicePlayback).
+struct CameraPlayback : Camera
+{
+    explicit CameraPlayback(const QByteArray &key)
+    {
+        if (Camera::ready())
+            remote = std::make_unique<DevicePlayback>(connection, sim, key);
+    }
+    bool ready() const { return remote && remote->result() == 0; }
+    // Sends a playback control for `key` through the SDK.
+    int control(const QByteArray &key, int command = DT_PLAYBACK_PAUSE) const
+    {
+        const DT_PLAYBACK_CONTROL record = controlRecord(key, command);
+        return DtSdkPlaybackControl(connection, &device, 0, 0, &record);
+    }
+
+    std::unique_ptr<DevicePlayback> remote;
+};
+
 int countOf(const QStringList &lines, const QString &line)
 {
     return int(lines.count(line));
@@ -142,20 +180,18 @@ private slots:
     // task gives the log line and the trace only.
     void alarmsUntilStopped()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        QVERIFY(connection >= 0);
+        Camera camera;
+        QVERIFY(camera.ready());
         CallbackRecorder &alarms = recorders.make();
         TraceRecorder traces;
 
-        const int task = DtSdkAlarm(connection);
+        const int task = DtSdkAlarm(camera.connection);
         QVERIFY(task >= 0);
         QCOMPARE(DtSdkSetAlarmCallback(task, &CallbackRecorder::alarm, &alarms), 1);
         QCOMPARE(DtSdkAddAlarmParam(task, 1, 2, 3, 4), 0);
         QCOMPARE(DtSdkStartAlarm(task), 0);
-        QTRY_COMPARE(sim.alarmLinks(0), 1);
-        sim.raiseAlarm(0, 7, 8, 9);
+        QTRY_COMPARE(camera.sim.alarmLinks(0), 1);
+        camera.sim.raiseAlarm(0, 7, 8, 9);
         QVERIFY(alarms.waitFor(1));
         QCOMPARE(alarms.calls().first().value, 7);
         QCOMPARE(alarms.calls().first().type, 8);
@@ -166,7 +202,7 @@ private slots:
 
         QCOMPARE(DtSdkStopAlarm(task), 0);
         QCOMPARE(sdk().TaskCount(), 0);
-        QCOMPARE(sim.alarmLinks(0), 0);
+        QCOMPARE(camera.sim.alarmLinks(0), 0);
         QCOMPARE(traces.texts(TraceStream::Output),
             QStringList({ "@@@ DtSdkAlarm @@@\n",
                 QStringLiteral("ClientSDK::CTaskObject::~CTaskObject Type=10, ID=%1\n")
@@ -174,10 +210,10 @@ private slots:
 
         // Reception opened again without a callback of its own: the link still names the stopped
         // task.
-        const int again = DtSdkAlarm(connection);
+        const int again = DtSdkAlarm(camera.connection);
         QVERIFY(again >= 0);
         QCOMPARE(DtSdkStartAlarm(again), 0);
-        sim.raiseAlarm(0, 1, 1, 1);
+        camera.sim.raiseAlarm(0, 1, 1, 1);
         const QString late
             = QStringLiteral("Alarm data still arrive after task closed id=%1\n").arg(task);
         QTRY_COMPARE(countOf(traces.texts(TraceStream::Error), late), 1);
@@ -185,19 +221,18 @@ private slots:
         QCOMPARE(alarms.count(), 1);
         QCOMPARE(DtSdkStopAlarm(again), 0);
         QCOMPARE(sdk().TaskCount(), 0);
-        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
     }
 
     // After a disconnect the task has no connection: add, start and stop answer -1 with their
     // traces, the delete still answers 1; stale handles answer -1.
     void alarmTaskAfterDisconnect()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        const int task = DtSdkAlarm(connection);
+        Camera camera;
+        QVERIFY(camera.ready());
+        const int task = DtSdkAlarm(camera.connection);
         QVERIFY(task >= 0);
-        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
         TraceRecorder traces;
         QCOMPARE(DtSdkDelAlarmParam(task, 1, 2, 3, 4), 1);
         QCOMPARE(DtSdkAddAlarmParam(task, 1, 2, 3, 4), -1);
@@ -213,7 +248,7 @@ private slots:
                 "Cannot StopAlarm\n", "DtSdkDelAlarmParam\n", "DtSdkSetAlarmCallback\n" }));
 
         traces.clear();
-        QCOMPARE(DtSdkAlarm(connection), -1);
+        QCOMPARE(DtSdkAlarm(camera.connection), -1);
         QCOMPARE(DtSdkEvent(12345), -1);
         QCOMPARE(traces.texts(TraceStream::Error),
             QStringList({ "Invalid Connection\n", "Invalid Connection\n" }));
@@ -223,9 +258,8 @@ private slots:
     // The caller's alarm callback may stop its own task: the call returns, nothing is left.
     void alarmCallbackStopsItsTask()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
+        Camera camera;
+        QVERIFY(camera.ready());
         struct Stopper
         {
             std::atomic<int> task { -1 };
@@ -237,34 +271,33 @@ private slots:
             }
         };
         static Stopper stopper;
-        stopper.task = DtSdkAlarm(connection);
+        stopper.task = DtSdkAlarm(camera.connection);
         QVERIFY(stopper.task >= 0);
         QCOMPARE(DtSdkSetAlarmCallback(stopper.task, &Stopper::alarm, &stopper), 1);
         QCOMPARE(DtSdkStartAlarm(stopper.task), 0);
-        sim.raiseAlarm(0, 1, 2, 3);
+        camera.sim.raiseAlarm(0, 1, 2, 3);
         QTRY_COMPARE(stopper.result.load(), 0);
         QCOMPARE(sdk().TaskCount(), 0);
-        QTRY_COMPARE(sim.alarmLinks(0), 0);
+        QTRY_COMPARE(camera.sim.alarmLinks(0), 0);
     }
 
     // Events reach the connection's event callback; a stopped reception starts again on the
     // same task, which only the close removes.
     void events()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
+        Camera camera;
+        QVERIFY(camera.ready());
         CallbackRecorder &events = recorders.make();
-        QCOMPARE(DtSdkSetEventCallback(connection, &CallbackRecorder::event, &events), 0);
+        QCOMPARE(DtSdkSetEventCallback(camera.connection, &CallbackRecorder::event, &events), 0);
         TraceRecorder traces;
-        const int task = DtSdkEvent(connection);
+        const int task = DtSdkEvent(camera.connection);
         QVERIFY(task >= 0);
         QCOMPARE(DtSdkAddEventParam(task, 5, 6, 7, 8), 0);
         QCOMPARE(DtSdkStartEvent(task), 0);
         QCOMPARE(DtSdkStopEvent(task), 0);
         QCOMPARE(sdk().TaskCount(), 1);
         QCOMPARE(DtSdkStartEvent(task), 0);
-        sim.sendEvent(0, 4, 2, "motion");
+        camera.sim.sendEvent(0, 4, 2, "motion");
         QVERIFY(events.waitFor(1));
         QCOMPARE(events.calls().first().record, QByteArray("motion"));
         QCOMPARE(DtSdkDelEventParam(task, 5, 6, 7, 8), 1);
@@ -274,7 +307,7 @@ private slots:
         QCOMPARE(DtSdkStopEvent(task), -1);
 
         QList<int> actions;
-        for (const DevSimSubscription &s : sim.subscriptions(0)) {
+        for (const DevSimSubscription &s : camera.sim.subscriptions(0)) {
             QCOMPARE(s.kind, MariskProtocol::SubscribeEvent);
             actions.append(s.action);
         }
@@ -282,7 +315,7 @@ private slots:
         QCOMPARE(actions,
             QList<int>({ SubscriptionOpen, SubscriptionAdd, SubscriptionStart, SubscriptionStop,
                 SubscriptionStart, SubscriptionDelete, SubscriptionClose }));
-        QCOMPARE(sim.subscriptions(0).at(1).values[3], qint64(8));
+        QCOMPARE(camera.sim.subscriptions(0).at(1).values[3], qint64(8));
         QCOMPARE(traces.texts(TraceStream::Error),
             QStringList({ "DtSdkAddEventParam\n", "DtSdkStartEvent\n", "DtSdkStopEvent\n",
                 "DtSdkStartEvent\n", "DtSdkDelEventParam\n", "DtSdkStopEvent\n" }));
@@ -338,12 +371,10 @@ private slots:
     // A control task lives from DtSdkControl to DtSdkStopControl and holds a channel context.
     void controlTask()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
+        Camera camera;
+        QVERIFY(camera.ready());
         const int contexts = Torvane_LiveContexts();
-        const int task = DtSdkControl(12345, &device, 0, 1);
+        const int task = DtSdkControl(12345, &camera.device, 0, 1);
         QVERIFY(task >= 0);
         QCOMPARE(Torvane_LiveContexts(), contexts + 1);
         QCOMPARE(sdk().FindTask(task)->m_type, int(CTaskObject::TypeControl));
@@ -351,8 +382,8 @@ private slots:
         QCOMPARE(DtSdkStopControl(task), -1);
         QCOMPARE(Torvane_LiveContexts(), contexts);
         QCOMPARE(sdk().TaskCount(), 0);
-        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
-        QCOMPARE(DtSdkControl(connection, &device, 0, 1), -1);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+        QCOMPARE(DtSdkControl(camera.connection, &camera.device, 0, 1), -1);
         QCOMPARE(sdk().TaskCount(), 0);
     }
 
@@ -384,54 +415,44 @@ private slots:
         QFETCH(QByteArray, controlKey);
         QFETCH(int, result);
         QFETCH(int, playerControls);
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
-        DevicePlayback remote(connection, sim, "cam1");
-        QCOMPARE(remote.result(), 0);
+        CameraPlayback camera("cam1");
+        QVERIFY(camera.ready());
         CReferenceHolder<CTaskObject> local;
         if (!localKey.isEmpty())
             local = localPlayback(localKey, localDecoder);
         TraceRecorder traces;
-        const DT_PLAYBACK_CONTROL control = controlRecord(controlKey);
-        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), result);
+        QCOMPARE(camera.control(controlKey), result);
         QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), playerControls);
         QCOMPARE(countOf(traces.texts(TraceStream::Error), "Cannot KwPlaybackCtrl\n"),
             result < 0 ? 1 : 0);
         QCOMPARE(sdk().TaskCount(), local ? 1 : 0);
         if (local)
             removeTask(local);
-        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, nullptr), -1);
+        QCOMPARE(DtSdkPlaybackControl(camera.connection, &camera.device, 0, 0, nullptr), -1);
     }
 
     // Pause and resume stop and restart the device's frames and reach the local player.
     void pauseAndResume()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
-        DevicePlayback remote(connection, sim, "lobby");
-        QCOMPARE(remote.result(), 0);
+        CameraPlayback camera("lobby");
+        QVERIFY(camera.ready());
         CReferenceHolder<CTaskObject> local = localPlayback("lobby", true);
-        const auto framesSent = [&sim] { return sim.streams(0).last().framesSent; };
+        const auto framesSent = [&camera] { return camera.sim.streams(0).last().framesSent; };
         QTRY_VERIFY(framesSent() > 2);
 
-        const DT_PLAYBACK_CONTROL pause = controlRecord("lobby", DT_PLAYBACK_PAUSE);
-        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &pause), 0);
-        QVERIFY(sim.streams(0).last().paused);
+        QCOMPARE(camera.control("lobby", DT_PLAYBACK_PAUSE), 0);
+        QVERIFY(camera.sim.streams(0).last().paused);
         const qint64 paused = framesSent();
         QTest::qWait(300);
         QCOMPARE(framesSent(), paused);
 
-        const DT_PLAYBACK_CONTROL resume = controlRecord("lobby", DT_PLAYBACK_RESUME);
-        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &resume), 0);
-        QVERIFY(!sim.streams(0).last().paused);
+        QCOMPARE(camera.control("lobby", DT_PLAYBACK_RESUME), 0);
+        QVERIFY(!camera.sim.streams(0).last().paused);
         QTRY_VERIFY(framesSent() > paused);
         QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), 2);
-        QCOMPARE(sim.controls(0).size(), 2);
-        QCOMPARE(sim.controls(0).first().record,
+        QCOMPARE(camera.sim.controls(0).size(), 2);
+        const DT_PLAYBACK_CONTROL pause = controlRecord("lobby", DT_PLAYBACK_PAUSE);
+        QCOMPARE(camera.sim.controls(0).first().record,
             QByteArray(reinterpret_cast<const char *>(&pause), sizeof pause));
         removeTask(local);
     }
@@ -439,17 +460,12 @@ private slots:
     // The empty key names no playback, although every task without a request has one.
     void playbackControlOfEmptyKey()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
-        DevicePlayback remote(connection, sim, "");
-        QCOMPARE(remote.result(), 0);
+        CameraPlayback camera("");
+        QVERIFY(camera.ready());
         CReferenceHolder<CTaskObject> local = localPlayback("", true);
-        const DT_PLAYBACK_CONTROL control = controlRecord("");
-        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), -1);
+        QCOMPARE(camera.control(""), -1);
         QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), 0);
-        QCOMPARE(sim.controls(0).last().result, 0);
+        QCOMPARE(camera.sim.controls(0).last().result, 0);
         removeTask(local);
     }
 
@@ -457,21 +473,17 @@ private slots:
     // playback task's mutex, so the stop (which frees the decoder) waits for it.
     void playbackControlRacesStop()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
-        const DT_DEVICE_PARAM device = sim.deviceRecord(0);
-        DevicePlayback remote(connection, sim, "race");
-        QCOMPARE(remote.result(), 0);
+        CameraPlayback camera("race");
+        QVERIFY(camera.ready());
         CReferenceHolder<CTaskObject> local = localPlayback("race", true);
         const DT_PLAYBACK_CONTROL control = controlRecord("race");
         {
             StopDuringCall stop("DtPlayerCtrl", [&local] { local->StopPlayback(); });
-            QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), 0);
+            QCOMPARE(DtSdkPlaybackControl(camera.connection, &camera.device, 0, 0, &control), 0);
             QVERIFY(stop.callSeen());
             QVERIFY(!stop.stoppedDuringCall());
         }
-        QCOMPARE(DtSdkPlaybackControl(connection, &device, 0, 0, &control), -1);
+        QCOMPARE(DtSdkPlaybackControl(camera.connection, &camera.device, 0, 0, &control), -1);
         QCOMPARE(PlevaneTest_CallCount("DtPlayerCtrl"), 1);
         removeTask(local);
     }
@@ -480,9 +492,8 @@ private slots:
     // answers the handle of a task already gone; the other writes it when it arrives.
     void pictures()
     {
-        DevSim sim({ TestSupport::simulatedCamera("127.0.0.2") });
-        QVERIFY(sim.start());
-        const int connection = loggedInTo(sim);
+        Camera camera;
+        QVERIFY(camera.ready());
         QFile pictureFile(MediaClip::picturePath());
         QVERIFY(pictureFile.open(QIODevice::ReadOnly));
         const QByteArray picture = pictureFile.readAll();
@@ -491,7 +502,7 @@ private slots:
         const QByteArray now = QFile::encodeName(dir.filePath(QStringLiteral("now.png")));
         const QByteArray later = QFile::encodeName(dir.filePath(QStringLiteral("later.png")));
 
-        const int done = DtSdkDownloadPicture2(connection, 1, pathArgument(now));
+        const int done = DtSdkDownloadPicture2(camera.connection, 1, pathArgument(now));
         QVERIFY(done >= 0);
         QVERIFY(!sdk().FindTask(done));
         QCOMPARE(sdk().TaskCount(), 0);
@@ -499,10 +510,10 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), picture);
         // An existing file is never overwritten.
-        QCOMPARE(DtSdkDownloadPicture2(connection, 1, pathArgument(now)), -1);
+        QCOMPARE(DtSdkDownloadPicture2(camera.connection, 1, pathArgument(now)), -1);
         QCOMPARE(sdk().TaskCount(), 0);
 
-        const int task = DtSdkDownloadPicture(connection, 1, pathArgument(later), 0, 0);
+        const int task = DtSdkDownloadPicture(camera.connection, 1, pathArgument(later), 0, 0);
         QVERIFY(task > done);
         QTRY_COMPARE(QFileInfo(QString::fromLocal8Bit(later)).size(), picture.size());
         QFile laterFile(QString::fromLocal8Bit(later));
@@ -513,7 +524,7 @@ private slots:
         QCOMPARE(DtSdkStopDownloadPicture(task), -1);
         QCOMPARE(sdk().TaskCount(), 0);
 
-        QCOMPARE(DtSdkDownloadPicture(connection, 1, pathArgument(later), 0, 0), -1);
+        QCOMPARE(DtSdkDownloadPicture(camera.connection, 1, pathArgument(later), 0, 0), -1);
         QCOMPARE(DtSdkDownloadPicture(12345, 1, pathArgument(later), 0, 0), -1);
         QCOMPARE(DtSdkDownloadPicture2(12345, 1, pathArgument(later)), -1);
         QCOMPARE(sdk().TaskCount(), 0);

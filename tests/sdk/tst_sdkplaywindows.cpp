@@ -2,6 +2,7 @@
 // destruction, and what a decoder draws into them.
 
 #include "plevanefixture.h"
+#include "screenshot.h"
 #include "stopduringcall.h"
 #include "testmain.h"
 #include "tracerecorder.h"
@@ -37,18 +38,6 @@ uintptr_t native(QWidget *widget)
 intptr_t pathArgument(const QByteArray &path)
 {
     return reinterpret_cast<intptr_t>(path.constData());
-}
-
-QString screenshot(QWidget *widget, const QString &file)
-{
-    QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(file);
-    widget->grab().toImage().save(path);
-    qInfo("screenshot: %s", qPrintable(path));
-    return path;
 }
 
 // Feeds the first frames of the H.264 clip to a task of the SDK.
@@ -150,7 +139,7 @@ private slots:
         QVERIFY(task >= 0);
         feed(task, 5);
         QTRY_VERIFY(PlevaneFixture::showsQuadrants(widget.grab().toImage()));
-        screenshot(&widget, QStringLiteral("sdk-play-window-capture.png"));
+        TestSupport::screenshot(&widget, QStringLiteral("sdk-play-window-capture.png"));
         QCOMPARE(DtSdkCaptureWindowScreen(window, pathArgument(path)), 0);
         const QImage captured(QString::fromLocal8Bit(path));
         QCOMPARE(captured.size(), QSize(320, 240));

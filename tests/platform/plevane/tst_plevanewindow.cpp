@@ -1,4 +1,5 @@
 #include "plevanefixture.h"
+#include "screenshot.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -46,18 +47,6 @@ CODEC_CONTEXT *play(WINDOW_CONTEXT *window, DecoderLog &log, int frames = 5)
         DtInputData(codec, &frame);
     }
     return codec;
-}
-
-QString screenshot(QWidget *widget, const QString &file)
-{
-    QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(file);
-    widget->grab().toImage().save(path);
-    qInfo("screenshot: %s", qPrintable(path));
-    return path;
 }
 
 } // namespace
@@ -119,7 +108,7 @@ void TestPlevaneWindow::drawsKeepingTheAspectRatio()
     const QImage grabbed = widget.grab().toImage();
     QVERIFY(near(grabbed.pixel(200, 20), qRgb(0, 0, 0), 4));
     QVERIFY(near(grabbed.pixel(200, 380), qRgb(0, 0, 0), 4));
-    screenshot(&widget, QStringLiteral("plevane-play-window.png"));
+    TestSupport::screenshot(&widget, QStringLiteral("plevane-play-window.png"));
 
     QTemporaryDir dir;
     const QByteArray capture = QFile::encodeName(dir.filePath(QStringLiteral("capture.png")));
