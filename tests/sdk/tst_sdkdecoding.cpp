@@ -108,6 +108,7 @@ struct TaskLog
     std::atomic<int> pictures { 0 };
     std::atomic<int> goodPictures { 0 }; // 320x240 RGB32 showing the quadrant colours
     std::atomic<int> lastPosition { -1 };
+    std::atomic<qint64> lastNumber { 0 }; // the decoder's number of the last picture
     int playbackResult = 0;
     std::function<void()> onRealplay;
 
@@ -139,6 +140,7 @@ struct TaskLog
             if (showsQuadrants(image))
                 ++log->goodPictures;
         }
+        log->lastNumber = record->number;
         ++log->pictures;
     }
     static void position(int perMille, void *user)
@@ -428,6 +430,16 @@ void TestSdkDecoding::keyFrameGate()
             state);
         QCOMPARE(open, opens.at(i));
     }
+    // Every unit keeps its own start code whole.
+    size_t at = 0;
+    for (const size_t unit : state.units) {
+        const QByteArray head = QByteArray(reinterpret_cast<const char *>(state.bytes.data()) + at,
+            qsizetype(qMin<size_t>(unit, 4)));
+        QVERIFY2(head.startsWith(hex("000001")) || head.startsWith(hex("00000001")),
+            head.toHex().constData());
+        at += unit;
+    }
+    QCOMPARE(at, state.bytes.size());
     QCOMPARE(QByteArray(
                  reinterpret_cast<const char *>(state.bytes.data()), qsizetype(state.bytes.size())),
         gathered);
@@ -886,9 +898,11 @@ void TestSdkDecoding::filePlayDecodesEveryPictureToTheEnd()
     QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &TaskLog::picture, &log), 1);
     QCOMPARE(DtSdkSetPlayerPositionCallback(task, &TaskLog::position, &log), 0);
     // Paced at 25 pictures a second; position 1000 comes with the end of the file.
-    QTRY_COMPARE_WITH_TIMEOUT(log.pictures.load(), clip.frameCount(), 15000);
+    // The callback is set once the task exists: the first picture may come before it.
+    QTRY_COMPARE_WITH_TIMEOUT(log.lastNumber.load(), qint64(clip.frameCount()), 15000);
     QTRY_COMPARE(log.lastPosition.load(), 1000);
-    QCOMPARE(log.goodPictures.load(), clip.frameCount());
+    QVERIFY(log.pictures.load() >= clip.frameCount() - 1);
+    QCOMPARE(log.goodPictures.load(), log.pictures.load());
     QCOMPARE(DtSdkStopPlayFile(task), 1);
     QCOMPARE(DtSdkStopPlayFile(task), -1);
 }
