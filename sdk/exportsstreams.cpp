@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <new>
 
 using ClientSDK::CClientSdk;
@@ -51,7 +52,11 @@ bool bind(CTaskObject &task, int connection, int channel)
         return false;
     }
     ThreadLib::MutexObject lock(task.m_mutex);
-    task.m_connection = std::move(owner);
+    {
+        // The decoder's message callback reads the connection under the output lock alone.
+        std::lock_guard<std::mutex> output(task.m_outputMutex);
+        task.m_connection = std::move(owner);
+    }
     task.m_channel = Alloc_CHANNEL_CONTEXT(context->deviceWord, channel, 1);
     return true;
 }

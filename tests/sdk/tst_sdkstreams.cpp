@@ -11,8 +11,11 @@
 #include "plevane.h"
 #include "testmain.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <atomic>
 #include <climits>
@@ -108,6 +111,18 @@ public:
         log->m_changed.notify_all();
     }
 
+    static void position(int perMille, void *user)
+    {
+        auto *log = static_cast<StreamLog *>(user);
+        std::lock_guard<std::mutex> lock(log->m_mutex);
+        log->m_position = perMille;
+        log->m_changed.notify_all();
+    }
+    bool waitEnd(int ms = 15000)
+    {
+        return waitUntil(ms, [&] { return m_position == 1000; });
+    }
+
     int frames() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -194,9 +209,30 @@ private:
     int m_pictures = 0;
     int m_badPictures = 0;
     QList<int> m_answers;
+    int m_position = -1;
     bool m_armed = false;
     bool m_held = false;
 };
+
+// How many whole clip frames, in clip order (looping) from a key frame, make up `bytes`
+// exactly; -1 when they do not.
+int clipFramesIn(const QByteArray &bytes, const MediaClip &clip)
+{
+    for (int first = 0; first < clip.frameCount(); ++first) {
+        if (!clip.frame(first).key || !bytes.startsWith(clip.frame(first).data))
+            continue;
+        qsizetype at = 0;
+        int count = 0;
+        for (int i = first; at < bytes.size(); ++i, ++count) {
+            const QByteArray &unit = clip.frame(i % clip.frameCount()).data;
+            if (bytes.mid(at, unit.size()) != unit)
+                return -1;
+            at += unit.size();
+        }
+        return count;
+    }
+    return -1;
+}
 
 // The recorded files of a channel as a request keyed `key`.
 struct Request
@@ -239,6 +275,15 @@ private:
             return connection >= 0 && DtSdkLoginDevice(connection) >= 0;
         }
         DevSimStream lastStream() const { return sim.streams(0).last(); }
+        // True when the logs got every frame and byte the camera has sent so far (a live view
+        // never stands still: frames still on the way at the stop are dropped by the stop).
+        bool caughtUp(const StreamLog &log, const StreamLog *other = nullptr) const
+        {
+            const DevSimStream sent = lastStream();
+            const qint64 frames = log.frames() + (other ? other->frames() : 0);
+            const qint64 bytes = log.bytes() + (other ? other->bytes() : 0);
+            return frames == sent.framesSent && bytes == sent.bytesSent;
+        }
     };
 
     std::list<StreamLog> logs; // outlive a failed test function: the layers may still call them
@@ -296,12 +341,10 @@ private slots:
         QVERIFY2(qAbs(rate - clipRate) <= 0.2 * clipRate,
             qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)));
 
+        QTRY_VERIFY(camera.caughtUp(log));
+        QVERIFY(total > 0 && total <= log.bytes());
         QCOMPARE(DtSdkStopRealplay(task), 1);
-        const DevSimStream sent = camera.lastStream();
         QTRY_VERIFY(!camera.lastStream().open);
-        QCOMPARE(qint64(log.frames()), sent.framesSent);
-        QCOMPARE(log.bytes(), sent.bytesSent);
-        QCOMPARE(qint64(total), sent.bytesSent);
         QVERIFY(log.pictures() > 50);
         QCOMPARE(log.badPictures(), 0);
         QCOMPARE(Marisk_DroppedFrames(), 0LL);
@@ -805,6 +848,99 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(log.frames(), frames);
         QCOMPARE(PlevaneTest_CallCount("DtInputData"), inputs);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    // A recording made from the live view holds whole clip frames from a key frame on; it plays
+    // as a file to its end with every recorded picture decoded, and gives its first picture.
+    void recordingFromLiveView()
+    {
+        // Play windows and file play have display modules of their own.
+        QCOMPARE(DtSdkRegisterPlevanePlugin(0, 0, "Jessamor.dll"), 1);
+        QCOMPARE(DtSdkRegisterPlevanePlugin(13, 1, "Jessamor.dll"), 1);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("live.264")));
+        Camera camera;
+        QVERIFY(camera.open());
+        StreamLog &live = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &live), 1);
+        QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &StreamLog::picture, &live), 1);
+        QCOMPARE(DtSdkStartRealplay(task), 0);
+        QVERIFY(live.waitPictures(2));
+        DT_RECORD_PARAM params {};
+        std::strcpy(params.path, path.constData());
+        QVERIFY(DtSdkStartRecord(task, &params) >= 0);
+        // Past at least one key frame (one a second).
+        QVERIFY(live.waitFrames(live.frames() + 50));
+        QVERIFY(DtSdkStopRecord(task) >= 0);
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+
+        QFile file(QString::fromLocal8Bit(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const int recorded = clipFramesIn(file.readAll(), camera.sim.clip(0));
+        QVERIFY2(recorded >= 20, qPrintable(QString::number(recorded)));
+
+        QWidget widget;
+        widget.resize(320, 240);
+        widget.show();
+        const int window = DtSdkCreateWindow(reinterpret_cast<uintptr_t>(&widget));
+        QVERIFY(window >= 0);
+        StreamLog &played = newLog();
+        // The file plays as soon as its export starts it: the callbacks go on while the export
+        // holds the new task, right after its decoder opened and before it starts.
+        PlevaneTest_SetObserver(
+            [](const char *call, int, int, void *user) {
+                if (std::strcmp(call, "DtOpenCodecObject") != 0)
+                    return;
+                for (int handle = 0; handle < 4096; ++handle) {
+                    if (sdk().FindTask(handle)) {
+                        DtSdkSetCodecCallback(handle, 1, 0, 0, &StreamLog::picture, user);
+                        DtSdkSetPlayerPositionCallback(handle, &StreamLog::position, user);
+                    }
+                }
+            },
+            &played);
+        const int player = DtSdkStartPlayFile(path.constData(), 13, window);
+        PlevaneTest_SetObserver(nullptr, nullptr);
+        QVERIFY(player >= 0);
+        // Paced at the stream's 25 pictures a second; the position reaches the file's end.
+        QVERIFY(played.waitPictures(recorded));
+        QVERIFY(played.waitEnd());
+        QTest::qWait(100);
+        QCOMPARE(played.pictures(), recorded);
+        QCOMPARE(played.badPictures(), 0);
+        QCOMPARE(DtSdkStopPlayFile(player), 1);
+        QCOMPARE(DtSdkDestroyWindow(window), 1);
+
+        const int key[2] = { 13, 1 };
+        QVERIFY(DtSdkSnapshotFromFile(key, path.constData()) >= 0);
+        const QImage first(QString::fromLocal8Bit(path + ".png"));
+        QCOMPARE(first.size(), QSize(320, 240));
+    }
+
+    // The frame callbacks change while frames flow (a race without the task's mutex, for the
+    // ThreadSanitizer build): each frame goes to one of them, none is lost.
+    void callbackChangedWhileStreaming()
+    {
+        Camera camera(QStringLiteral("h264"), 60);
+        QVERIFY(camera.open());
+        StreamLog &first = newLog();
+        StreamLog &second = newLog();
+        const int task = DtSdkRealplay(camera.connection, kChannel);
+        QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &first), 1);
+        QCOMPARE(DtSdkStartRealplay(task), 0);
+        QVERIFY(first.waitFrames(1));
+        for (int i = 0; i < 60; ++i) {
+            StreamLog &log = i % 2 ? first : second;
+            QCOMPARE(DtSdkSetRealplayCallback(task, &StreamLog::realplay, &log), 1);
+            QTest::qWait(10);
+        }
+        QTRY_VERIFY(camera.caughtUp(first, &second));
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        QVERIFY(second.frames() > 0);
         QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
     }
 
