@@ -1,8 +1,10 @@
 // Play windows through the SDK's exports, on offscreen widgets: handles, refusals, capture and
 // destruction, and what a decoder draws into them.
 
+#include "devsim.h"
 #include "plevanefixture.h"
 #include "screenshot.h"
+#include "simdevices.h"
 #include "stopduringcall.h"
 #include "testmain.h"
 #include "tracerecorder.h"
@@ -173,6 +175,49 @@ private slots:
         QVERIFY(widget.findChildren<QWidget *>().isEmpty());
         task.reset();
         QCOMPARE(DtSdkStopPlayStream(handle), 1);
+    }
+
+    // Live views drawn into play windows: the picture fills the widget with its aspect kept
+    // (black bars above and below) and shows the clip's quadrant colours.
+    void liveViewDrawnIntoWindow_data()
+    {
+        QTest::addColumn<QString>("codec");
+        QTest::newRow("H.264") << QStringLiteral("h264");
+        QTest::newRow("H.265") << QStringLiteral("h265");
+    }
+    void liveViewDrawnIntoWindow()
+    {
+        QFETCH(QString, codec);
+        DevSimDevice camera = TestSupport::simulatedCamera("127.0.0.2");
+        camera.codec = codec;
+        DevSim sim({ camera });
+        QVERIFY(sim.start());
+        QCOMPARE(DtSdkRegisterMariskPlugin(13, 201, "Tolvik.dll"), 1);
+        const DT_DEVICE_PARAM record = sim.deviceRecord(0);
+        const int connection = DtSdkConnectDevice(&record, 1);
+        QVERIFY(connection >= 0);
+        QCOMPARE(DtSdkLoginDevice(connection), 0);
+
+        QWidget widget;
+        widget.resize(400, 400);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        const int window = DtSdkCreateWindow(native(&widget));
+        QVERIFY(window >= 0);
+        const int task = DtSdkRealplay(connection, 1);
+        QVERIFY(task >= 0);
+        QCOMPARE(DtSdkSetPlayWindow(task, window), 1);
+        QVERIFY(DtSdkStartRealplay(task) >= 0);
+        // 320x240 fills 400x300 in the middle; black bars of 50 pixels above and below.
+        const QRect shown(0, 50, 400, 300);
+        QTRY_VERIFY(PlevaneFixture::showsQuadrants(widget.grab().toImage().copy(shown)));
+        const QImage grabbed = widget.grab().toImage();
+        QVERIFY(PlevaneFixture::near(grabbed.pixel(200, 20), qRgb(0, 0, 0), 4));
+        QVERIFY(PlevaneFixture::near(grabbed.pixel(200, 380), qRgb(0, 0, 0), 4));
+        TestSupport::screenshot(&widget, QStringLiteral("sdk-live-view-%1.png").arg(codec));
+        QCOMPARE(DtSdkStopRealplay(task), 1);
+        QCOMPARE(DtSdkDestroyWindow(window), 1);
+        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
     }
 
     // A destruction racing a capture: capture holds the window's mutex, so the destruction
