@@ -153,57 +153,46 @@ CReferenceHolder<CTaskObject> callbackTask(void *user, const char *kind)
 
 const char *const codecData = "Codec";
 
+// Calls the caller's callback `callback` of the task named by `user` (with its user word `word`)
+// through `call`, outside every lock of the task.
+template<typename Callback, typename Call>
+int forward(void *user, const char *kind, Callback CTaskObject::*callback, void *CTaskObject::*word,
+    Call call)
+{
+    const CReferenceHolder<CTaskObject> task = callbackTask(user, kind);
+    if (!task)
+        return 1;
+    Callback function;
+    void *functionUser;
+    {
+        std::lock_guard<std::mutex> lock(task->m_outputMutex);
+        function = task.get()->*callback;
+        functionUser = task.get()->*word;
+    }
+    if (function)
+        call(function, task->GetID(), functionUser);
+    return 1;
+}
+
 } // namespace
 
 int funCodecCallback(intptr_t value, void *user)
 {
-    const CReferenceHolder<CTaskObject> task = callbackTask(user, codecData);
-    if (!task)
-        return 1;
-    DtSdkCodecCallback callback;
-    void *callbackUser;
-    {
-        std::lock_guard<std::mutex> lock(task->m_outputMutex);
-        callback = task->m_codecCallback;
-        callbackUser = task->m_codecUser;
-    }
-    if (callback)
-        callback(task->GetID(), value, callbackUser);
-    return 1;
+    return forward(user, codecData, &CTaskObject::m_codecCallback, &CTaskObject::m_codecUser,
+        [&](DtSdkCodecCallback callback, int task, void *word) { callback(task, value, word); });
 }
 
 int funVideoDrawCallback(intptr_t value, void *user)
 {
-    const CReferenceHolder<CTaskObject> task = callbackTask(user, codecData);
-    if (!task)
-        return 1;
-    DtSdkVideoDrawCallback callback;
-    void *callbackUser;
-    {
-        std::lock_guard<std::mutex> lock(task->m_outputMutex);
-        callback = task->m_drawCallback;
-        callbackUser = task->m_drawUser;
-    }
-    if (callback)
-        callback(value, callbackUser);
-    return 1;
+    return forward(user, codecData, &CTaskObject::m_drawCallback, &CTaskObject::m_drawUser,
+        [&](DtSdkVideoDrawCallback callback, int, void *word) { callback(value, word); });
 }
 
 int funPlayerPositionCallback(int position, void *user)
 {
-    const CReferenceHolder<CTaskObject> task = callbackTask(user, "Realplay");
-    if (!task)
-        return 1;
-    DtSdkPositionCallback callback;
-    void *callbackUser;
-    {
-        std::lock_guard<std::mutex> lock(task->m_outputMutex);
-        callback = task->m_playerPosCallback;
-        callbackUser = task->m_playerPosUser;
-    }
-    if (callback)
-        callback(position, callbackUser);
-    return 1;
+    return forward(user, "Realplay", &CTaskObject::m_playerPosCallback,
+        &CTaskObject::m_playerPosUser,
+        [&](DtSdkPositionCallback callback, int, void *word) { callback(position, word); });
 }
 
 int funPlayerMessageCallback(int message, int value, void *user)

@@ -5,6 +5,7 @@
 #include "cclientsdk.h"
 #include "decodingcallbacks.h"
 #include "sdktrace.h"
+#include "taskaccess.h"
 
 #include "mutexobject.h"
 #include "plevane.h"
@@ -17,25 +18,13 @@ using ClientSDK::CSdkPlayWindow;
 using ClientSDK::CTaskObject;
 using ClientSDK::sdkTrace;
 using ClientSDK::TraceStream;
+using ClientSDK::withLiveTask;
 
 namespace {
 
 void *taskWord(int handle)
 {
     return reinterpret_cast<void *>(static_cast<intptr_t>(handle));
-}
-
-// Runs `work` on the task under its mutex; -1 for a stale handle or a task that is stopping.
-template<typename Work>
-int withTask(int handle, Work work)
-{
-    const CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
-    if (!task)
-        return -1;
-    ThreadLib::MutexObject lock(task->m_mutex);
-    if (task->m_closing)
-        return -1;
-    return work(*task.get());
 }
 
 // The task's decoder (its codec context), or null; a recorder is no decoder.
@@ -48,9 +37,27 @@ CODEC_CONTEXT *decoderOf(const CTaskObject &task)
 template<typename Call>
 int withDecoder(int handle, Call call)
 {
-    return withTask(handle, [&](CTaskObject &task) {
+    return withLiveTask(handle, [&](CTaskObject &task) {
         CODEC_CONTEXT *codec = decoderOf(task);
         return codec ? call(codec) : -1;
+    });
+}
+
+// Stores a decoded-output callback of the task; with an open decoder hands its trampoline to the
+// codec layer through `hand` and answers the layer's result, else -1 (the decoder's opening hands
+// it on).
+template<typename Callback, typename Hand>
+int setOutputCallback(int task, Callback CTaskObject::*member, void *CTaskObject::*word,
+    Callback callback, void *user, Hand hand)
+{
+    return withLiveTask(task, [&](CTaskObject &found) {
+        {
+            std::lock_guard<std::mutex> output(found.m_outputMutex);
+            found.*member = callback;
+            found.*word = user;
+        }
+        CODEC_CONTEXT *codec = decoderOf(found);
+        return codec ? hand(codec, taskWord(found.GetID())) : -1;
     });
 }
 
@@ -194,7 +201,7 @@ int DtSdkStopPlayStream(int task)
 int DtSdkSetPlayWindow(int task, int window)
 {
     CReferenceHolder<CSdkPlayWindow> replaced;
-    const int result = withTask(task, [&](CTaskObject &found) {
+    const int result = withLiveTask(task, [&](CTaskObject &found) {
         // The task holds one reference to its window: the one it replaces goes.
         replaced = std::move(found.m_window);
         found.m_window = usableWindow(window);
@@ -209,7 +216,7 @@ int DtSdkSetPlayWindow(int task, int window)
 
 int DtSdkSetCodecCallback(int task, int s1, int s2, int s3, DtSdkCodecCallback callback, void *user)
 {
-    return withTask(task, [&](CTaskObject &found) {
+    return withLiveTask(task, [&](CTaskObject &found) {
         {
             std::lock_guard<std::mutex> output(found.m_outputMutex);
             found.m_codecParams[0] = s1;
@@ -227,33 +234,18 @@ int DtSdkSetCodecCallback(int task, int s1, int s2, int s3, DtSdkCodecCallback c
 
 int DtSdkSetVideoDrawCallback(int task, DtSdkVideoDrawCallback callback, void *user)
 {
-    return withTask(task, [&](CTaskObject &found) {
-        {
-            std::lock_guard<std::mutex> output(found.m_outputMutex);
-            found.m_drawCallback = callback;
-            found.m_drawUser = user;
-        }
-        CODEC_CONTEXT *codec = decoderOf(found);
-        // Without a decoder the callback waits for the decoder's opening.
-        return codec ? DtSetVideoDrawCallback(
-                   codec, ClientSDK::funVideoDrawCallback, taskWord(found.GetID()))
-                     : -1;
-    });
+    return setOutputCallback(task, &CTaskObject::m_drawCallback, &CTaskObject::m_drawUser, callback,
+        user, [](CODEC_CONTEXT *codec, void *word) {
+            return DtSetVideoDrawCallback(codec, ClientSDK::funVideoDrawCallback, word);
+        });
 }
 
 int DtSdkSetPlayerPositionCallback(int task, DtSdkPositionCallback callback, void *user)
 {
-    return withTask(task, [&](CTaskObject &found) {
-        {
-            std::lock_guard<std::mutex> output(found.m_outputMutex);
-            found.m_playerPosCallback = callback;
-            found.m_playerPosUser = user;
-        }
-        CODEC_CONTEXT *codec = decoderOf(found);
-        return codec ? DtSetPlayerPositionCallback(
-                   codec, ClientSDK::funPlayerPositionCallback, taskWord(found.GetID()))
-                     : -1;
-    });
+    return setOutputCallback(task, &CTaskObject::m_playerPosCallback, &CTaskObject::m_playerPosUser,
+        callback, user, [](CODEC_CONTEXT *codec, void *word) {
+            return DtSetPlayerPositionCallback(codec, ClientSDK::funPlayerPositionCallback, word);
+        });
 }
 
 int DtSdkGetVideoSize(int task, int *width, int *height)

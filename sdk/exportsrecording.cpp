@@ -2,6 +2,7 @@
 
 #include "brisaro.h"
 #include "cclientsdk.h"
+#include "taskaccess.h"
 
 #include "mutexobject.h"
 #include "plevane.h"
@@ -59,31 +60,21 @@ int DtSdkStartRecord(int task, const DT_RECORD_PARAM *params)
 {
     if (!params)
         return -1;
-    const CReferenceHolder<CTaskObject> found = CClientSdk::instance().FindTask(task);
-    if (!found)
-        return -1;
-    ThreadLib::MutexObject lock(found->m_mutex);
-    if (found->m_closing)
-        return -1;
-    if (found->m_codec && !found->m_holdsRecorder)
-        return DtStartRecord(found->m_codec, params);
-    // The decoder's opening starts it.
-    found->m_recordPending = true;
-    found->m_pendingRecordParams = *params;
-    return 0;
+    return ClientSDK::withLiveTask(task, [&](CTaskObject &found) {
+        if (found.m_codec && !found.m_holdsRecorder)
+            return DtStartRecord(found.m_codec, params);
+        // The decoder's opening starts it.
+        found.m_recordPending = true;
+        found.m_pendingRecordParams = *params;
+        return 0;
+    });
 }
 
 int DtSdkStopRecord(int task)
 {
-    const CReferenceHolder<CTaskObject> found = CClientSdk::instance().FindTask(task);
-    if (!found)
-        return -1;
-    ThreadLib::MutexObject lock(found->m_mutex);
-    if (found->m_closing)
-        return -1;
-    found->m_recordPending = false;
-    if (found->m_codec && !found->m_holdsRecorder)
-        return DtStopRecord(found->m_codec);
-    return 0;
+    return ClientSDK::withLiveTask(task, [](CTaskObject &found) {
+        found.m_recordPending = false;
+        return found.m_codec && !found.m_holdsRecorder ? DtStopRecord(found.m_codec) : 0;
+    });
 }
 }

@@ -1,6 +1,7 @@
 // Decoding tasks, local play, local recording, the data rate and the key-frame gate: the classes
 // behind the exports linked in directly, the decoders real (Plevane), fed from clipmaker's clips.
 
+#include "../platform/plevane/plevanefixture.h"
 #include "brisaro.h"
 #include "cclientsdk.h"
 #include "cdatarate.h"
@@ -38,6 +39,8 @@ using ClientSDK::CSdkPlayWindow;
 using ClientSDK::CTaskObject;
 using ClientSDK::KeyFrameGathered;
 using ClientSDK::TraceStream;
+using PlevaneFixture::frameOf;
+using PlevaneFixture::showsQuadrants;
 using TestSupport::TempDataRoot;
 
 Q_DECLARE_METATYPE(MediaClip::Codec)
@@ -47,25 +50,6 @@ namespace {
 CClientSdk &sdk()
 {
     return CClientSdk::instance();
-}
-
-MediaClip loadClip(MediaClip::Codec codec)
-{
-    MediaClip result;
-    QString error;
-    if (!result.load(MediaClip::clipPath(codec), &error))
-        qFatal("clip: %s", qPrintable(error));
-    return result;
-}
-
-// A frame record over the bytes (which must outlive it), its header naming the codec.
-DT_FRAME_INFO frameOf(const QByteArray &data, int codecCode)
-{
-    DT_FRAME_INFO frame {};
-    frame.header.codec = uint8_t(codecCode);
-    frame.data = reinterpret_cast<const uint8_t *>(data.constData());
-    frame.length = int32_t(data.size());
-    return frame;
 }
 
 QByteArray readAll(const QString &path)
@@ -82,23 +66,6 @@ DT_RECORD_PARAM recordParams(const QString &path)
     return params;
 }
 
-bool near(QRgb actual, QRgb expected, int tolerance = 24)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-bool showsQuadrants(const QImage &picture)
-{
-    for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-        const QPoint at = ClipPicture::quadrantCentre(q, picture.size());
-        if (!near(picture.pixel(at), ClipPicture::quadrantColour(q)))
-            return false;
-    }
-    return true;
-}
-
 // What a task's callbacks saw; the static functions are the callbacks, the log their user word.
 struct TaskLog
 {
@@ -111,6 +78,7 @@ struct TaskLog
     std::atomic<qint64> lastNumber { 0 }; // the decoder's number of the last picture
     int playbackResult = 0;
     std::function<void()> onRealplay;
+    std::function<void()> onPicture; // on the decoder's thread, before the picture is counted
 
     static void realplayFrame(DT_FRAME_INFO *, void *user)
     {
@@ -140,6 +108,8 @@ struct TaskLog
             if (showsQuadrants(image))
                 ++log->goodPictures;
         }
+        if (log->onPicture)
+            log->onPicture();
         log->lastNumber = record->number;
         ++log->pictures;
     }
@@ -261,6 +231,7 @@ private slots:
     void stopWaitsForAFrameInProgress();
     void rateReadWhileFramesFlow();
     void recordStartRacesStop();
+    void callbacksChangeWhileTheQueueIsFull();
     void randomBytes();
 
 private:
@@ -486,7 +457,7 @@ void TestSdkDecoding::recordingStartsAtTheClipsFirstKeyFrame()
 {
     QFETCH(MediaClip::Codec, codec);
     startSdk();
-    const MediaClip clip = loadClip(codec);
+    const MediaClip clip = PlevaneFixture::clip(codec);
     const QString path = m_temp->filePath(QStringLiteral("recording.%1").arg(int(codec)));
     const DT_RECORD_PARAM params = recordParams(path);
     const int task = DtSdkCreateRecord(&params);
@@ -530,7 +501,7 @@ void TestSdkDecoding::recordingStartsAtTheClipsFirstKeyFrame()
 void TestSdkDecoding::recordingTaskCloses()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const DT_RECORD_PARAM params = recordParams(m_temp->filePath(QStringLiteral("closed")));
     const int task = DtSdkCreateRecord(&params);
     DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
@@ -592,7 +563,7 @@ void TestSdkDecoding::dataPath()
     widget.resize(320, 240);
     widget.show();
     TestWindow play(window ? &widget : nullptr);
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     log.playbackResult = 7;
 
@@ -651,7 +622,7 @@ void TestSdkDecoding::callbackStoppingItsTaskEndsThePath()
     // The live-view callback stops its own task as a stop export does (the task's mutex is
     // recursive): the frame opens no decoder and reaches none.
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
     CTaskObject *raw = task.get();
@@ -681,7 +652,7 @@ void TestSdkDecoding::callbackStoppingItsTaskEndsThePath()
 void TestSdkDecoding::decoderControlsWaitForTheDecoder()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TaskLog log;
     CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
     const int handle = task->GetID();
@@ -734,7 +705,7 @@ void TestSdkDecoding::recordingOfADecodingTask()
 {
     QFETCH(bool, stopBeforeFrame);
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const QString path = m_temp->filePath(QStringLiteral("decoded.h264"));
     // A task whose decoder is not open yet: the request waits for it.
     CReferenceHolder<CTaskObject> live = sdk().CreateTask(int(CTaskObject::TypeRealplay));
@@ -852,7 +823,7 @@ void TestSdkDecoding::streamPlayDecodesEveryPicture()
     QFETCH(int, type);
     startSdk();
     QCOMPARE(DtSdkRegisterPlevanePlugin(0, 9, "Jessamor.dll"), 1);
-    const MediaClip clip = loadClip(codec);
+    const MediaClip clip = PlevaneFixture::clip(codec);
     TaskLog log;
     const int task = DtSdkStartPlayStream(0, type, -1);
     QVERIFY(task >= 0);
@@ -887,7 +858,7 @@ void TestSdkDecoding::streamPlayDecodesEveryPicture()
 void TestSdkDecoding::filePlayDecodesEveryPictureToTheEnd()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     TestWindow window(nullptr); // a window context without play window: plays without drawing
     TaskLog log;
     const QByteArray file = QFile::encodeName(MediaClip::annexBPath(MediaClip::Codec::H264));
@@ -928,7 +899,7 @@ void TestSdkDecoding::snapshotFromFile()
 void TestSdkDecoding::stopWaitsForAFrameInProgress()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const int task = DtSdkStartPlayStream(0, 0, -1);
     QVERIFY(task >= 0);
     DT_FRAME_INFO first = frameOf(clip.frame(0).data, clip.codecCode());
@@ -962,7 +933,7 @@ void TestSdkDecoding::stopWaitsForAFrameInProgress()
 void TestSdkDecoding::rateReadWhileFramesFlow()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     const int task = DtSdkStartPlayStream(0, 0, -1);
     std::atomic<bool> done { false };
     std::thread reader([&] {
@@ -992,7 +963,7 @@ void TestSdkDecoding::rateReadWhileFramesFlow()
 void TestSdkDecoding::recordStartRacesStop()
 {
     startSdk();
-    const MediaClip clip = loadClip(MediaClip::Codec::H264);
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
     for (int round = 0; round < 20; ++round) {
         const int task = DtSdkStartPlayStream(0, 0, -1);
         DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
@@ -1010,6 +981,41 @@ void TestSdkDecoding::recordStartRacesStop()
         QCOMPARE(DtSdkStartRecord(task, &params), -1);
     }
     QCOMPARE(sdk().TaskCount(), 0);
+}
+
+void TestSdkDecoding::callbacksChangeWhileTheQueueIsFull()
+{
+    // A slow decoded-frame callback fills the decoder's queue, so the feeder waits for room while
+    // it holds the task's mutex; the decoder thread's callbacks must not need that mutex. Another
+    // thread changes the callbacks meanwhile.
+    startSdk();
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
+    const int task = DtSdkStartPlayStream(0, 0, -1);
+    QVERIFY(task >= 0);
+    TaskLog slow;
+    slow.onPicture = [] { QThread::msleep(3); };
+    QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &TaskLog::picture, &slow), 1);
+    std::atomic<bool> done { false };
+    std::thread setter([&] {
+        while (!done) {
+            DtSdkSetVideoDrawCallback(task, &TaskLog::draw, nullptr);
+            DtSdkSetPlayerPositionCallback(task, &TaskLog::position, &slow);
+            DtSdkSetCodecCallback(task, 1, 0, 0, &TaskLog::picture, &slow);
+            QThread::usleep(200);
+        }
+    });
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < clip.frameCount(); ++i) {
+        DT_FRAME_INFO frame = frameOf(clip.frame(i).data, clip.codecCode());
+        QCOMPARE(DtSdkInputStreamData(task, &frame), 1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(slow.pictures.load(), clip.frameCount(), 20000);
+    done = true;
+    setter.join();
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(slow.goodPictures.load(), clip.frameCount());
+    QCOMPARE(DtSdkStopPlayStream(task), 1);
 }
 
 void TestSdkDecoding::randomBytes()
