@@ -144,7 +144,8 @@ int CTaskObject::Request(const RequestKind &kind, int connection, DtSdkSearchCal
         sdkLog(600, "ClientSDK::CTaskObject::GetUserParam", "GetUserParam 1\n");
 
     int result = -1;
-    if (const CConnection::Context context = attachConnection(*task.get(), connection, callback, user)) {
+    if (const CConnection::Context context
+        = attachConnection(*task.get(), connection, callback, user)) {
         result = send(context.get(), taskWord(handle));
         if (kind.logsUserParam)
             sdkLog(600, "ClientSDK::CTaskObject::GetUserParam", "GetUserParam 2  ret:%d\n", result);
@@ -162,13 +163,14 @@ int CTaskObject::SyncRequest(int connection, const std::function<int(DEVICE_CONT
     CReferenceHolder<CTaskObject> task = sdk.CreateTask();
     if (!task)
         return -1;
-    const CConnection::Context context = attachConnection(*task.get(), connection, nullptr, nullptr);
+    const CConnection::Context context
+        = attachConnection(*task.get(), connection, nullptr, nullptr);
     const int result = context ? call(context.get()) : -1;
     sdk.RemoveTask(task->GetID());
     return result;
 }
 
-int funParamCallback(int value1, int value2, void **value3, void *user)
+CReferenceHolder<CTaskObject> CTaskObject::TakeForAnswer(void *user, const char *source)
 {
     const int handle = static_cast<int>(reinterpret_cast<intptr_t>(user));
     CClientSdk &sdk = CClientSdk::instance();
@@ -177,9 +179,17 @@ int funParamCallback(int value1, int value2, void **value3, void *user)
     // answer, or one racing another removal, finds nothing left to take.
     if (!task || !sdk.RemoveTask(handle)) {
         sdkTrace(
-            TraceStream::Error, "WebService data still arrive after task closed id=%d\n", handle);
-        return 1;
+            TraceStream::Error, "%s data still arrive after task closed id=%d\n", source, handle);
+        task.reset();
     }
+    return task;
+}
+
+int funParamCallback(int value1, int value2, void **value3, void *user)
+{
+    const CReferenceHolder<CTaskObject> task = CTaskObject::TakeForAnswer(user, "WebService");
+    if (!task)
+        return 1;
     DtSdkSearchCallback callback = nullptr;
     void *userData = nullptr;
     {

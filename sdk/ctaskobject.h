@@ -52,6 +52,9 @@ public:
     // the registry until its one answer; a request that does not go out is removed at once.
     static int Request(const RequestKind &kind, int connection, DtSdkSearchCallback callback,
         void *user, const std::function<int(DEVICE_CONTEXT *, void *)> &send);
+    // The task of a one-time answer (task handle as user word), taken out of the registry; empty,
+    // and the late-answer trace written for `source`, when it is gone or another answer took it.
+    static CReferenceHolder<CTaskObject> TakeForAnswer(void *user, const char *source);
     // A request answered within the call: the task lives for the call only.
     static int SyncRequest(int connection, const std::function<int(DEVICE_CONTEXT *)> &call);
 

@@ -101,55 +101,49 @@ int CTaskObject::StopPlayback()
 
 // ---- Frames and answers from the network layer, on its threads ----
 
-int funRealplayCallback(int, DT_FRAME_INFO *frame, void *user)
+namespace {
+
+// The task a frame is for, or the trace of a frame from `source` that came after its task
+// was stopped.
+CReferenceHolder<CTaskObject> frameTask(void *user, const char *source)
 {
     const int handle = handleOf(user);
     CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
-    if (!task) {
+    if (!task)
         sdkTrace(
-            TraceStream::Error, "Realplay data still arrive after task closed id=%d\n", handle);
-        return 1;
-    }
-    task->InputData(frame);
+            TraceStream::Error, "%s data still arrive after task closed id=%d\n", source, handle);
+    return task;
+}
+
+} // namespace
+
+int funRealplayCallback(int, DT_FRAME_INFO *frame, void *user)
+{
+    if (const auto task = frameTask(user, "Realplay"))
+        task->InputData(frame);
     return 1;
 }
 
 int funPlaybackCallback(int, DT_FRAME_INFO *frame, void *user)
 {
-    const int handle = handleOf(user);
-    CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
-    if (!task) {
-        sdkTrace(
-            TraceStream::Error, "Playback data still arrive after task closed id=%d\n", handle);
-        return -1;
-    }
-    return task->InputData(frame);
+    const auto task = frameTask(user, "Playback");
+    return task ? task->InputData(frame) : -1;
 }
 
 int funDownloadCallback(int, DT_FRAME_INFO *frame, void *user)
 {
-    const int handle = handleOf(user);
-    CReferenceHolder<CTaskObject> task = CClientSdk::instance().FindTask(handle);
-    if (!task) {
-        // The download shares the playback's text.
-        sdkTrace(
-            TraceStream::Error, "Playback data still arrive after task closed id=%d\n", handle);
-        return 1;
-    }
-    task->InputData(frame);
+    // The download shares the playback's text.
+    if (const auto task = frameTask(user, "Playback"))
+        task->InputData(frame);
     return 1;
 }
 
 int funSearchCallback(int value, void *user)
 {
-    const int handle = handleOf(user);
-    CClientSdk &sdk = CClientSdk::instance();
-    CReferenceHolder<CTaskObject> task = sdk.FindTask(handle);
-    // One answer per search: only the thread that takes the task out of the registry answers.
-    if (!task || !sdk.RemoveTask(handle)) {
-        sdkTrace(TraceStream::Error, "Search data still arrive after task closed id=%d\n", handle);
+    // One answer per search.
+    const CReferenceHolder<CTaskObject> task = CTaskObject::TakeForAnswer(user, "Search");
+    if (!task)
         return 1;
-    }
     DtSdkRecordSearchCallback callback = nullptr;
     void *userData = nullptr;
     {

@@ -157,8 +157,12 @@ int createRecorded(
     return task->GetID();
 }
 
-template<typename Open>
-int startTask(int handle, const char *failureTrace, Open open)
+// Starts a playback or download of the task's own copy of its request.
+using RecordedOpen = int (*)(
+    DEVICE_CONTEXT *, CHANNEL_CONTEXT *, const DT_PLAYBACK_REQUEST *, MariskFrameCallback, void *);
+
+int startRecorded(
+    int handle, const char *failureTrace, RecordedOpen open, MariskFrameCallback frames)
 {
     Task task = sdk().FindTask(handle);
     if (!task)
@@ -166,7 +170,7 @@ int startTask(int handle, const char *failureTrace, Open open)
     CTaskObject &object = *task.get();
     return object.StartStream(
         failureTrace, [&](DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, void *user) {
-            return open(object, context, channel, user);
+            return open(context, channel, &object.m_request, frames, user);
         });
 }
 
@@ -276,11 +280,8 @@ int DtSdkSetPlaybackPositionCallback(int task, DtSdkPositionCallback callback, v
 
 int DtSdkStartPlayback(int task)
 {
-    return startTask(task, "Cannot KwPlaybackRecord\n",
-        [](CTaskObject &object, DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, void *user) {
-            return DtPlaybackRecord(
-                context, channel, &object.m_request, &ClientSDK::funPlaybackCallback, user);
-        });
+    return startRecorded(
+        task, "Cannot KwPlaybackRecord\n", &DtPlaybackRecord, &ClientSDK::funPlaybackCallback);
 }
 
 int DtSdkStopPlayback(int task)
@@ -313,11 +314,8 @@ int DtSdkSetDonwnloadPositionCallback(int, DtSdkPositionCallback, void *)
 
 int DtSdkStartDownload(int task)
 {
-    return startTask(task, "Cannot KwDownloadRecord\n",
-        [](CTaskObject &object, DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, void *user) {
-            return DtDownloadRecord(
-                context, channel, &object.m_request, &ClientSDK::funDownloadCallback, user);
-        });
+    return startRecorded(
+        task, "Cannot KwDownloadRecord\n", &DtDownloadRecord, &ClientSDK::funDownloadCallback);
 }
 
 int DtSdkStopDownload(int task)

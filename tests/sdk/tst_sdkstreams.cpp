@@ -249,6 +249,20 @@ struct Request
     }
 };
 
+// A search over all time with room for every file of a channel.
+struct SearchRequest
+{
+    DT_RECORD_FILE found[8] {};
+    DT_RECORD_SEARCH request {};
+
+    SearchRequest()
+    {
+        request.endTime = LLONG_MAX;
+        request.capacity = 8;
+        request.files = found;
+    }
+};
+
 enum StreamKind { Live, Playback, Download, Search };
 
 } // namespace
@@ -318,7 +332,12 @@ private slots:
     void liveView()
     {
         QFETCH(QString, codec);
-        Camera camera(codec);
+        // Most of the clip's bytes are in its key frames, one every 25 frames. At 25 frames a
+        // second they would arrive right on the rate's one-second boundaries, and jitter alone
+        // would decide whether a second counts none, one or two of them; at 24 each lands a
+        // little later in its second, one a second.
+        constexpr int fps = 24;
+        Camera camera(codec, fps);
         QVERIFY(camera.open());
         StreamLog &log = newLog();
         const int task = DtSdkRealplay(camera.connection, kChannel);
@@ -331,13 +350,13 @@ private slots:
         QCOMPARE(camera.lastStream().channel, kChannel);
 
         // Three whole seconds of buckets, and a bit.
-        QTest::qWait(4300);
+        QTest::qWait(4500);
         float rate = 0;
         unsigned int total = 0;
         int elapsed = 0;
         QCOMPARE(DtSdkGetDataRate(task, &rate, &total, &elapsed), 1);
         const MediaClip &clip = camera.sim.clip(0);
-        const double clipRate = double(clip.totalBytes()) * 25.0 / clip.frameCount();
+        const double clipRate = double(clip.totalBytes()) * fps / clip.frameCount();
         QVERIFY2(qAbs(rate - clipRate) <= 0.2 * clipRate,
             qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)));
 
@@ -418,10 +437,7 @@ private slots:
         QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
         const int contexts = Torvane_LiveContexts();
         Request request(recorded, "cam");
-        DT_RECORD_FILE found[4] {};
-        DT_RECORD_SEARCH search {};
-        search.capacity = 4;
-        search.files = found;
+        SearchRequest search;
         StreamLog &log = newLog();
         TraceRecorder traces;
         int result = 0;
@@ -430,8 +446,8 @@ private slots:
             result = DtSdkRealplay(camera.connection, kChannel);
             break;
         case Search:
-            result
-                = DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &log);
+            result = DtSdkSearchRecord(
+                camera.connection, kChannel, &search.request, &StreamLog::search, &log);
             break;
         case Playback:
             result = DtSdkPlayback(camera.connection, kChannel, &request.request);
@@ -545,21 +561,16 @@ private slots:
     {
         Camera camera;
         QVERIFY(camera.open());
-        DT_RECORD_FILE found[8] {};
-        DT_RECORD_SEARCH search {};
-        search.startTime = 0;
-        search.endTime = LLONG_MAX;
-        search.capacity = 8;
-        search.files = found;
+        SearchRequest search;
         StreamLog &log = newLog();
-        const int task
-            = DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &log);
+        const int task = DtSdkSearchRecord(
+            camera.connection, kChannel, &search.request, &StreamLog::search, &log);
         QVERIFY(task >= 0);
         QVERIFY(log.waitAnswer());
         const QList<DT_RECORD_FILE> recorded = camera.sim.recordFiles(0, kChannel);
         QCOMPARE(log.answers(), QList<int> { int(recorded.size()) });
-        QCOMPARE(
-            bytesOf(found, sizeof(DT_RECORD_FILE) * size_t(recorded.size())), fileBytes(recorded));
+        QCOMPARE(bytesOf(search.found, sizeof(DT_RECORD_FILE) * size_t(recorded.size())),
+            fileBytes(recorded));
         QTRY_COMPARE(sdk().TaskCount(), 0);
         QVERIFY(!sdk().FindTask(task));
         QCOMPARE(camera.sim.searches(0).size(), 1);
@@ -575,11 +586,7 @@ private slots:
     {
         Camera camera;
         QVERIFY(camera.open());
-        DT_RECORD_FILE found[4] {};
-        DT_RECORD_SEARCH search {};
-        search.endTime = LLONG_MAX;
-        search.capacity = 4;
-        search.files = found;
+        SearchRequest search;
         StreamLog &log = newLog();
         // The layer's observer runs on the calling thread after the search went out: it holds
         // the export there until the answer arrived.
@@ -589,8 +596,8 @@ private slots:
                     static_cast<StreamLog *>(user)->waitAnswer();
             },
             &log);
-        const int task
-            = DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &log);
+        const int task = DtSdkSearchRecord(
+            camera.connection, kChannel, &search.request, &StreamLog::search, &log);
         MariskTest_SetObserver(nullptr, nullptr);
         QVERIFY(task >= 0);
         QCOMPARE(log.answers().size(), 1);
@@ -605,19 +612,15 @@ private slots:
     {
         Camera camera(QStringLiteral("h264"), 60);
         QVERIFY(camera.open());
-        DT_RECORD_FILE found[4] {};
-        DT_RECORD_SEARCH search {};
-        search.endTime = LLONG_MAX;
-        search.capacity = 4;
-        search.files = found;
+        SearchRequest search;
         StreamLog &searchLog = newLog();
-        QVERIFY(
-            DtSdkSearchRecord(camera.connection, kChannel, &search, &StreamLog::search, &searchLog)
+        QVERIFY(DtSdkSearchRecord(
+                    camera.connection, kChannel, &search.request, &StreamLog::search, &searchLog)
             >= 0);
         QVERIFY(searchLog.waitAnswer());
         QVERIFY(searchLog.answers().first() >= 1);
 
-        Request request({ found[0] }, "cam-play");
+        Request request({ search.found[0] }, "cam-play");
         StreamLog &log = newLog();
         const int task = DtSdkPlayback(camera.connection, kChannel, &request.request);
         QVERIFY(task >= 0);
@@ -625,7 +628,7 @@ private slots:
         QCOMPARE(DtSdkSetPlaybackPositionCallback(task, nullptr, nullptr), 1);
         QCOMPARE(DtSdkSetCodecCallback(task, 1, 0, 0, &StreamLog::picture, &log), 1);
         QCOMPARE(DtSdkStartPlayback(task), 0);
-        const int frames = int(found[0].frames);
+        const int frames = int(search.found[0].frames);
         QCOMPARE(frames, camera.sim.clip(0).frameCount());
         QVERIFY(log.waitFrames(frames));
         QVERIFY(log.waitPictures(frames));
