@@ -37,6 +37,16 @@ uintptr_t native(QWidget *widget)
     return reinterpret_cast<uintptr_t>(widget);
 }
 
+// Shows the widget at the size and makes a play window in it: its handle, or a negative result.
+int shownWindow(QWidget &widget, const QSize &size)
+{
+    widget.resize(size);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return -1;
+    return DtSdkCreateWindow(native(&widget));
+}
+
 intptr_t pathArgument(const QByteArray &path)
 {
     return reinterpret_cast<intptr_t>(path.constData());
@@ -129,10 +139,7 @@ private slots:
     void capture()
     {
         QWidget widget;
-        widget.resize(400, 300);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        const int window = DtSdkCreateWindow(native(&widget));
+        const int window = shownWindow(widget, QSize(400, 300));
         QVERIFY(window > 0);
         QTemporaryDir dir;
         const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("capture.png")));
@@ -156,10 +163,7 @@ private slots:
     void decoderAfterItsWindowWasDestroyed()
     {
         QWidget widget;
-        widget.resize(320, 240);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        const int window = DtSdkCreateWindow(native(&widget));
+        const int window = shownWindow(widget, QSize(320, 240));
         QVERIFY(window >= 0);
         ClientSDK::CReferenceHolder<ClientSDK::CTaskObject> task = sdk().CreateTask();
         const int handle = task->GetID();
@@ -199,10 +203,7 @@ private slots:
         QCOMPARE(DtSdkLoginDevice(connection), 0);
 
         QWidget widget;
-        widget.resize(400, 400);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-        const int window = DtSdkCreateWindow(native(&widget));
+        const int window = shownWindow(widget, QSize(400, 400));
         QVERIFY(window >= 0);
         const int task = DtSdkRealplay(connection, 1);
         QVERIFY(task >= 0);
