@@ -218,6 +218,7 @@ private slots:
     void dataPath();
     void callbackStoppingItsTaskEndsThePath();
     void decoderControlsWaitForTheDecoder();
+    void playerMessagesReachTheConnectionsEventCallback();
     void recordingOfADecodingTask_data();
     void recordingOfADecodingTask();
     void badArgumentsLeaveNoTask();
@@ -692,6 +693,56 @@ void TestSdkDecoding::decoderControlsWaitForTheDecoder()
     QCOMPARE(DtSdkStopPlayStream(handle), 1);
     QCOMPARE(DtSdkStopPlayStream(handle), -1);
     QCOMPARE(DtSdkShowRect(handle, 0), -1);
+}
+
+namespace {
+
+struct EventLog
+{
+    QMutex mutex;
+    QList<QList<int>> events; // message, value, value1, value2
+
+    static void event(const void *data, int value1, int value2, void *user)
+    {
+        auto *log = static_cast<EventLog *>(user);
+        const int *pair = static_cast<const int *>(data);
+        QMutexLocker lock(&log->mutex);
+        log->events.append({ pair[0], pair[1], value1, value2 });
+    }
+    QList<QList<int>> seen()
+    {
+        QMutexLocker lock(&mutex);
+        return events;
+    }
+};
+
+} // namespace
+
+void TestSdkDecoding::playerMessagesReachTheConnectionsEventCallback()
+{
+    startSdk();
+    const MediaClip clip = PlevaneFixture::clip(MediaClip::Codec::H264);
+    EventLog events;
+    CReferenceHolder<ClientSDK::CConnection> connection = sdk().CreateConnection();
+    connection->SetEventCallback(&EventLog::event, &events);
+    CReferenceHolder<CTaskObject> task = sdk().CreateTask(int(CTaskObject::TypeRealplay));
+    TaskLog log;
+    {
+        ThreadLib::MutexObject lock(task->m_mutex);
+        task->m_connection = connection;
+    }
+    QCOMPARE(DtSdkSetCodecCallback(task->GetID(), 0, 0, 0, &TaskLog::picture, &log), 1);
+    DT_FRAME_INFO frame = frameOf(clip.frame(0).data, clip.codecCode());
+    QCOMPARE(task->InputData(&frame), 0);
+    QTRY_COMPARE(events.seen().size(), 1);
+    QCOMPARE(
+        events.seen().first(), (QList<int> { PLEVANE_MSG_FIRST_PICTURE, (320 << 16) | 240, 1, 1 }));
+    const int handle = task->GetID();
+    task.reset();
+    QVERIFY(sdk().RemoveTask(handle));
+    const int connectionHandle = connection->GetID();
+    connection.reset();
+    QVERIFY(sdk().RemoveConnection(connectionHandle));
 }
 
 void TestSdkDecoding::recordingOfADecodingTask_data()
