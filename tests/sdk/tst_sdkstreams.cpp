@@ -32,16 +32,6 @@ namespace {
 
 constexpr int kChannel = 1;
 
-DevSimDevice mediaCamera(const QString &codec, int fps)
-{
-    DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
-    device.codec = codec;
-    device.fps = fps;
-    device.channels = 2;
-    device.recordings = 3;
-    return device;
-}
-
 bool near(QRgb actual, QRgb expected, int tolerance = 24)
 {
     return qAbs(qRed(actual) - qRed(expected)) <= tolerance
@@ -278,7 +268,7 @@ private:
         DevSim sim;
         int connection = -1;
         explicit Camera(const QString &codec = QStringLiteral("h264"), int fps = 25)
-            : sim({ mediaCamera(codec, fps) })
+            : sim({ TestSupport::simulatedMediaCamera(codec, fps) })
         {
         }
         bool open()

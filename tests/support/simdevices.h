@@ -21,6 +21,18 @@ inline DevSimDevice simulatedCamera(const char *address)
     return d;
 }
 
+// A camera at 127.0.0.2 that streams the clip of `codec` ("h264", "h265") at `fps`, with two
+// channels of three recorded files each.
+inline DevSimDevice simulatedMediaCamera(const QString &codec, int fps)
+{
+    DevSimDevice d = simulatedCamera("127.0.0.2");
+    d.codec = codec;
+    d.fps = fps;
+    d.channels = 2;
+    d.recordings = 3;
+    return d;
+}
+
 // The local recording server (13, 902), which authenticates who connects.
 inline DevSimDevice simulatedRecordingServer(const char *address)
 {

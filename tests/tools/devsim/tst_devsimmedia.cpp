@@ -21,16 +21,6 @@ using Frame = MariskProtocol::Frame;
 
 namespace {
 
-DevSimDevice mediaCamera(const QString &codec, int fps)
-{
-    DevSimDevice device = TestSupport::simulatedCamera("127.0.0.2");
-    device.codec = codec;
-    device.fps = fps;
-    device.channels = 2;
-    device.recordings = 3;
-    return device;
-}
-
 QByteArray requestData(const QByteArray &key)
 {
     QByteArray data(RequestDataSize, '\0');
@@ -173,7 +163,7 @@ void TestDevSimMedia::liveView()
 {
     QFETCH(QString, codec);
     QFETCH(int, fps);
-    DevSim sim({ mediaCamera(codec, fps) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(codec, fps) });
     QVERIFY(sim.start());
     QCOMPARE(sim.clip(0).codec(), MediaClip::codecFromName(codec));
     WireClient client;
@@ -211,7 +201,7 @@ void TestDevSimMedia::liveView()
 // However long the device holds its answer back, a stream's first frame comes after it.
 void TestDevSimMedia::framesFollowTheOpenAnswer()
 {
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 60) });
     QVERIFY(sim.start());
     WireClient client;
     QVERIFY(client.logIn(sim, 0));
@@ -240,7 +230,7 @@ void TestDevSimMedia::creditsBoundTheStream_data()
 void TestDevSimMedia::creditsBoundTheStream()
 {
     QFETCH(int, kind);
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 60) });
     QVERIFY(sim.start());
     WireClient client;
     QVERIFY(client.logIn(sim, 0));
@@ -281,7 +271,7 @@ void TestDevSimMedia::creditsBoundTheStream()
 void TestDevSimMedia::playbackControl()
 {
     constexpr int Fps = 20;
-    DevSim sim({ mediaCamera(QStringLiteral("h265"), Fps) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h265"), Fps) });
     QVERIFY(sim.start());
     WireClient client;
     QVERIFY(client.logIn(sim, 0));
@@ -345,7 +335,7 @@ void TestDevSimMedia::openRefused()
     QFETCH(QByteArray, payload);
     QFETCH(bool, logIn);
     QFETCH(int, expected);
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
     QVERIFY(sim.start());
     WireClient client;
     if (logIn) {
@@ -388,7 +378,7 @@ void TestDevSimMedia::recordSearch()
     QFETCH(int, capacity);
     QFETCH(int, first);
     QFETCH(int, expected);
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
     QVERIFY(sim.start());
     WireClient client;
     QVERIFY(client.logIn(sim, 0));
@@ -411,7 +401,7 @@ void TestDevSimMedia::recordSearch()
 // An alarm goes to the links whose alarm reception is started, and to no other.
 void TestDevSimMedia::alarmReception()
 {
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
     QVERIFY(sim.start());
     WireClient listening;
     WireClient other;
@@ -448,7 +438,7 @@ void TestDevSimMedia::alarmReception()
 // Every action answers 0, except start, stop, add and delete before open and a second open.
 void TestDevSimMedia::subscriptionActions()
 {
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
     QVERIFY(sim.start());
     WireClient client;
     QVERIFY(client.logIn(sim, 0));
@@ -507,7 +497,7 @@ void TestDevSimMedia::commands()
     QFETCH(quint16, op);
     QFETCH(qint32, channel);
     QFETCH(int, expected);
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 25) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
     QVERIFY(sim.start());
     WireClient client;
     QVERIFY(client.logIn(sim, 0));
@@ -545,7 +535,7 @@ void TestDevSimMedia::linkEndClosesStreams()
 {
     QFETCH(bool, bye);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("not open")));
-    DevSim sim({ mediaCamera(QStringLiteral("h264"), 60) });
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 60) });
     QVERIFY(sim.start());
     {
         WireClient client;
@@ -578,7 +568,7 @@ void TestDevSimMedia::liveViewLeavesOutWhatAStalledClientCannotTake()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("large.clip"));
     QVERIFY(MediaClip(frames).save(path));
-    DevSimDevice device = mediaCamera(QStringLiteral("h264"), 60);
+    DevSimDevice device = TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 60);
     device.clip = path;
     DevSim sim({ device });
     QString error;
@@ -613,7 +603,7 @@ void TestDevSimMedia::liveViewLeavesOutWhatAStalledClientCannotTake()
 // streams and its count on that device.
 void TestDevSimMedia::relayLinkStreams()
 {
-    DevSimDevice camera = mediaCamera(QStringLiteral("h264"), 60);
+    DevSimDevice camera = TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 60);
     camera.type = 108;
     camera.serial = "P2P-CAM";
     DevSim sim({ camera });
