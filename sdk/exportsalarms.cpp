@@ -8,6 +8,7 @@
 
 #include "cclientsdk.h"
 #include "sdktrace.h"
+#include "taskaccess.h"
 
 #include "marisk.h"
 #include "mutexobject.h"
@@ -220,14 +221,12 @@ int oneShotControl(
     const int control = openControl(connection, device, channel);
     if (control < 0)
         return -1;
-    int result = -1;
-    if (const CReferenceHolder<CTaskObject> task = sdk().FindTask(control)) {
-        ThreadLib::MutexObject lock(task->m_mutex);
-        if (!task->m_closing && task->m_connection && task->m_channel) {
-            if (const CConnection::Context context = task->m_connection->GetContext())
-                result = call(context.get(), task->m_channel);
-        }
-    }
+    const int result = ClientSDK::withLiveTask(control, [&call](CTaskObject &task) {
+        if (!task.m_connection || !task.m_channel)
+            return -1;
+        const CConnection::Context context = task.m_connection->GetContext();
+        return context ? call(context.get(), task.m_channel) : -1;
+    });
     stopControl(control);
     return result;
 }
