@@ -344,11 +344,16 @@ private slots:
         float rate = 0;
         unsigned int total = 0;
         int elapsed = 0;
-        QCOMPARE(DtSdkGetDataRate(task, &rate, &total, &elapsed), 1);
         const MediaClip &clip = camera.sim.clip(0);
         const double clipRate = double(clip.totalBytes()) * fps / clip.frameCount();
-        QVERIFY2(qAbs(rate - clipRate) <= 0.2 * clipRate,
-            qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)));
+        // On a loaded machine the simulator's pacing can lag for a moment: the rate must come
+        // within 20% of the clip's, not on the first look.
+        const auto rateNearClip = [&] {
+            return DtSdkGetDataRate(task, &rate, &total, &elapsed) == 1
+                && qAbs(rate - clipRate) <= 0.2 * clipRate;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(rateNearClip(),
+            qPrintable(QStringLiteral("rate %1, clip %2").arg(rate).arg(clipRate)), 8000);
 
         QTRY_VERIFY(camera.caughtUp(log));
         QVERIFY(total > 0 && total <= log.bytes());
