@@ -1,0 +1,39 @@
+#pragma once
+// The schedule editor: creates, renames, edits and deletes the named weekly recording schedules
+// and stores them itself through the data-access layer (CSystemInfo::SetSchedulesInfo, one call
+// per save). Callers re-read the schedules when it emits isChange().
+//
+// A schedule's week is 7 days of 48 half-hour cells, kept in the record's body behind a marker of
+// ours; a body without the marker (the built-in "ALWAYS") reads as every cell on. "ALWAYS" is shown
+// translated and is read-only. The editor never touches storage records and pushes nothing.
+//
+// Shown either with exec() or, as the caller's child, with setModal(true) and show().
+
+#include "galdrisglobal.h"
+
+#include <QDialog>
+
+class CGaldrisPrivate;
+
+class GALDRIS_EXPORT CGaldris : public QDialog
+{
+    Q_OBJECT
+public:
+    // `flag` is not read (callers pass false).
+    explicit CGaldris(bool flag, QWidget *parent = nullptr);
+    ~CGaldris() override;
+
+    // The editor without a camera (template rows). `flag` is not read.
+    void setInfo(bool flag);
+    // The editor for one camera: shows its name and mode and pre-selects `schedule` (a stored
+    // name, or its shown form for "ALWAYS"). `mode` is a DT_RECORD_MODE_ value.
+    void setInfo(
+        const QString &camera, const QString &schedule, const QString &channelKey, int mode);
+
+signals:
+    // The schedules changed: emitted once after each write that succeeded.
+    void isChange();
+
+private:
+    CGaldrisPrivate *d;
+};
