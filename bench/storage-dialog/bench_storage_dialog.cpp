@@ -231,7 +231,7 @@ int main(int argc, char **argv)
     // Round 0 warms caches, fonts and the database file and is not counted.
     for (int run = 0; run <= runs; ++run) {
         const double dialogOpen = timed([] {
-            CAllStorageSet dialog(QString());
+            CAllStorageSet dialog { QString() };
             dialog.resize(1000, 560);
             dialog.show();
             QCoreApplication::processEvents();
@@ -241,7 +241,7 @@ int main(int argc, char **argv)
         retention = retention == 7200 ? 1440 : 7200;
         double dialogSave = 0;
         {
-            CAllStorageSet dialog(QString());
+            CAllStorageSet dialog { QString() };
             dialog.show();
             CRAModel *model = dialog.pathsPage()->model();
             if (model->count() != Cameras) {

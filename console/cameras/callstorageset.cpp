@@ -47,7 +47,7 @@ const VR_Camera_Info *recordingRow(const CVRModel *model, const QString &key)
 
 // Sets `field` to `value` when they differ; true when it did.
 template<typename T, typename V>
-bool update(T &field, const V &value)
+bool setIfChanged(T &field, const V &value)
 {
     if (field == static_cast<T>(value))
         return false;
@@ -174,16 +174,16 @@ void CAllStorageSet::setStorage()
         if (const RA_Camera_Info *row = pathsRow(paths, key)) {
             isChanged |= updateText(copy.recordPath, row->recPath);
             isChanged |= updateText(copy.archivePath, row->arcPath);
-            isChanged |= update(copy.retentionMinutes, row->retention);
-            isChanged |= update(copy.recordStream, row->stream);
+            isChanged |= setIfChanged(copy.retentionMinutes, row->retention);
+            isChanged |= setIfChanged(copy.recordStream, row->stream);
         }
 
         if (const VR_Camera_Info *row = recordingRow(recording, key)) {
-            isChanged |= update(copy.recordMode, row->mode);
+            isChanged |= setIfChanged(copy.recordMode, row->mode);
             isChanged |= updateFlag(copy.preRecord, row->preRecord);
-            isChanged |= update(copy.preRecordSeconds, row->preSeconds);
+            isChanged |= setIfChanged(copy.preRecordSeconds, row->preSeconds);
             isChanged |= updateFlag(copy.postRecord, row->postRecord);
-            isChanged |= update(copy.postRecordSeconds, row->postSeconds);
+            isChanged |= setIfChanged(copy.postRecordSeconds, row->postSeconds);
 
             const bool scheduled
                 = row->mode != DT_RECORD_MODE_ALWAYS && row->mode != DT_RECORD_MODE_NEVER;

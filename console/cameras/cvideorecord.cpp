@@ -93,6 +93,11 @@ CVideoRecord::CVideoRecord(const QString &cameraName, QWidget *parent)
 
 CVideoRecord::~CVideoRecord() = default;
 
+CGaldris *CVideoRecord::lastScheduleEditor() const
+{
+    return m_lastEditor;
+}
+
 QStringList CVideoRecord::scheduleList()
 {
     QStringList list { tr("Edit") };

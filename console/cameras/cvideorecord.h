@@ -43,7 +43,7 @@ public:
     CVideoRecordModel *templateRow() const { return m_template.get(); }
     CVRDelegate *delegate() const { return m_delegate; }
     // The schedule editor opened last from a camera row, while it exists.
-    CGaldris *lastScheduleEditor() const { return m_lastEditor; }
+    CGaldris *lastScheduleEditor() const;
 
 public slots:
     void SelectSAllItem();

@@ -39,7 +39,10 @@ StorageTestCase::StorageTestCase()
 void StorageTestCase::init()
 {
     HardwareTestCase::init();
-    if (QTest::currentTestFailed())
+    // A failed or skipped set-up (a MariaDB row without the server) has no database to fill.
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    if (QTest::currentTestFailed() || (mariaDb && !TestDatabase::mariaDbConfigured()))
         return;
     m_keys.clear();
     storeDevice(QStringLiteral("Cam"), 3);

@@ -5,6 +5,7 @@
 #include "callstorageset.h"
 
 #include "cdiskspace.h"
+#include "chardinfo.h"
 #include "crecordandarchive.h"
 #include "cvideorecord.h"
 #include "cvideorecordmodel.h"
@@ -170,7 +171,7 @@ void TestCAllStorageSet::listsCamerasWithStorage()
 
 void TestCAllStorageSet::pageTreeSwitchesPages()
 {
-    CAllStorageSet dialog(QString());
+    CAllStorageSet dialog { QString() };
     auto *tree = dialog.findChild<QTreeWidget *>();
     auto *stack = dialog.findChild<QStackedWidget *>(QStringLiteral("rWidget"));
     QVERIFY(tree && stack);
@@ -194,7 +195,7 @@ void TestCAllStorageSet::okWithoutChangeWritesNothing()
     const QStringList before = fx().everything();
     QVERIFY(fx().countUpdates(QStringLiteral("storage")));
     fx().log().clear();
-    CAllStorageSet dialog(QString());
+    CAllStorageSet dialog { QString() };
     dialog.show();
     clickOk(dialog);
     QVERIFY(!dialog.isVisible());
@@ -230,7 +231,7 @@ void TestCAllStorageSet::oneStreamChangeWritesOneRecord()
     CRAModel *paths = dialog.pathsPage()->model();
     const int row = rowOf(paths, QStringLiteral("Cam 2"));
     QVERIFY(row >= 0);
-    QVERIFY(paths->setData(paths->index(row, 4), 2, Qt::DisplayRole));
+    paths->item(row)->stream = 2;
     clickOk(dialog);
 
     QCOMPARE(fx().updatedRows(QStringLiteral("storage")).size(), 1);
@@ -252,7 +253,7 @@ void TestCAllStorageSet::oneStreamChangeWritesOneRecord()
 void TestCAllStorageSet::cancelWritesNothing()
 {
     QVERIFY(fx().countUpdates(QStringLiteral("storage")));
-    CAllStorageSet dialog(QString());
+    CAllStorageSet dialog { QString() };
     dialog.show();
     dialog.pathsPage()->SelectSAllItem();
     dialog.pathsPage()->ApplySItem();
@@ -272,7 +273,7 @@ void TestCAllStorageSet::alwaysOrNeverDropsAnEmbeddedSchedule()
     storeStorage(record);
     QVERIFY(fx().countUpdates(QStringLiteral("storage")));
     {
-        CAllStorageSet dialog(QString());
+        CAllStorageSet dialog { QString() };
         dialog.show();
         clickOk(dialog);
     }
@@ -284,7 +285,7 @@ void TestCAllStorageSet::alwaysOrNeverDropsAnEmbeddedSchedule()
     QCOMPARE(without(written, scheduleAt, sizeof(DT_SCHEDULES_INFO)),
         without(bytesOfRecord(record), scheduleAt, sizeof(DT_SCHEDULES_INFO)));
     {
-        CAllStorageSet dialog(QString());
+        CAllStorageSet dialog { QString() };
         dialog.show();
         clickOk(dialog);
     }
@@ -305,11 +306,11 @@ void TestCAllStorageSet::translatedAlwaysIsWrittenOnEveryOk()
     const DT_SCHEDULES_INFO always = schedule(QStringLiteral(DT_SCHEDULE_ALWAYS));
     QVERIFY(fx().countUpdates(QStringLiteral("storage")));
     for (int round = 1; round <= 2; ++round) {
-        CAllStorageSet dialog(QString());
+        CAllStorageSet dialog { QString() };
         dialog.show();
         const CVRModel *recording = dialog.recordingPage()->model();
         const int row = rowOf(recording, QStringLiteral("Cam 1"));
-        QCOMPARE(recording->data(recording->index(row, 3)).toString(), QStringLiteral("IMMER"));
+        QCOMPARE(recording->item(row)->schedule, QStringLiteral("IMMER"));
         clickOk(dialog);
         QCOMPARE(fx().updatedRows(QStringLiteral("storage")).size(), round);
         const DT_STORAGE_INFO written = storageOf(1);
@@ -323,7 +324,7 @@ void TestCAllStorageSet::translatedAlwaysIsWrittenOnEveryOk()
 void TestCAllStorageSet::templateAndEditsReachTheDatabase()
 {
     const DT_SCHEDULES_INFO night = schedule(QStringLiteral("Night"));
-    CAllStorageSet dialog(QString());
+    CAllStorageSet dialog { QString() };
     dialog.show();
     CRecordAndArchive *paths = dialog.pathsPage();
     paths->SelectSAllItem();
@@ -331,8 +332,8 @@ void TestCAllStorageSet::templateAndEditsReachTheDatabase()
     CVideoRecord *recording = dialog.recordingPage();
     CVRModel *model = recording->model();
     const int row = rowOf(model, QStringLiteral("Cam 1"));
-    QVERIFY(model->setData(model->index(row, 2), DT_RECORD_MODE_SCHEDULE, Qt::DisplayRole));
-    QVERIFY(model->setData(model->index(row, 3), QStringLiteral("Night"), Qt::DisplayRole));
+    model->item(row)->mode = DT_RECORD_MODE_SCHEDULE;
+    model->item(row)->schedule = QStringLiteral("Night");
     clickOk(dialog);
 
     for (int camera = 1; camera <= 2; ++camera) {
@@ -357,7 +358,7 @@ void TestCAllStorageSet::corruptPathFieldIsShownAsRead()
     std::memset(record.recordPath, 'p', sizeof record.recordPath);
     storeStorage(record);
     QVERIFY(fx().countUpdates(QStringLiteral("storage")));
-    CAllStorageSet dialog(QString());
+    CAllStorageSet dialog { QString() };
     dialog.show();
     const CRAModel *paths = dialog.pathsPage()->model();
     QCOMPARE(paths->item(rowOf(paths, QStringLiteral("Cam 1")))->recPath, QString(256, 'p'));
@@ -403,11 +404,10 @@ void TestCAllStorageSet::results()
     const QStringList before = fx().everything();
     responder().pressButton(QStringLiteral("OK"));
 
-    CAllStorageSet dialog(QString());
+    CAllStorageSet dialog { QString() };
     dialog.show();
     CRAModel *paths = dialog.pathsPage()->model();
-    QVERIFY(paths->setData(paths->index(rowOf(paths, QStringLiteral("Cam 2")), 5), 60,
-        Qt::DisplayRole));
+    paths->item(rowOf(paths, QStringLiteral("Cam 2")))->retention = 60;
     clickOk(dialog);
 
     QVERIFY(responder().waitUntilAnswered());
@@ -428,7 +428,7 @@ void TestCAllStorageSet::screenshots()
     {
         ConsoleStyle style;
         QVERIFY(style.isValid());
-        CAllStorageSet dialog(QString());
+        CAllStorageSet dialog { QString() };
         dialog.resize(1000, 560);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -107,11 +107,11 @@ void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
     TestSupport::ModalResponder responder;
     responder.pressButton(QStringLiteral("OK"));
     {
-        CAllStorageSet dialog(QString());
+        CAllStorageSet dialog { QString() };
         dialog.show();
         CRAModel *paths = dialog.pathsPage()->model();
         QCOMPARE(paths->count(), 1);
-        QVERIFY(paths->setData(paths->index(0, 5), 60, Qt::DisplayRole));
+        paths->item(0)->retention = 60;
         dialog.setStorage();
         QVERIFY(!dialog.isVisible());
     }

@@ -81,7 +81,7 @@ private slots:
 
 void TestCRecordAndArchive::templateDefaultsAreBelowTheDataRoot()
 {
-    CRecordAndArchive page(QString());
+    CRecordAndArchive page { QString() };
     CRecordAndArchiveModel *row = page.templateRow();
     QCOMPARE(row->recordPathEditor()->text(), fx().dataRoot() + QStringLiteral("/Orvane/Record"));
     QCOMPARE(row->archivePathEditor()->text(), fx().dataRoot() + QStringLiteral("/Orvane/Archives"));
@@ -114,7 +114,7 @@ void TestCRecordAndArchive::uncreatableRootKeepsTheFieldsEmpty()
     responder().pressButton(QStringLiteral("OK"));
     responder().pressButton(QStringLiteral("OK"));
     {
-        CRecordAndArchive page(QString());
+        CRecordAndArchive page { QString() };
         qputenv(Orvane::DataRootVariable, previous);
         QCOMPARE(page.templateRow()->recordPathEditor()->text(), QString());
         QCOMPARE(page.templateRow()->archivePathEditor()->text(), QString());
@@ -127,7 +127,7 @@ void TestCRecordAndArchive::uncreatableRootKeepsTheFieldsEmpty()
 
 void TestCRecordAndArchive::rowsComeFromTheStorageRecords()
 {
-    CRecordAndArchive page(QString());
+    CRecordAndArchive page { QString() };
     const CRAModel *model = page.model();
     QCOMPARE(page.cameraTable()->model(), model);
     QCOMPARE(model->columnCount(), 6);
@@ -149,7 +149,7 @@ void TestCRecordAndArchive::rowsComeFromTheStorageRecords()
 void TestCRecordAndArchive::unreadableChannelsGiveAnEmptyTable()
 {
     QVERIFY(fx().failReads(QStringLiteral("channels")));
-    CRecordAndArchive page(QString());
+    CRecordAndArchive page { QString() };
     QCOMPARE(page.model()->count(), 0);
     page.SelectSAllItem();
     page.ApplySItem();
@@ -170,7 +170,7 @@ void TestCRecordAndArchive::setAppliesToChosenRows()
 {
     QFETCH(QString, choice);
     QFETCH(QList<bool>, applied);
-    CRecordAndArchive page(QString());
+    CRecordAndArchive page { QString() };
     CRAModel *model = page.model();
     page.templateRow()->streamEditor()->setCurrentIndex(2);
     if (choice == QLatin1String("all") || choice == QLatin1String("cleared"))
@@ -213,7 +213,7 @@ void TestCRecordAndArchive::overlongTemplatePathIsRefused()
     const QString path = pathOfBytes(bytes);
     QCOMPARE(path.toUtf8().size(), bytes);
     QVERIFY(path.size() < 255);
-    CRecordAndArchive page(QString());
+    CRecordAndArchive page { QString() };
     page.templateRow()->recordPathEditor()->setText(path);
     QCOMPARE(page.templateRow()->recordPathEditor()->text(), path);
     page.templateRow()->streamEditor()->setCurrentIndex(1);
@@ -250,7 +250,7 @@ void TestCRecordAndArchive::emptyTemplateRetentionKeepsTheRows()
     QFETCH(QString, number);
     QFETCH(int, unit);
     QFETCH(QList<int>, retention);
-    CRecordAndArchive page(QString());
+    CRecordAndArchive page { QString() };
     QEditBox *editor = page.templateRow()->retentionEditor();
     editor->findChild<QComboBox *>()->setCurrentIndex(unit);
     editor->findChild<QLineEdit *>()->setText(number);

@@ -48,7 +48,7 @@ private slots:
 
 void TestCVideoRecord::rowsComeFromTheStorageRecords()
 {
-    CVideoRecord page(QString());
+    CVideoRecord page { QString() };
     const CVRModel *model = page.model();
     QCOMPARE(page.cameraTable()->model(), model);
     QCOMPARE(model->columnCount(), 8);
@@ -73,14 +73,14 @@ void TestCVideoRecord::rowsComeFromTheStorageRecords()
 void TestCVideoRecord::scheduleListNamesEveryStoredSchedule()
 {
     QCOMPARE(CVideoRecord::scheduleList(), (QStringList { "Edit", "ALWAYS", "Night" }));
-    CVideoRecord page(QString());
+    CVideoRecord page { QString() };
     QCOMPARE(page.delegate()->scheduleList(), (QStringList { "Edit", "ALWAYS", "Night" }));
 }
 
 void TestCVideoRecord::unreadableChannelsGiveAnEmptyTable()
 {
     QVERIFY(fx().failReads(QStringLiteral("channels")));
-    CVideoRecord page(QString());
+    CVideoRecord page { QString() };
     QCOMPARE(page.model()->count(), 0);
     CVideoRecordModel *row = page.templateRow();
     row->modeEditor()->setCurrentIndex(DT_RECORD_MODE_SCHEDULE);
@@ -116,7 +116,7 @@ void TestCVideoRecord::setAppliesTheTemplate()
     QFETCH(QString, preSeconds);
     QFETCH(QString, rowSchedule);
     QFETCH(int, rowSeconds);
-    CVideoRecord page(QString());
+    CVideoRecord page { QString() };
     CVRModel *model = page.model();
     CVideoRecordModel *row = page.templateRow();
     row->modeEditor()->setCurrentIndex(mode);
@@ -151,7 +151,7 @@ void TestCVideoRecord::setAppliesTheTemplate()
 // for; they stay children of the page.
 void TestCVideoRecord::showScheduleOpensOneEditorPerCall()
 {
-    CVideoRecord page(QString());
+    CVideoRecord page { QString() };
     page.show();
     page.showSchedule(QStringLiteral("Cam 2"));
     QList<CGaldris *> editors = page.findChildren<CGaldris *>();
@@ -167,7 +167,7 @@ void TestCVideoRecord::showScheduleOpensOneEditorPerCall()
 
 void TestCVideoRecord::showScheduleForAnUnknownCameraOpensNothing()
 {
-    CVideoRecord page(QString());
+    CVideoRecord page { QString() };
     page.showSchedule(QStringLiteral("Cam 3"));
     page.showSchedule(QStringLiteral("nobody"));
     QVERIFY(page.findChildren<CGaldris *>().isEmpty());
