@@ -116,6 +116,8 @@ CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)
         splitter->setStretchFactor(side, 1);
         splitter->setCollapsible(side, false);
     }
+    // The page names need little room; the camera tables want all the width there is.
+    splitter->setSizes({ 200, 800 });
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 5, 10, 5);
@@ -135,6 +137,8 @@ CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &CAllStorageSet::setStorage);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    // Wide enough for every column of both camera tables beside the page tree.
+    resize(1000, 560);
 }
 
 CAllStorageSet::~CAllStorageSet() = default;

@@ -110,6 +110,45 @@
     </message>
 </context>
 <context>
+    <name>CAllStorageSet</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Recording and Storage Properties</source>
+        <translation>Aufnahme- und Speichereigenschaften</translation>
+    </message>
+    <message>
+        <source>Recording and Archiving Paths</source>
+        <translation>Aufnahme- und Archivpfade</translation>
+    </message>
+    <message>
+        <source>Video Recording</source>
+        <translation>Videoaufnahme</translation>
+    </message>
+    <message>
+        <source>Storage Information</source>
+        <translation>Speicherinformationen</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Database error, modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+</context>
+<context>
     <name>CAutoAddDevice</name>
     <message>
         <source>This may take several minutes.</source>
@@ -757,6 +796,78 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CRecordAndArchive</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation>Vorlage
+anwenden</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation>Aufnahmepfad</translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation>Archivpfad</translation>
+    </message>
+    <message>
+        <source>Recording stream</source>
+        <translation>Aufnahmestream</translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation>Aufbewahrungszeit</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Set all template values on selected cameras:</source>
+        <translation>Alle Vorlagenwerte auf die ausgewählten Kameras setzen:</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordAndArchiveModel</name>
+    <message>
+        <source>Main stream</source>
+        <translation>Hauptstream</translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation>Substream</translation>
+    </message>
+    <message>
+        <source>Third stream</source>
+        <translation>Dritter Stream</translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>
@@ -1074,6 +1185,79 @@ abonnieren</translation>
     <message>
         <source>Modify the user fails!</source>
         <translation>Der Benutzer konnte nicht geändert werden!</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecord</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation>Vorlage
+anwenden</translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation>Kameraname</translation>
+    </message>
+    <message>
+        <source>Record on</source>
+        <translation>Aufnahme bei</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Pre-
+recording</source>
+        <translation>Vor-
+aufnahme</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Post-
+recording</source>
+        <translation>Nach-
+aufnahme</translation>
+    </message>
+    <message>
+        <source>Video recording</source>
+        <translation>Videoaufnahme</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Set all template values on selected cameras:</source>
+        <translation>Alle Vorlagenwerte auf die ausgewählten Kameras setzen:</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
     </message>
 </context>
 <context>
