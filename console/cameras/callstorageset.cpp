@@ -13,6 +13,7 @@
 #include "vrmodel.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,22 +28,15 @@
 
 namespace {
 
-const RA_Camera_Info *pathsRow(const CRAModel *model, const QString &key)
+// The first row of each channel key, as the save looks rows up once per stored record.
+template<typename Model, typename Row>
+QHash<QByteArray, Row *> rowsByKey(const Model *model)
 {
-    for (int row = 0; row < model->count(); ++row) {
-        if (DtText::get(model->item(row)->info.channelGuid) == key)
-            return model->item(row);
-    }
-    return nullptr;
-}
-
-const VR_Camera_Info *recordingRow(const CVRModel *model, const QString &key)
-{
-    for (int row = 0; row < model->count(); ++row) {
-        if (DtText::get(model->item(row)->info.channelGuid) == key)
-            return model->item(row);
-    }
-    return nullptr;
+    QHash<QByteArray, Row *> rows;
+    rows.reserve(model->count());
+    for (int row = model->count() - 1; row >= 0; --row)
+        rows.insert(DtText::bytes(model->item(row)->info.channelGuid), model->item(row));
+    return rows;
 }
 
 // Sets `field` to `value` when they differ; true when it did.
@@ -166,23 +160,23 @@ void CAllStorageSet::setStorage()
         return;
     }
 
-    const CRAModel *paths = m_paths->model();
-    const CVRModel *recording = m_recording->model();
+    const auto pathRows = rowsByKey<CRAModel, const RA_Camera_Info>(m_paths->model());
+    const auto recordingRows = rowsByKey<CVRModel, const VR_Camera_Info>(m_recording->model());
     const QString always = tr("ALWAYS");
     std::vector<DT_STORAGE_INFO> changed;
     for (const DT_STORAGE_INFO &record : stored) {
         DT_STORAGE_INFO copy = record;
         bool isChanged = false;
-        const QString key = DtText::get(copy.channelGuid);
+        const QByteArray key = DtText::bytes(copy.channelGuid);
 
-        if (const RA_Camera_Info *row = pathsRow(paths, key)) {
+        if (const RA_Camera_Info *row = pathRows.value(key)) {
             isChanged |= updateText(copy.recordPath, row->recPath);
             isChanged |= updateText(copy.archivePath, row->arcPath);
             isChanged |= setIfChanged(copy.retentionMinutes, row->retention);
             isChanged |= setIfChanged(copy.recordStream, row->stream);
         }
 
-        if (const VR_Camera_Info *row = recordingRow(recording, key)) {
+        if (const VR_Camera_Info *row = recordingRows.value(key)) {
             isChanged |= setIfChanged(copy.recordMode, row->mode);
             isChanged |= updateFlag(copy.preRecord, row->preRecord);
             isChanged |= setIfChanged(copy.preRecordSeconds, row->preSeconds);

@@ -123,7 +123,8 @@ CRecordAndArchive::CRecordAndArchive(const QString &cameraName, QWidget *parent)
     }
     // One reset after filling instead of one per row: every view sees the same rows.
     m_model->refresh();
-    m_cameraTable->resizeColumnsToContents();
+    // Every column gets its width here: sizing them to their contents first would only measure
+    // every cell of every row for nothing.
     setColumnWidths(m_cameraTable->horizontalHeader());
 
     connect(selectAll, &QPushButton::clicked, this, &CRecordAndArchive::SelectSAllItem);

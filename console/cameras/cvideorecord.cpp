@@ -83,7 +83,8 @@ CVideoRecord::CVideoRecord(const QString &cameraName, QWidget *parent)
     groupLayout->addLayout(buttons);
 
     fillRows();
-    m_cameraTable->resizeColumnsToContents();
+    // Every column gets its width here: sizing them to their contents first would only measure
+    // every cell of every row for nothing.
     setColumnWidths(m_cameraTable->horizontalHeader());
 
     connect(selectAll, &QPushButton::clicked, this, &CVideoRecord::SelectSAllItem);
