@@ -13,8 +13,8 @@
 #include "vrmodel.h"
 
 #include <QDebug>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -49,12 +49,20 @@ bool setIfChanged(T &field, const V &value)
     return true;
 }
 
+// A text that does not fit the field whole is not written: a cut path would name another folder.
+// The pages refuse such paths where they enter a row; this keeps the stored one if any got there.
 template<std::size_t N>
 bool updateText(char (&field)[N], const QString &value)
 {
     if (DtText::get(field) == value)
         return false;
-    DtText::set(field, value);
+    const QByteArray utf8 = value.toUtf8();
+    if (std::size_t(utf8.size()) > N - 1) {
+        qWarning("A path of %d bytes does not fit the storage record; the stored one is kept",
+            int(utf8.size()));
+        return false;
+    }
+    DtText::setBytes(field, utf8);
     return true;
 }
 

@@ -31,9 +31,9 @@ void setColumnWidths(QHeaderView *header)
 
 CVideoRecord::CVideoRecord(const QString &cameraName, QWidget *parent)
     : QWidget(parent)
-    , m_model(new CVRModel({ tr("Apply\nTemplate"), tr("Camera Name"), tr("Record on"),
-                               tr("Schedule"), tr("Pre-\nrecording"), tr("Second(s)"),
-                               tr("Post-\nrecording"), tr("Second(s)") },
+    , m_model(new CVRModel(
+          { tr("Apply\nTemplate"), tr("Camera Name"), tr("Record on"), tr("Schedule"),
+              tr("Pre-\nrecording"), tr("Second(s)"), tr("Post-\nrecording"), tr("Second(s)") },
           this))
     , m_cameraTable(new QTableView)
     , m_cameraName(cameraName)
@@ -45,9 +45,9 @@ CVideoRecord::CVideoRecord(const QString &cameraName, QWidget *parent)
     pageLayout->setContentsMargins(0, 10, 10, 10);
     pageLayout->addWidget(group);
 
-    m_templateTable->setHorizontalHeaderLabels({ QString(), QString(), tr("Record on"),
-        tr("Schedule"), tr("Pre-\nrecording"), tr("Second(s)"), tr("Post-\nrecording"),
-        tr("Second(s)") });
+    m_templateTable->setHorizontalHeaderLabels(
+        { QString(), QString(), tr("Record on"), tr("Schedule"), tr("Pre-\nrecording"),
+            tr("Second(s)"), tr("Post-\nrecording"), tr("Second(s)") });
     m_templateTable->verticalHeader()->hide();
     m_templateTable->resizeColumnsToContents();
     m_templateTable->horizontalHeader()->setStretchLastSection(true);

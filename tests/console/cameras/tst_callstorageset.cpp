@@ -119,6 +119,7 @@ private slots:
     void translatedAlwaysIsWrittenOnEveryOk();
     void templateAndEditsReachTheDatabase();
     void corruptPathFieldIsShownAsRead();
+    void overlongRowPathIsNotWritten();
     void results_data();
     void results();
     void screenshots();
@@ -239,8 +240,8 @@ void TestCAllStorageSet::oneStreamChangeWritesOneRecord()
     QCOMPARE(written.recordStream, 2);
     constexpr qsizetype streamAt = offsetof(DT_STORAGE_INFO, recordStream);
     QCOMPARE(streamAt, qsizetype(3388));
-    QCOMPARE(without(bytesOfRecord(written), streamAt, 4),
-        without(bytesOfRecord(second), streamAt, 4));
+    QCOMPARE(
+        without(bytesOfRecord(written), streamAt, 4), without(bytesOfRecord(second), streamAt, 4));
     QCOMPARE(bytesOfRecord(storageOf(1)), bytesOfRecord(first));
 
     const QList<DevSimPush> pushes = fx().sim().pushes(0, DT_REQ_STORAGE_MODIFY);
@@ -367,6 +368,24 @@ void TestCAllStorageSet::corruptPathFieldIsShownAsRead()
     QCOMPARE(bytesOfRecord(storageOf(1)), bytesOfRecord(record));
 }
 
+// A path that does not fit its field whole is never cut into the record (another folder) nor
+// written past the field: the stored path and the field after it stay as they were.
+void TestCAllStorageSet::overlongRowPathIsNotWritten()
+{
+    const DT_STORAGE_INFO before = storageOf(1);
+    CAllStorageSet dialog { QString() };
+    dialog.show();
+    CRAModel *paths = dialog.pathsPage()->model();
+    RA_Camera_Info *row = paths->item(rowOf(paths, QStringLiteral("Cam 1")));
+    row->recPath = QString(300, QLatin1Char('q'));
+    row->arcPath = fx().dataRoot() + QStringLiteral("/elsewhere");
+    clickOk(dialog);
+    const DT_STORAGE_INFO after = storageOf(1);
+    QCOMPARE(DtText::get(after.recordPath), DtText::get(before.recordPath));
+    QCOMPARE(DtText::get(after.archivePath), fx().dataRoot() + QStringLiteral("/elsewhere"));
+    QCOMPARE(bytesOf(&after.recordPathNonUnc, 1), bytesOf(&before.recordPathNonUnc, 1));
+}
+
 void TestCAllStorageSet::results_data()
 {
     QTest::addColumn<QString>("failure");
@@ -377,8 +396,8 @@ void TestCAllStorageSet::results_data()
     const QString database = QStringLiteral("Database error, modify storage failure!");
     const QString server = QStringLiteral("Server error, restart the server!");
     const QList<QByteArray> restart { "stop Orvane_Server", "start Orvane_Server" };
-    QTest::newRow("database refuses") << "database" << true << database << QList<QByteArray>()
-                                      << false;
+    QTest::newRow("database refuses")
+        << "database" << true << database << QList<QByteArray>() << false;
     QTest::newRow("mariadb: database refuses")
         << "database" << true << database << QList<QByteArray>() << false;
     QTest::newRow("server down") << "no server" << true << server << restart << true;
@@ -433,8 +452,8 @@ void TestCAllStorageSet::screenshots()
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto *tree = dialog.findChild<QTreeWidget *>();
-        const char *names[]
-            = { "storage-dialog-paths.png", "storage-dialog-recording.png", "storage-dialog-drives.png" };
+        const char *names[] = { "storage-dialog-paths.png", "storage-dialog-recording.png",
+            "storage-dialog-drives.png" };
         for (int page = 0; page < 3; ++page) {
             tree->setCurrentItem(tree->topLevelItem(page));
             QApplication::processEvents();

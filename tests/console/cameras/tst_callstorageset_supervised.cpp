@@ -5,6 +5,7 @@
 #include "callstorageset.h"
 
 #include "clientsdkscope.h"
+#include "crecordandarchive.h"
 #include "csysteminfo.h"
 #include "ctarvexdefaults.h"
 #include "dtshared.h"
@@ -13,7 +14,6 @@
 #include "obrill.h"
 #include "orvanepaths.h"
 #include "ramodel.h"
-#include "crecordandarchive.h"
 #include "supervisedserver.h"
 #include "testmain.h"
 #include "testrecords.h"
@@ -74,9 +74,9 @@ void TestCAllStorageSetSupervised::startServer()
 {
     const CTarvexDefaults defaults;
     QVERIFY(defaults.isLoaded());
-    const QJsonObject server { { "address", "127.0.0.1" }, { "port", m_fx->port },
-        { "vendor", 13 }, { "type", 902 }, { "name", ServiceName },
-        { "user", defaults.serverUser() }, { "password", "not the console's password" } };
+    const QJsonObject server { { "address", "127.0.0.1" }, { "port", m_fx->port }, { "vendor", 13 },
+        { "type", 902 }, { "name", ServiceName }, { "user", defaults.serverUser() },
+        { "password", "not the console's password" } };
     const QString description = m_fx->work.filePath(QStringLiteral("server.json"));
     QFile file(description);
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -23,7 +23,8 @@
 
 namespace {
 
-const QString PermissionWarning = QStringLiteral("You do not have permission to operate this path!");
+const QString PermissionWarning
+    = QStringLiteral("You do not have permission to operate this path!");
 
 // A folder below the data root whose path is exactly `bytes` bytes of UTF-8, made of two-byte
 // characters where it can be, so that it holds fewer characters than bytes.
@@ -84,12 +85,14 @@ void TestCRecordAndArchive::templateDefaultsAreBelowTheDataRoot()
     CRecordAndArchive page { QString() };
     CRecordAndArchiveModel *row = page.templateRow();
     QCOMPARE(row->recordPathEditor()->text(), fx().dataRoot() + QStringLiteral("/Orvane/Record"));
-    QCOMPARE(row->archivePathEditor()->text(), fx().dataRoot() + QStringLiteral("/Orvane/Archives"));
+    QCOMPARE(
+        row->archivePathEditor()->text(), fx().dataRoot() + QStringLiteral("/Orvane/Archives"));
     QVERIFY(QFileInfo(row->recordPathEditor()->text()).isDir());
     QVERIFY(QFileInfo(row->archivePathEditor()->text()).isDir());
     QCOMPARE(row->retentionEditor()->text(), QStringLiteral("7200"));
     QCOMPARE(row->retentionEditor()->findChild<QLineEdit *>()->text(), QStringLiteral("5"));
-    QCOMPARE(row->retentionEditor()->findChild<QComboBox *>()->currentText(), QStringLiteral("Day"));
+    QCOMPARE(
+        row->retentionEditor()->findChild<QComboBox *>()->currentText(), QStringLiteral("Day"));
     QCOMPARE(row->streamEditor()->currentIndex(), 0);
     QCOMPARE(row->streamEditor()->count(), 3);
     QTableWidget *table = page.templateTable();
@@ -133,10 +136,10 @@ void TestCRecordAndArchive::rowsComeFromTheStorageRecords()
     QCOMPARE(model->columnCount(), 6);
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Apply\nTemplate"));
     QCOMPARE(column(model, 1), (QStringList { "Cam 1", "Cam 2" }));
-    QCOMPARE(column(model, 2),
-        (QStringList { fx().dataRoot() + "/rec1", fx().dataRoot() + "/rec2" }));
-    QCOMPARE(column(model, 3),
-        (QStringList { fx().dataRoot() + "/arc1", fx().dataRoot() + "/arc2" }));
+    QCOMPARE(
+        column(model, 2), (QStringList { fx().dataRoot() + "/rec1", fx().dataRoot() + "/rec2" }));
+    QCOMPARE(
+        column(model, 3), (QStringList { fx().dataRoot() + "/arc1", fx().dataRoot() + "/arc2" }));
     QCOMPARE(column(model, 4), (QStringList { "Main stream", "Sub stream" }));
     QCOMPARE(column(model, 5), (QStringList { "5 Day", "36 Hour" }));
     QCOMPARE(model->item(1)->info.postRecordSeconds, 10);
@@ -187,9 +190,11 @@ void TestCRecordAndArchive::setAppliesToChosenRows()
         const RA_Camera_Info *info = model->item(row);
         const bool on = applied[row];
         QCOMPARE(info->recPath,
-            on ? Orvane::defaultRecordPath() : fx().dataRoot() + QStringLiteral("/rec%1").arg(row + 1));
+            on ? Orvane::defaultRecordPath()
+               : fx().dataRoot() + QStringLiteral("/rec%1").arg(row + 1));
         QCOMPARE(info->arcPath,
-            on ? Orvane::defaultArchivePath() : fx().dataRoot() + QStringLiteral("/arc%1").arg(row + 1));
+            on ? Orvane::defaultArchivePath()
+               : fx().dataRoot() + QStringLiteral("/arc%1").arg(row + 1));
         QCOMPARE(info->stream, on ? 2 : storedStream[row]);
         QCOMPARE(info->retention, on ? 7200 : storedRetention[row]);
     }

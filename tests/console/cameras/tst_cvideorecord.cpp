@@ -98,11 +98,13 @@ void TestCVideoRecord::setAppliesTheTemplate_data()
     QTest::addColumn<QString>("preSeconds"); // typed into the template, pre-recording on
     QTest::addColumn<QString>("rowSchedule"); // what the applied rows show
     QTest::addColumn<int>("rowSeconds");
-    QTest::newRow("no box on") << "none" << 3 << "Night" << "10" << QString() << 0;
-    QTest::newRow("Select All, timer on Night, 10 s")
-        << "all" << 3 << "Night" << "10" << "Night" << 10;
-    QTest::newRow("second row, motion on ALWAYS")
-        << "second" << 2 << QString() << "200" << "ALWAYS" << 200;
+    QTest::newRow("no box on") << "none" << 3 << "Night"
+                               << "10" << QString() << 0;
+    QTest::newRow("Select All, timer on Night, 10 s") << "all" << 3 << "Night"
+                                                      << "10"
+                                                      << "Night" << 10;
+    QTest::newRow("second row, motion on ALWAYS") << "second" << 2 << QString() << "200"
+                                                  << "ALWAYS" << 200;
     QTest::newRow("Select All, always") << "all" << 0 << QString() << "10" << QString() << 3;
     QTest::newRow("Select All, seconds left empty")
         << "all" << 3 << "Night" << QString() << "Night" << 3;
@@ -138,8 +140,8 @@ void TestCVideoRecord::setAppliesTheTemplate()
     const int storedPreSeconds[] = { 5, 3 };
     for (int index = 0; index < 2; ++index) {
         const VR_Camera_Info *info = model->item(index);
-        const bool applied = choice == QLatin1String("all")
-            || (choice == QLatin1String("second") && index == 1);
+        const bool applied
+            = choice == QLatin1String("all") || (choice == QLatin1String("second") && index == 1);
         QCOMPARE(info->mode, applied ? mode : storedMode[index]);
         QCOMPARE(info->schedule, applied ? rowSchedule : storedSchedule[index]);
         QCOMPARE(info->preRecord, applied ? mode >= DT_RECORD_MODE_MOTION : storedPre[index]);
