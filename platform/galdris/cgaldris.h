@@ -13,7 +13,10 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class CGaldrisPrivate;
+struct __tagDtSchedulesInfo;
 
 class GALDRIS_EXPORT CGaldris : public QDialog
 {
@@ -35,5 +38,19 @@ signals:
     void isChange();
 
 private:
-    CGaldrisPrivate *d;
+    QString shownName(const QString &stored) const;
+    // Reads the schedules again and selects the one with `selectKey` (else the first).
+    void reload(const QByteArray &selectKey);
+    void showRecord(int row);
+    void startNew();
+    void showCurrent();
+    void paintCell(int day, int slot, bool on);
+    void markSelection(bool on);
+    // Why `name` cannot be stored for the schedule being edited, or an empty text.
+    QString refusal(const QString &name) const;
+    bool save();
+    void deleteCurrent();
+    bool write(int request, const __tagDtSchedulesInfo &record, const QString &failure);
+
+    std::unique_ptr<CGaldrisPrivate> d;
 };

@@ -350,6 +350,202 @@ treiber</translation>
     </message>
 </context>
 <context>
+    <name>CGaldris</name>
+    <message>
+        <source>Recording Schedules</source>
+        <translation>Aufnahmezeitpläne</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Record in the selected half hours</source>
+        <translation>In den gewählten halben Stunden aufnehmen</translation>
+    </message>
+    <message>
+        <source>No recording</source>
+        <translation>Keine Aufnahme</translation>
+    </message>
+    <message>
+        <source>Do not record in the selected half hours</source>
+        <translation>In den gewählten halben Stunden nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Schedules</source>
+        <translation>Zeitpläne</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation>Zeitgesteuerte Aufnahme</translation>
+    </message>
+    <message>
+        <source>Camera: %1</source>
+        <translation>Kamera: %1</translation>
+    </message>
+    <message>
+        <source>Camera: %1 (%2)</source>
+        <translation>Kamera: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>The schedules could not be read.</source>
+        <translation>Die Zeitpläne konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the schedule.</source>
+        <translation>Geben Sie einen Namen für den Zeitplan ein.</translation>
+    </message>
+    <message>
+        <source>The name is too long: at most %1 bytes.</source>
+        <translation>Der Name ist zu lang: höchstens %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>The name of the built-in schedule cannot be used.</source>
+        <translation>Der Name des eingebauten Zeitplans kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>A schedule with this name exists already.</source>
+        <translation>Ein Zeitplan mit diesem Namen ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved.</source>
+        <translation>Der Zeitplan konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Delete the schedule &quot;%1&quot;?</source>
+        <translation>Den Zeitplan &quot;%1&quot; löschen?</translation>
+    </message>
+    <message>
+        <source>The schedule could not be deleted.</source>
+        <translation>Der Zeitplan konnte nicht gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CHardInfo</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>Storage Information</source>
+        <translation>Speicherinformationen</translation>
+    </message>
+    <message>
+        <source>Storage information</source>
+        <translation>Speicherinformationen</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Drive
+Size</source>
+        <translation>Laufwerks-
+größe</translation>
+    </message>
+    <message>
+        <source>Other
+Data</source>
+        <translation>Andere
+Daten</translation>
+    </message>
+    <message>
+        <source>Free
+Space</source>
+        <translation>Freier
+Speicher</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation>Freier Speicher</translation>
+    </message>
+    <message>
+        <source>Other space</source>
+        <translation>Belegter Speicher</translation>
+    </message>
+    <message>
+        <source>Drive Size - %1 GB</source>
+        <translation>Laufwerksgröße - %1 GB</translation>
+    </message>
+</context>
+<context>
     <name>CHardwareProperties</name>
     <message>
         <source>Hardware Properties</source>
