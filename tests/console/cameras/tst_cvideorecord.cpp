@@ -11,9 +11,11 @@
 #include "testmain.h"
 #include "vrmodel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -44,6 +46,8 @@ private slots:
     void setAppliesTheTemplate();
     void showScheduleOpensOneEditorPerCall();
     void showScheduleForAnUnknownCameraOpensNothing();
+    void scheduleAddedInAnEditorReloadsThePage_data();
+    void scheduleAddedInAnEditorReloadsThePage();
 };
 
 void TestCVideoRecord::rowsComeFromTheStorageRecords()
@@ -174,6 +178,55 @@ void TestCVideoRecord::showScheduleForAnUnknownCameraOpensNothing()
     page.showSchedule(QStringLiteral("nobody"));
     QVERIFY(page.findChildren<CGaldris *>().isEmpty());
     QVERIFY(!page.lastScheduleEditor());
+}
+
+void TestCVideoRecord::scheduleAddedInAnEditorReloadsThePage_data()
+{
+    QTest::addColumn<bool>("fromTemplate"); // else from a camera row
+    QTest::newRow("camera row") << false;
+    QTest::newRow("template row") << true;
+}
+
+// A schedule added in either editor appears in the template's and the rows' schedule lists, and
+// the rows are read again: edits not saved are gone, the template is back to its defaults.
+void TestCVideoRecord::scheduleAddedInAnEditorReloadsThePage()
+{
+    QFETCH(bool, fromTemplate);
+    CVideoRecord page { QString() };
+    page.show();
+    page.model()->item(0)->mode = DT_RECORD_MODE_NEVER;
+    page.model()->item(0)->schedule.clear();
+    CVideoRecordModel *row = page.templateRow();
+    row->modeEditor()->setCurrentIndex(DT_RECORD_MODE_SCHEDULE);
+    row->preBox()->setChecked(true);
+
+    responder().handleWith([](QWidget *modal) {
+        QVERIFY(qobject_cast<CGaldris *>(modal));
+        QTest::mouseClick(
+            modal->findChild<QPushButton *>(QStringLiteral("newButton")), Qt::LeftButton);
+        modal->findChild<QLineEdit *>(QStringLiteral("nameEdit"))
+            ->setText(QStringLiteral("Weekend"));
+        QTest::mouseClick(
+            modal->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    });
+    if (fromTemplate)
+        row->scheduleEditor()->setCurrentIndex(0); // "Edit"
+    else
+        page.showSchedule(QStringLiteral("Cam 1"));
+    QVERIFY(responder().waitUntilAnswered());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    const QStringList schedules { "Edit", "ALWAYS", "Night", "Weekend" };
+    QCOMPARE(page.delegate()->scheduleList(), schedules);
+    QStringList templateSchedules;
+    for (int index = 0; index < row->scheduleEditor()->count(); ++index)
+        templateSchedules << row->scheduleEditor()->itemText(index);
+    QCOMPARE(templateSchedules, schedules);
+    QCOMPARE(page.model()->count(), 2);
+    QCOMPARE(page.model()->item(0)->mode, int(DT_RECORD_MODE_MOTION));
+    QCOMPARE(page.model()->item(0)->schedule, QStringLiteral("ALWAYS"));
+    QCOMPARE(row->modeEditor()->currentIndex(), int(DT_RECORD_MODE_MOTION));
+    QVERIFY(!row->preBox()->isChecked());
 }
 
 ORVANE_TEST_MAIN(TestCVideoRecord)
