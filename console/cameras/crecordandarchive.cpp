@@ -6,27 +6,16 @@
 #include "qeditbox.h"
 #include "qpatheditbutton.h"
 #include "ramodel.h"
+#include "storagepageframe.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int RowHeight = 21;
-constexpr int ColumnWidths[] = { 60, 80, 160, 160, 160, 100 };
-
-void setColumnWidths(QHeaderView *header)
-{
-    for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
-        header->resizeSection(column, ColumnWidths[column]);
-}
+constexpr std::initializer_list<int> ColumnWidths { 60, 80, 160, 160, 160, 100 };
 
 } // namespace
 
@@ -39,7 +28,7 @@ CRecordAndArchiveModel::CRecordAndArchiveModel(const QString &name, QTableWidget
 {
     const int row = table->rowCount();
     table->setRowCount(row + 1);
-    table->setRowHeight(row, RowHeight);
+    table->setRowHeight(row, 21);
     const QString captions[] = { QString(), m_name };
     for (int column = 0; column < 2; ++column) {
         auto *item = new QTableWidgetItem(captions[column]);
@@ -71,65 +60,30 @@ CRecordAndArchive::CRecordAndArchive(const QString &cameraName, QWidget *parent)
     , m_templateTable(new QTableWidget(0, 6, this))
     , m_delegate(new CRADelegate(this))
 {
-    auto *group = new QGroupBox(tr("Recording"));
-    auto *pageLayout = new QHBoxLayout(this);
-    pageLayout->setContentsMargins(0, 10, 10, 10);
-    pageLayout->addWidget(group);
-
     m_templateTable->setHorizontalHeaderLabels({ QString(), QString(), tr("Recording Path"),
         tr("Archiving Path"), tr("Recording stream"), tr("Retention Time") });
     m_templateTable->setMaximumHeight(75);
-    m_templateTable->verticalHeader()->hide();
-    m_templateTable->horizontalHeader()->setStretchLastSection(true);
-    m_templateTable->verticalHeader()->setDefaultSectionSize(RowHeight);
-    setColumnWidths(m_templateTable->horizontalHeader());
+    StoragePageFrame::setUpTable(m_templateTable, ColumnWidths);
     m_template = std::make_unique<CRecordAndArchiveModel>(tr("Template->"), m_templateTable);
 
-    m_cameraTable->verticalHeader()->hide();
-    m_cameraTable->horizontalHeader()->setStretchLastSection(true);
     m_cameraTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_cameraTable->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_cameraTable->setModel(m_model);
     m_cameraTable->setItemDelegate(m_delegate);
-
-    auto *selectAll = new QPushButton(tr("Select All"));
-    auto *clearAll = new QPushButton(tr("Clear All"));
-    auto *set = new QPushButton(tr("Set"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(selectAll);
-    buttons->addWidget(clearAll);
-    buttons->addStretch(10);
-    buttons->addWidget(new QLabel(tr("Set all template values on selected cameras:")));
-    buttons->addWidget(set);
-
-    auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(new QLabel(tr("Template")));
-    groupLayout->addWidget(m_templateTable);
-    groupLayout->addWidget(m_cameraTable);
-    groupLayout->addLayout(buttons);
+    const StoragePageFrame::Buttons buttons
+        = StoragePageFrame::layOut(this, tr("Recording"), m_templateTable, m_cameraTable);
 
     // The layer ignores the count of a "get all" read.
-    DT_CHANNEL_PARAM filter {};
-    {
-        const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 1);
-        for (const DT_CHANNEL_PARAM &channel : channels) {
-            const QString name = DtText::get(channel.name);
-            if (!cameraName.isEmpty() && name != cameraName)
-                continue;
-            appendRows(DtText::get(channel.key), name);
-            if (!cameraName.isEmpty())
-                break;
-        }
-    }
+    StoragePageFrame::forEachChannel(
+        cameraName, 1, [this](const QString &key, const QString &name) { appendRows(key, name); });
     // One reset after filling instead of one per row: every view sees the same rows.
     m_model->refresh();
     // Every column gets its width here: sizing them to their contents first would only measure
     // every cell of every row for nothing.
-    setColumnWidths(m_cameraTable->horizontalHeader());
+    StoragePageFrame::setUpTable(m_cameraTable, ColumnWidths);
 
-    connect(selectAll, &QPushButton::clicked, this, &CRecordAndArchive::SelectSAllItem);
-    connect(clearAll, &QPushButton::clicked, this, &CRecordAndArchive::ClearSAllItem);
-    connect(set, &QPushButton::clicked, this, &CRecordAndArchive::ApplySItem);
+    connect(buttons.selectAll, &QPushButton::clicked, this, &CRecordAndArchive::SelectSAllItem);
+    connect(buttons.clearAll, &QPushButton::clicked, this, &CRecordAndArchive::ClearSAllItem);
+    connect(buttons.set, &QPushButton::clicked, this, &CRecordAndArchive::ApplySItem);
 }
 
 CRecordAndArchive::~CRecordAndArchive() = default;

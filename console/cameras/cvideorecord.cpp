@@ -5,27 +5,16 @@
 #include "cvideorecordmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "storagepageframe.h"
 #include "vrmodel.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr int RowHeight = 21;
-constexpr int ColumnWidths[] = { 60, 120, 120, 120, 80, 67, 80, 67 };
-
-void setColumnWidths(QHeaderView *header)
-{
-    for (int column = 0; column < int(std::size(ColumnWidths)); ++column)
-        header->resizeSection(column, ColumnWidths[column]);
-}
+constexpr std::initializer_list<int> ColumnWidths { 60, 120, 120, 120, 80, 67, 80, 67 };
 
 } // namespace
 
@@ -40,56 +29,31 @@ CVideoRecord::CVideoRecord(const QString &cameraName, QWidget *parent)
     , m_delegate(new CVRDelegate(this))
     , m_templateTable(new QTableWidget(0, 8, this))
 {
-    auto *group = new QGroupBox(tr("Video recording"));
-    auto *pageLayout = new QHBoxLayout(this);
-    pageLayout->setContentsMargins(0, 10, 10, 10);
-    pageLayout->addWidget(group);
-
     m_templateTable->setHorizontalHeaderLabels(
         { QString(), QString(), tr("Record on"), tr("Schedule"), tr("Pre-\nrecording"),
             tr("Second(s)"), tr("Post-\nrecording"), tr("Second(s)") });
-    m_templateTable->verticalHeader()->hide();
     m_templateTable->resizeColumnsToContents();
-    m_templateTable->horizontalHeader()->setStretchLastSection(true);
-    m_templateTable->verticalHeader()->setDefaultSectionSize(RowHeight);
-    setColumnWidths(m_templateTable->horizontalHeader());
+    StoragePageFrame::setUpTable(m_templateTable, ColumnWidths);
     m_templateTable->setFixedHeight(75);
     m_template = std::make_unique<CVideoRecordModel>(tr("Template->"), m_templateTable);
     connect(m_template.get(), &CVideoRecordModel::upSch, this, &CVideoRecord::initInfo);
 
-    m_cameraTable->verticalHeader()->hide();
-    m_cameraTable->horizontalHeader()->setStretchLastSection(true);
     m_cameraTable->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_cameraTable->verticalHeader()->setDefaultSectionSize(RowHeight);
     m_cameraTable->setModel(m_model);
     m_delegate->setScheduleList(scheduleList());
     connect(m_delegate, &CVRDelegate::showSchedule, this, &CVideoRecord::showSchedule);
     m_cameraTable->setItemDelegate(m_delegate);
-
-    auto *selectAll = new QPushButton(tr("Select All"));
-    auto *clearAll = new QPushButton(tr("Clear All"));
-    auto *set = new QPushButton(tr("Set"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(selectAll);
-    buttons->addWidget(clearAll);
-    buttons->addStretch(10);
-    buttons->addWidget(new QLabel(tr("Set all template values on selected cameras:")));
-    buttons->addWidget(set);
-
-    auto *groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(new QLabel(tr("Template")));
-    groupLayout->addWidget(m_templateTable);
-    groupLayout->addWidget(m_cameraTable);
-    groupLayout->addLayout(buttons);
+    const StoragePageFrame::Buttons buttons
+        = StoragePageFrame::layOut(this, tr("Video recording"), m_templateTable, m_cameraTable);
 
     fillRows();
     // Every column gets its width here: sizing them to their contents first would only measure
     // every cell of every row for nothing.
-    setColumnWidths(m_cameraTable->horizontalHeader());
+    StoragePageFrame::setUpTable(m_cameraTable, ColumnWidths);
 
-    connect(selectAll, &QPushButton::clicked, this, &CVideoRecord::SelectSAllItem);
-    connect(clearAll, &QPushButton::clicked, this, &CVideoRecord::ClearSAllItem);
-    connect(set, &QPushButton::clicked, this, &CVideoRecord::ApplySItem);
+    connect(buttons.selectAll, &QPushButton::clicked, this, &CVideoRecord::SelectSAllItem);
+    connect(buttons.clearAll, &QPushButton::clicked, this, &CVideoRecord::ClearSAllItem);
+    connect(buttons.set, &QPushButton::clicked, this, &CVideoRecord::ApplySItem);
 }
 
 CVideoRecord::~CVideoRecord() = default;
@@ -113,18 +77,8 @@ QStringList CVideoRecord::scheduleList()
 
 void CVideoRecord::fillRows()
 {
-    DT_CHANNEL_PARAM filter {};
-    {
-        const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
-        for (const DT_CHANNEL_PARAM &channel : channels) {
-            const QString name = DtText::get(channel.name);
-            if (!m_cameraName.isEmpty() && name != m_cameraName)
-                continue;
-            appendRows(DtText::get(channel.key), name);
-            if (!m_cameraName.isEmpty())
-                break;
-        }
-    }
+    StoragePageFrame::forEachChannel(m_cameraName, 0,
+        [this](const QString &key, const QString &name) { appendRows(key, name); });
     // One reset after filling instead of one per row: every view sees the same rows.
     m_model->refresh();
 }

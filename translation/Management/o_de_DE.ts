@@ -1027,26 +1027,6 @@ anwenden</translation>
         <source>Template-&gt;</source>
         <translation>Vorlage-&gt;</translation>
     </message>
-    <message>
-        <source>Select All</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Alle abwählen</translation>
-    </message>
-    <message>
-        <source>Set</source>
-        <translation>Setzen</translation>
-    </message>
-    <message>
-        <source>Set all template values on selected cameras:</source>
-        <translation>Alle Vorlagenwerte auf die ausgewählten Kameras setzen:</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>Vorlage</translation>
-    </message>
 </context>
 <context>
     <name>CRecordAndArchiveModel</name>
@@ -1428,26 +1408,6 @@ aufnahme</translation>
         <translation>Vorlage-&gt;</translation>
     </message>
     <message>
-        <source>Select All</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message>
-        <source>Clear All</source>
-        <translation>Alle abwählen</translation>
-    </message>
-    <message>
-        <source>Set</source>
-        <translation>Setzen</translation>
-    </message>
-    <message>
-        <source>Set all template values on selected cameras:</source>
-        <translation>Alle Vorlagenwerte auf die ausgewählten Kameras setzen:</translation>
-    </message>
-    <message>
-        <source>Template</source>
-        <translation>Vorlage</translation>
-    </message>
-    <message>
         <source>Edit</source>
         <translation>Bearbeiten</translation>
     </message>
@@ -1503,6 +1463,29 @@ aufnahme</translation>
     <message>
         <source>The password is too long (at most 63 bytes).</source>
         <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+</context>
+<context>
+    <name>StoragePageFrame</name>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Set all template values on selected cameras:</source>
+        <translation>Alle Vorlagenwerte auf die ausgewählten Kameras setzen:</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
     </message>
 </context>
 </TS>
