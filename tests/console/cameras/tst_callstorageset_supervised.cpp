@@ -7,7 +7,6 @@
 #include "clientsdkscope.h"
 #include "crecordandarchive.h"
 #include "csysteminfo.h"
-#include "ctarvexdefaults.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
@@ -18,11 +17,6 @@
 #include "testmain.h"
 #include "testrecords.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -44,8 +38,6 @@ private slots:
     void refusedAccountRestartsTheServer();
 
 private:
-    void startServer();
-
     std::unique_ptr<ClientSdkScope> m_sdk;
     std::unique_ptr<SupervisedServer::Fixture> m_fx;
 };
@@ -69,38 +61,13 @@ void TestCAllStorageSetSupervised::cleanup()
     m_fx.reset();
 }
 
-// The simulator as "Orvane_Server", with an account other than the console's.
-void TestCAllStorageSetSupervised::startServer()
-{
-    const CTarvexDefaults defaults;
-    QVERIFY(defaults.isLoaded());
-    const QJsonObject server { { "address", "127.0.0.1" }, { "port", m_fx->port }, { "vendor", 13 },
-        { "type", 902 }, { "name", ServiceName }, { "user", defaults.serverUser() },
-        { "password", "not the console's password" } };
-    const QString description = m_fx->work.filePath(QStringLiteral("server.json"));
-    QFile file(description);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject { { "devices", QJsonArray { server } } }).toJson());
-    file.close();
-
-    QSettings services(Orvane::dataRoot() + QStringLiteral("/services.ini"), QSettings::IniFormat);
-    services.beginGroup(QString::fromLatin1(ServiceName));
-    services.setValue(
-        "Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
-    services.setValue("Arguments", QStringList { description });
-    services.setValue("WorkingDirectory", m_fx->work.path());
-    services.setValue("ReadyPort", m_fx->port);
-    services.endGroup();
-    services.sync();
-    QVERIFY(StartSevice(ServiceName));
-    QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
-}
-
 // The database takes the change, the push is refused: the box, then a restart that leaves a new
 // server process running.
 void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
 {
-    startServer();
+    // The simulator as "Orvane_Server", with an account other than the console's.
+    QVERIFY(SupervisedServer::startSimulatedServer(
+        *m_fx, { { "password", QStringLiteral("not the console's password") } }));
     const QByteArray pidBefore = SupervisedServer::servicePid();
     QVERIFY(!pidBefore.isEmpty());
 
