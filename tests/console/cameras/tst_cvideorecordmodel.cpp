@@ -6,16 +6,24 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
+#include "ramodel.h"
+#include "tarvexglobals.h"
 #include "testdatabase.h"
 #include "testmain.h"
+#include "vrmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cstring>
 #include <memory>
@@ -252,6 +260,81 @@ private slots:
         QTest::qWait(50);
         QVERIFY(responder.seen().isEmpty());
         QCOMPARE(responder.unexpected(), 0);
+    }
+
+    // The template row above both camera tables with cell editors open, in 21-pixel rows with
+    // the console's style sheet: a picture under $ORVANE_SCREENSHOT_DIR when it is set.
+    void screenshot()
+    {
+        const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("ORVANE_SCREENSHOT_DIR is not set");
+        QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
+        QVERIFY(css.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(css.readAll()));
+
+        CVRModel vr({ "Apply\nTemplate", "Camera Name", "Record on", "Schedule", "Pre-\nrecording",
+            "Second(s)", "Post-\nrecording", "Second(s)" });
+        CVRDelegate vrDelegate;
+        vrDelegate.setScheduleList({ "Edit", "ALWAYS", "Night" });
+        for (int i = 0; i < 3; ++i) {
+            auto item = std::make_unique<VR_Camera_Info>();
+            item->name = QString("cam%1").arg(i + 1);
+            item->mode = i == 0 ? 1 : 2 + i % 2;
+            item->schedule = i == 0 ? "" : "Night";
+            item->preRecord = i == 2;
+            vr.insertItem(i, std::move(item));
+        }
+        CRAModel ra({ "Apply\nTemplate", "Camera", "Recording Path", "Archiving Path",
+            "Recording stream", "Retention Time" });
+        CRADelegate raDelegate;
+        for (int i = 0; i < 3; ++i) {
+            auto item = std::make_unique<RA_Camera_Info>();
+            item->name = QString("cam%1").arg(i + 1);
+            item->recPath = QDir(m_db->dataRoot()).filePath("Record");
+            item->arcPath = QDir(m_db->dataRoot()).filePath("Archive");
+            item->stream = i;
+            item->retention = 7200 / (i + 1);
+            ra.insertItem(i, std::move(item));
+        }
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *table = new QTableWidget(0, 8, &page);
+        table->setHorizontalHeaderLabels({ "", "", "Record on", "Schedule", "Pre-\nrecording",
+            "Second(s)", "Post-\nrecording", "Second(s)" });
+        table->verticalHeader()->hide();
+        table->verticalHeader()->setDefaultSectionSize(21);
+        table->setFixedHeight(75);
+        CVideoRecordModel row("Template->", table);
+        layout->addWidget(table);
+
+        auto *vrView = new QTableView(&page);
+        vrView->setModel(&vr);
+        vrView->setItemDelegate(&vrDelegate);
+        vrView->verticalHeader()->hide();
+        vrView->verticalHeader()->setDefaultSectionSize(21);
+        layout->addWidget(vrView);
+
+        auto *raView = new QTableView(&page);
+        raView->setModel(&ra);
+        raView->setItemDelegate(&raDelegate);
+        raView->verticalHeader()->hide();
+        raView->verticalHeader()->setDefaultSectionSize(21);
+        raView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        layout->addWidget(raView);
+
+        page.resize(1100, 420);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        vrView->openPersistentEditor(vr.index(2, 3));
+        vrView->openPersistentEditor(vr.index(2, 5));
+        raView->openPersistentEditor(ra.index(1, 2));
+        raView->openPersistentEditor(ra.index(1, 5));
+        QTest::qWait(50);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(page.grab().toImage().save(QDir(folder).filePath("camera-tables.png")));
+        page.hide();
+        qApp->setStyleSheet(QString());
     }
 
 private:
