@@ -226,17 +226,6 @@
     </message>
 </context>
 <context>
-    <name>CEntryRow</name>
-    <message>
-        <source>  Device already exists</source>
-        <translation>  Gerät ist bereits vorhanden</translation>
-    </message>
-    <message>
-        <source>  Repeat to add equipment</source>
-        <translation>  Gerät wurde mehrfach eingegeben</translation>
-    </message>
-</context>
-<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -347,6 +336,17 @@ treiber</translation>
     <message>
         <source>Check</source>
         <translation>Prüfung</translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation>  Gerät ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation>  Gerät wurde mehrfach eingegeben</translation>
     </message>
 </context>
 <context>
@@ -992,6 +992,37 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CRAModel</name>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>The path is too long: it may hold at most %1 bytes. The earlier path is kept.</source>
+        <translation>Der Pfad ist zu lang: er darf höchstens %1 Bytes umfassen. Der bisherige Pfad bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Main stream</source>
+        <translation>Hauptstream</translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation>Substream</translation>
+    </message>
+    <message>
+        <source>Third stream</source>
+        <translation>Dritter Stream</translation>
+    </message>
+</context>
+<context>
     <name>CRecordAndArchive</name>
     <message>
         <source>Apply
@@ -1293,19 +1324,19 @@ abonnieren</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
@@ -1364,6 +1395,29 @@ abonnieren</translation>
     </message>
 </context>
 <context>
+    <name>CVRModel</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation>Zeitgesteuerte Aufnahme</translation>
+    </message>
+</context>
+<context>
     <name>CVideoRecord</name>
     <message>
         <source>Apply
@@ -1407,6 +1461,17 @@ aufnahme</translation>
         <source>Template-&gt;</source>
         <translation>Vorlage-&gt;</translation>
     </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecordModel</name>
     <message>
         <source>Edit</source>
         <translation>Bearbeiten</translation>

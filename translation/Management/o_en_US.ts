@@ -226,17 +226,6 @@
     </message>
 </context>
 <context>
-    <name>CEntryRow</name>
-    <message>
-        <source>  Device already exists</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  Repeat to add equipment</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -344,6 +333,17 @@ Driver</source>
     </message>
     <message>
         <source>Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -984,6 +984,37 @@ example 80,8080-8090,81.</source>
     </message>
 </context>
 <context>
+    <name>CRAModel</name>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The path is too long: it may hold at most %1 bytes. The earlier path is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Main stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Third stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRecordAndArchive</name>
     <message>
         <source>Apply
@@ -1350,6 +1381,29 @@ Alarm</source>
     </message>
 </context>
 <context>
+    <name>CVRModel</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CVideoRecord</name>
     <message>
         <source>Apply
@@ -1390,6 +1444,17 @@ recording</source>
         <source>Template-&gt;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecordModel</name>
     <message>
         <source>Edit</source>
         <translation type="unfinished"></translation>
