@@ -119,7 +119,7 @@ CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)
         splitter->setCollapsible(side, false);
     }
     // The page names need little room; the camera tables want all the width there is.
-    splitter->setSizes({ 200, 800 });
+    splitter->setSizes({ 230, 770 });
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 5, 10, 5);
