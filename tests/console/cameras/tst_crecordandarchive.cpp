@@ -242,10 +242,17 @@ void TestCRecordAndArchive::emptyTemplateRetentionKeepsTheRows_data()
     QTest::addColumn<QString>("number"); // typed into the retention's number field
     QTest::addColumn<int>("unit"); // 0 day, 1 hour, 2 minute
     QTest::addColumn<QList<int>>("retention");
-    QTest::newRow("empty minutes") << QString() << 2 << QList<int> { 7200, 2160 };
-    QTest::newRow("zero minutes") << QStringLiteral("0") << 2 << QList<int> { 7200, 2160 };
-    QTest::newRow("empty days") << QString() << 0 << QList<int> { 7200, 2160 };
-    QTest::newRow("90 minutes") << QStringLiteral("90") << 2 << QList<int> { 90, 90 };
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("empty minutes")
+        << QString() << 2 << QList<int> { 7200, 2160 } << QStringList { "5 Day", "36 Hour" };
+    QTest::newRow("zero minutes") << QStringLiteral("0") << 2 << QList<int> { 7200, 2160 }
+                                  << QStringList { "5 Day", "36 Hour" };
+    QTest::newRow("empty days") << QString() << 0 << QList<int> { 7200, 2160 }
+                                << QStringList { "5 Day", "36 Hour" };
+    QTest::newRow("90 minutes") << QStringLiteral("90") << 2 << QList<int> { 90, 90 }
+                                << QStringList { "90 Minute", "90 Minute" };
+    QTest::newRow("36 hours") << QStringLiteral("36") << 1 << QList<int> { 2160, 2160 }
+                              << QStringList { "36 Hour", "36 Hour" };
 }
 
 // A duration editor can give "" or "0": no row takes a retention under one minute, and the other
@@ -255,6 +262,7 @@ void TestCRecordAndArchive::emptyTemplateRetentionKeepsTheRows()
     QFETCH(QString, number);
     QFETCH(int, unit);
     QFETCH(QList<int>, retention);
+    QFETCH(QStringList, shown);
     CRecordAndArchive page { QString() };
     QEditBox *editor = page.templateRow()->retentionEditor();
     editor->findChild<QComboBox *>()->setCurrentIndex(unit);
@@ -262,6 +270,7 @@ void TestCRecordAndArchive::emptyTemplateRetentionKeepsTheRows()
     page.templateRow()->streamEditor()->setCurrentIndex(2);
     page.SelectSAllItem();
     page.ApplySItem();
+    QCOMPARE(column(page.model(), 5), shown);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(page.model()->item(row)->retention, retention[row]);
         QCOMPARE(page.model()->item(row)->stream, 2);

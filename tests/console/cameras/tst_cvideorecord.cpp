@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -165,6 +167,16 @@ void TestCVideoRecord::showScheduleOpensOneEditorPerCall()
     QCOMPARE(page.lastScheduleEditor(), editors.first());
     QVERIFY(editors.first()->isModal());
     QVERIFY(editors.first()->isVisible());
+    // The camera's name, mode and schedule reached the editor.
+    const QString camera
+        = editors.first()->findChild<QLabel *>(QStringLiteral("cameraLabel"))->text();
+    QVERIFY2(camera.contains(QLatin1String("Cam 2")) && camera.contains(QLatin1String("Timer")),
+        qPrintable(camera));
+    QCOMPARE(editors.first()
+                 ->findChild<QListWidget *>(QStringLiteral("scheduleList"))
+                 ->currentItem()
+                 ->text(),
+        QStringLiteral("Night"));
     editors.first()->close();
     page.showSchedule(QStringLiteral("Cam 1"));
     QCOMPARE(page.findChildren<CGaldris *>().size(), 2);
