@@ -2,6 +2,7 @@
 // empties the schedule, which clicks reach the check boxes, the editors (seconds, "Edit" in the
 // schedule combo) and the removal of every row.
 
+#include "celleditor.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "testmain.h"
@@ -41,12 +42,7 @@ struct Table
     template<typename Editor>
     std::unique_ptr<Editor> open(int rowIndex, int column)
     {
-        const QModelIndex index = model.index(rowIndex, column);
-        std::unique_ptr<Editor> editor(
-            qobject_cast<Editor *>(delegate.createEditor(nullptr, QStyleOptionViewItem(), index)));
-        if (editor)
-            delegate.setEditorData(editor.get(), index);
-        return editor;
+        return openCellEditor<Editor>(delegate, model.index(rowIndex, column));
     }
 };
 
