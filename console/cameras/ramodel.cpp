@@ -16,11 +16,6 @@ enum Column { Apply = 0, Camera, RecordPath, ArchivePath, Stream, Retention };
 constexpr int MinutesPerDay = 1440;
 constexpr int MinutesPerHour = 60;
 
-QVariant checkState(bool set)
-{
-    return set ? Qt::Checked : Qt::Unchecked;
-}
-
 } // namespace
 
 RA_Camera_Info::RA_Camera_Info()
@@ -29,22 +24,11 @@ RA_Camera_Info::RA_Camera_Info()
 }
 
 CRAModel::CRAModel(const QStringList &headers, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_headers(headers)
+    : RowTableModel(headers, parent)
 {
 }
 
 CRAModel::~CRAModel() = default;
-
-int CRAModel::rowCount(const QModelIndex &) const
-{
-    return count();
-}
-
-int CRAModel::columnCount(const QModelIndex &) const
-{
-    return static_cast<int>(m_headers.size());
-}
 
 QVariant CRAModel::data(const QModelIndex &index, int role) const
 {
@@ -105,14 +89,6 @@ bool CRAModel::setData(const QModelIndex &index, const QVariant &value, int role
     }
 }
 
-QVariant CRAModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-        || section >= m_headers.size())
-        return {};
-    return m_headers.at(section);
-}
-
 Qt::ItemFlags CRAModel::flags(const QModelIndex &index) const
 {
     switch (index.column()) {
@@ -128,31 +104,6 @@ Qt::ItemFlags CRAModel::flags(const QModelIndex &index) const
     default:
         return Qt::NoItemFlags;
     }
-}
-
-bool CRAModel::insertItem(int row, std::unique_ptr<RA_Camera_Info> item, const QModelIndex &parent)
-{
-    row = qBound(0, row, count());
-    beginInsertRows(parent, row, row);
-    m_rows.insert(m_rows.begin() + row, std::move(item));
-    endInsertRows();
-    return true;
-}
-
-void CRAModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-int CRAModel::count() const
-{
-    return static_cast<int>(m_rows.size());
-}
-
-RA_Camera_Info *CRAModel::item(int row) const
-{
-    return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].get() : nullptr;
 }
 
 QString CRAModel::retentionText(int minutes)
@@ -301,8 +252,7 @@ bool CRADelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 {
     if (event->type() != QEvent::MouseButtonRelease || index.column() != Apply)
         return false;
-    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    return toggleCheckState(model, index);
 }
 
 #include "moc_ramodel.cpp"

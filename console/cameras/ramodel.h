@@ -8,8 +8,8 @@
 // refresh() after changing rows directly.
 
 #include "dtrecords.h"
+#include "rowtablemodel.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -34,7 +34,7 @@ struct RA_Camera_Info
     DT_STORAGE_INFO info;
 };
 
-class CRAModel : public QAbstractTableModel
+class CRAModel : public RowTableModel<RA_Camera_Info>
 {
     Q_OBJECT
 public:
@@ -46,25 +46,11 @@ public:
     explicit CRAModel(const QStringList &headers, QObject *parent = nullptr);
     ~CRAModel() override;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Column 0 takes only the check state (set when the value is Qt::Checked), 1 to 5 only the
     // display role. A role the column does not take returns false and changes nothing.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(
-        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-
-    // The model keeps the row from now on.
-    bool insertItem(
-        int row, std::unique_ptr<RA_Camera_Info> item, const QModelIndex &parent = QModelIndex());
-    // A model reset: the views read everything again.
-    void refresh();
-
-    int count() const;
-    // The row, or null past the end. Pages change rows through it and then call refresh().
-    RA_Camera_Info *item(int row) const;
 
     // Retention in the largest whole unit: "5 Day", "36 Hour", "90 Minute".
     static QString retentionText(int minutes);
@@ -77,10 +63,6 @@ public:
     // over `parent` (the caller keeps the row's earlier path: a cut path would be another folder).
     static bool pathAccepted(QWidget *parent, const QString &path);
     static QString streamText(int stream);
-
-private:
-    std::vector<std::unique_ptr<RA_Camera_Info>> m_rows;
-    const QStringList m_headers;
 };
 
 // Editors of the table: folder editors for both paths, a stream combo and a duration editor for

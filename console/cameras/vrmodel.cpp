@@ -15,11 +15,6 @@ namespace {
 
 enum Column { Apply = 0, Camera, Mode, Schedule, PreRecord, PreSeconds, PostRecord, PostSeconds };
 
-QVariant checkState(bool set)
-{
-    return set ? Qt::Checked : Qt::Unchecked;
-}
-
 // Pre- and post-recording, and the schedule, count only while the row records on motion or on a
 // timer.
 bool recordsOnEvents(const QModelIndex &index)
@@ -37,22 +32,11 @@ VR_Camera_Info::VR_Camera_Info()
 }
 
 CVRModel::CVRModel(const QStringList &headers, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_headers(headers)
+    : RowTableModel(headers, parent)
 {
 }
 
 CVRModel::~CVRModel() = default;
-
-int CVRModel::rowCount(const QModelIndex &) const
-{
-    return count();
-}
-
-int CVRModel::columnCount(const QModelIndex &) const
-{
-    return static_cast<int>(m_headers.size());
-}
 
 QVariant CVRModel::data(const QModelIndex &index, int role) const
 {
@@ -144,14 +128,6 @@ bool CVRModel::setData(const QModelIndex &index, const QVariant &value, int role
     }
 }
 
-QVariant CVRModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0
-        || section >= m_headers.size())
-        return {};
-    return m_headers.at(section);
-}
-
 Qt::ItemFlags CVRModel::flags(const QModelIndex &index) const
 {
     switch (index.column()) {
@@ -171,15 +147,6 @@ Qt::ItemFlags CVRModel::flags(const QModelIndex &index) const
     }
 }
 
-bool CVRModel::insertItem(int row, std::unique_ptr<VR_Camera_Info> item, const QModelIndex &parent)
-{
-    row = qBound(0, row, count());
-    beginInsertRows(parent, row, row);
-    m_rows.insert(m_rows.begin() + row, std::move(item));
-    endInsertRows();
-    return true;
-}
-
 bool CVRModel::removeAllItems(const QModelIndex &parent)
 {
     if (m_rows.empty())
@@ -188,22 +155,6 @@ bool CVRModel::removeAllItems(const QModelIndex &parent)
     m_rows.clear();
     endRemoveRows();
     return true;
-}
-
-void CVRModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-int CVRModel::count() const
-{
-    return static_cast<int>(m_rows.size());
-}
-
-VR_Camera_Info *CVRModel::item(int row) const
-{
-    return row >= 0 && row < count() ? m_rows[static_cast<std::size_t>(row)].get() : nullptr;
 }
 
 QString CVRModel::modeText(int mode)
@@ -351,8 +302,7 @@ bool CVRDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
         return false;
     if (column != Apply && !recordsOnEvents(index))
         return false;
-    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    return toggleCheckState(model, index);
 }
 
 void CVRDelegate::stateChange(int index)

@@ -7,8 +7,8 @@
 // refresh() after changing rows directly.
 
 #include "dtrecords.h"
+#include "rowtablemodel.h"
 
-#include <QAbstractTableModel>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -33,7 +33,7 @@ struct VR_Camera_Info
     DT_STORAGE_INFO info;
 };
 
-class CVRModel : public QAbstractTableModel
+class CVRModel : public RowTableModel<VR_Camera_Info>
 {
     Q_OBJECT
 public:
@@ -46,37 +46,20 @@ public:
     explicit CVRModel(const QStringList &headers, QObject *parent = nullptr);
     ~CVRModel() override;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Columns 0, 4, 6 take only the check state, the others only the display role. A new mode
     // 0 or 1 empties the schedule; 2 or 3 with no schedule takes the embedded one's name (the
     // translated "ALWAYS" when that is empty or "ALWAYS").
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(
-        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The model keeps the row from now on.
-    bool insertItem(
-        int row, std::unique_ptr<VR_Camera_Info> item, const QModelIndex &parent = QModelIndex());
     // Deletes every row; an empty table announces nothing.
     bool removeAllItems(const QModelIndex &parent = QModelIndex());
-    // A model reset: the views read everything again.
-    void refresh();
-
-    int count() const;
-    // The row, or null past the end. Pages change rows through it and then call refresh().
-    VR_Camera_Info *item(int row) const;
 
     static QString modeText(int mode);
     // Seconds typed into an editor: below MinSeconds (also empty or not a number) give
     // MinSeconds, above MaxSeconds give MaxSeconds.
     static int secondsFromText(const QString &text);
-
-private:
-    std::vector<std::unique_ptr<VR_Camera_Info>> m_rows;
-    const QStringList m_headers;
 };
 
 // Editors of the table: mode and schedule combos and the seconds fields. The schedule combo's

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -207,19 +208,28 @@ private slots:
         QCOMPARE(responder.unexpected(), 0);
     }
 
-    // The editor's change signal reaches the page as upSch.
-    void editorChangeIsPassedOn()
+    // A schedule added in the editor reaches the page as upSch, once, after it is stored.
+    void scheduleAddedInTheEditorIsPassedOn()
     {
         makeRow();
         QSignalSpy changed(m_row.get(), &CVideoRecordModel::upSch);
+        int storedWhenSignalled = -1;
+        connect(m_row.get(), &CVideoRecordModel::upSch, this,
+            [&] { storedWhenSignalled = scheduleNames().size(); });
         TestSupport::ModalResponder responder;
         responder.handleWith([](QWidget *modal) {
-            QVERIFY(QMetaObject::invokeMethod(modal, "isChange"));
-            qobject_cast<QDialog *>(modal)->accept();
+            QTest::mouseClick(modal->findChild<QPushButton *>("newButton"), Qt::LeftButton);
+            auto *name = modal->findChild<QLineEdit *>("nameEdit");
+            name->selectAll();
+            QTest::keyClicks(name, "Weekend");
+            QTest::mouseClick(modal->findChild<QPushButton *>("okButton"), Qt::LeftButton);
         });
         m_row->scheduleEditor()->setCurrentIndex(0);
+        QCOMPARE(responder.pending(), 0);
+        QCOMPARE(responder.unexpected(), 0);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(m_row->schedule(), QString("ALWAYS"));
+        QCOMPARE(storedWhenSignalled, 3);
+        QVERIFY(scheduleNames().contains("Weekend"));
     }
 
     void reloadReadsTheSchedulesAgain()
@@ -338,6 +348,19 @@ private slots:
     }
 
 private:
+    QStringList scheduleNames()
+    {
+        DT_SCHEDULES_INFO filter;
+        std::memset(&filter, 0, sizeof filter);
+        QStringList names;
+        if (DT_SCHEDULES_INFO_LIST *list = m_db->info()->GetSchedulesInfo(385, &filter, 0, false)) {
+            for (int i = 0; i < list->count; ++i)
+                names << DtText::get(list->items[i].name);
+            m_db->info()->ReleaseSchedulesInfoList(list);
+        }
+        return names;
+    }
+
     void makeRow() { m_row = std::make_unique<CVideoRecordModel>("Template->", m_table.get()); }
 
     std::unique_ptr<TestDatabase> m_db;

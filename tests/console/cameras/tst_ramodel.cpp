@@ -2,6 +2,7 @@
 // takes, the editors' round trip through a cell, and the values an editor must not hand to a
 // row (an overlong path, an empty or zero retention).
 
+#include "celleditor.h"
 #include "modalresponder.h"
 #include "qeditbox.h"
 #include "qpatheditbutton.h"
@@ -40,17 +41,6 @@ std::unique_ptr<CRAModel> modelWith(int rows)
     for (int i = 0; i < rows; ++i)
         model->insertItem(model->rowCount(), row(QStringLiteral("cam%1").arg(i + 1)));
     return model;
-}
-
-// An editor of the delegate for a cell, filled from it, as a view opens it.
-template<typename Editor>
-std::unique_ptr<Editor> openEditor(CRADelegate &delegate, const QModelIndex &index)
-{
-    std::unique_ptr<Editor> editor(
-        qobject_cast<Editor *>(delegate.createEditor(nullptr, QStyleOptionViewItem(), index)));
-    if (editor)
-        delegate.setEditorData(editor.get(), index);
-    return editor;
 }
 
 } // namespace
@@ -271,14 +261,14 @@ private slots:
         CRADelegate delegate;
 
         // The "36 Hour" cell hands 2160 minutes to the duration editor.
-        auto retention = openEditor<QEditBox>(delegate, model->index(0, 5));
+        auto retention = openCellEditor<QEditBox>(delegate, model->index(0, 5));
         QVERIFY(retention);
         QCOMPARE(retention->text(), QString("2160"));
         retention->setText("90");
         delegate.setModelData(retention.get(), model.get(), model->index(0, 5));
         QCOMPARE(model->item(0)->retention, 90);
 
-        auto stream = openEditor<QComboBox>(delegate, model->index(0, 4));
+        auto stream = openCellEditor<QComboBox>(delegate, model->index(0, 4));
         QVERIFY(stream);
         QCOMPARE(stream->count(), 3);
         QCOMPARE(stream->currentIndex(), 1);
@@ -294,7 +284,7 @@ private slots:
         model->insertItem(0, row("cam1"));
         model->item(0)->recPath = root.filePath("records/cam1");
         CRADelegate delegate;
-        auto editor = openEditor<QPathEditButton>(delegate, model->index(0, 2));
+        auto editor = openCellEditor<QPathEditButton>(delegate, model->index(0, 2));
         QVERIFY(editor);
         QVERIFY(QFileInfo(root.filePath("records/cam1")).isDir());
         QCOMPARE(editor->text(), root.filePath("records/cam1"));
@@ -310,7 +300,7 @@ private slots:
         CRADelegate delegate;
         TestSupport::ModalResponder responder;
         responder.pressButton("OK");
-        auto editor = openEditor<QPathEditButton>(delegate, model->index(0, 3));
+        auto editor = openCellEditor<QPathEditButton>(delegate, model->index(0, 3));
         QVERIFY(editor);
         QCOMPARE(responder.seen().size(), 1);
         QCOMPARE(responder.seen().at(0).text,
@@ -379,7 +369,7 @@ private slots:
         QFETCH(int, stored);
         auto model = modelWith(1);
         CRADelegate delegate;
-        auto editor = openEditor<QEditBox>(delegate, model->index(0, 5));
+        auto editor = openCellEditor<QEditBox>(delegate, model->index(0, 5));
         QVERIFY(editor);
         editor->findChild<QComboBox *>()->setCurrentIndex(unit);
         editor->findChild<QLineEdit *>()->setText(number);

@@ -2,6 +2,7 @@
 // empties the schedule, which clicks reach the check boxes, the editors (seconds, "Edit" in the
 // schedule combo) and the removal of every row.
 
+#include "celleditor.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "testmain.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -41,12 +43,7 @@ struct Table
     template<typename Editor>
     std::unique_ptr<Editor> open(int rowIndex, int column)
     {
-        const QModelIndex index = model.index(rowIndex, column);
-        std::unique_ptr<Editor> editor(
-            qobject_cast<Editor *>(delegate.createEditor(nullptr, QStyleOptionViewItem(), index)));
-        if (editor)
-            delegate.setEditorData(editor.get(), index);
-        return editor;
+        return openCellEditor<Editor>(delegate, model.index(rowIndex, column));
     }
 };
 
@@ -146,6 +143,29 @@ private slots:
         QVERIFY(t.model.setData(t.model.index(0, 2), to, Qt::DisplayRole));
         QCOMPARE(t.model.item(0)->mode, to);
         QCOMPARE(t.model.data(t.model.index(0, 3)).toString(), shown);
+    }
+
+    // The built-in schedule a row falls back to shows in the interface's language.
+    void fallbackScheduleIsShownTranslated()
+    {
+        struct German : QTranslator
+        {
+            QString translate(const char *, const char *source, const char *, int) const override
+            {
+                return QByteArray(source) == "ALWAYS" ? QStringLiteral("IMMER") : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } german;
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        Table t;
+        t.model.insertItem(0, row("cam1", 1, "", "ALWAYS"));
+        t.model.insertItem(1, row("cam2", 1, "", "Night"));
+        for (int r : { 0, 1 })
+            QVERIFY(t.model.setData(t.model.index(r, 2), 2, Qt::DisplayRole));
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(t.model.item(0)->schedule, QString("IMMER"));
+        QCOMPARE(t.model.item(1)->schedule, QString("Night"));
+        QCOMPARE(t.model.data(t.model.index(0, 2)).toString(), QString("Motion detection"));
     }
 
     void setDataTakesOnlyItsRole()
