@@ -388,8 +388,11 @@ void CGaldris::deleteCurrent()
     if (d->currentIsNew || isAlways(d->current))
         return;
     const QString name = DtText::get(d->current.name);
-    if (QMessageBox::question(this, windowTitle(), tr("Delete the schedule \"%1\"?").arg(name))
-        != QMessageBox::Yes)
+    // A stored name is shown as typed, never read as markup.
+    QMessageBox ask(QMessageBox::Question, windowTitle(),
+        tr("Delete the schedule \"%1\"?").arg(name), QMessageBox::Yes | QMessageBox::No, this);
+    ask.setTextFormat(Qt::PlainText);
+    if (ask.exec() != QMessageBox::Yes)
         return;
     write(303, d->current, tr("The schedule could not be deleted."));
 }

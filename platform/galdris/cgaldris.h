@@ -7,6 +7,14 @@
 // ours; a body without the marker (the built-in "ALWAYS") reads as every cell on. "ALWAYS" is shown
 // translated and is read-only. The editor never touches storage records and pushes nothing.
 //
+// "Save" writes the schedule being edited and keeps the editor open; "OK" does the same when there
+// is something to write (a schedule started with "New" always) and closes once it is written;
+// "Cancel" closes without writing what is not saved yet. A refused name or a failed write is shown
+// in the editor (messageLabel), which stays open. The controls carry object names: scheduleList,
+// nameEdit, weekGrid (rows the days from Monday, columns the half hours), recordButton and
+// pauseButton (mark the selected cells), newButton, deleteButton, saveButton, okButton,
+// cancelButton, cameraLabel.
+//
 // Shown either with exec() or, as the caller's child, with setModal(true) and show().
 
 #include "galdrisglobal.h"

@@ -229,7 +229,8 @@ void TestCHardInfo::screenshot()
     qInfo("screenshot: %s", qPrintable(path));
 
     // Each legend entry shows the colour of its slice.
-    const struct {
+    const struct
+    {
         const char *label;
         QColor slice;
     } legend[] = { { "lbr2", QColor(Qt::green) }, { "lbr3", QColor(Qt::red) } };

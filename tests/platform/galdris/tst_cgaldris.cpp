@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -284,18 +285,29 @@ void TestCGaldris::renameAndDelete()
     list->setCurrentRow(1);
     auto *field = child<QLineEdit>(&editor, "nameEdit");
     field->selectAll();
-    QTest::keyClicks(field, QStringLiteral("Nights"));
+    QTest::keyClicks(field, QStringLiteral("<i>Nights</i>"));
     click(&editor, "saveButton");
     QCOMPARE(changed.count(), 1);
     auto stored = storedSchedules();
-    QCOMPARE(stored.keys(), (QList<QByteArray> { "ALWAYS", "Nights" }));
-    QCOMPARE(QByteArray(stored["Nights"].constData(), 36), key);
-    QCOMPARE(list->currentItem()->text(), QStringLiteral("Nights"));
+    QCOMPARE(stored.keys(), (QList<QByteArray> { "<i>Nights</i>", "ALWAYS" }));
+    QCOMPARE(QByteArray(stored["<i>Nights</i>"].constData(), 36), key);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("<i>Nights</i>"));
 
+    // The question names the schedule as typed, never as markup.
     ModalResponder responder;
-    responder.pressButton(QStringLiteral("Yes"));
+    Qt::TextFormat format = Qt::AutoText;
+    QString question;
+    responder.handleWith([&](QWidget *shown) {
+        auto *box = qobject_cast<QMessageBox *>(shown);
+        QVERIFY(box);
+        format = box->textFormat();
+        question = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
     click(&editor, "deleteButton");
     QVERIFY(responder.waitUntilAnswered());
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(question, QStringLiteral("Delete the schedule \"<i>Nights</i>\"?"));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(storedSchedules().keys(), QList<QByteArray> { "ALWAYS" });
     QCOMPARE(list->count(), 1);
