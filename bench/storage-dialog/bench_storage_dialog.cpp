@@ -11,6 +11,7 @@
 //
 // Usage: bench_storage_dialog [runs]   (default 21; medians and the ratio of medians printed)
 
+#include "benchconsole.h"
 #include "benchmedian.h"
 #include "callstorageset.h"
 #include "cdatalist.h"
@@ -45,67 +46,29 @@ constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
 constexpr int Cameras = Devices * ChannelsPerDevice;
 
-bool pointServerRecordAt(int port)
-{
-    CSystemInfo *db = CSystemInfo::GetInstence();
-    DT_SERVER_INFO_LIST *list = db->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
-    DT_SERVER_INFO record {};
-    const bool found = list && list->count > 0;
-    if (found)
-        record = list->items[0];
-    db->ReleaseServerParamList(list);
-    record.localPort = port;
-    return found && db->SetServerParam(DT_REQ_SERVER_MODIFY, &record, 1) >= 0;
-}
-
 bool store(CSystemInfo *db)
 {
-    std::vector<DT_DEVICE_PARAM> devices;
-    std::vector<DT_CHANNEL_PARAM> channels;
-    std::vector<DT_STORAGE_INFO> storage;
     DT_SCHEDULES_INFO night {};
     CSystemInfo::GetGuid(night.key, int(sizeof night.key));
     DtText::set(night.name, QStringLiteral("Night"));
-    if (db->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1) < 0)
+    std::vector<DT_CHANNEL_PARAM> channels;
+    if (db->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1) < 0
+        || !storeCameras(db, Devices, ChannelsPerDevice, &channels))
         return false;
-    for (int d = 0; d < Devices; ++d) {
-        DT_DEVICE_PARAM device {};
-        CSystemInfo::GetGuid(device.guid, int(sizeof device.guid));
-        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-        device.vendor = DT_VENDOR_OWN;
-        device.deviceType = DT_DEVTYPE_IPC;
-        DtText::set(device.name, QStringLiteral("NVR %1").arg(d + 1));
-        DtText::set(device.address, QStringLiteral("192.168.1.%1").arg(d + 10));
-        device.port = 8000;
-        device.channelCount = ChannelsPerDevice;
-        devices.push_back(device);
-        for (int c = 0; c < ChannelsPerDevice; ++c) {
-            DT_CHANNEL_PARAM channel {};
-            CSystemInfo::GetGuid(channel.key, int(sizeof channel.key));
-            std::memcpy(channel.deviceKey, device.guid, sizeof channel.deviceKey);
-            DtText::set(channel.name, QStringLiteral("Camera %1-%2").arg(d + 1).arg(c + 1));
-            channel.index = c;
-            channel.kind = DT_CHANNEL_KIND_CAMERA;
-            std::memcpy(channel.state.key, channel.key, sizeof channel.state.key);
-            channel.state.created = 1;
-            channels.push_back(channel);
-
-            DT_STORAGE_INFO record {};
-            std::memcpy(record.channelGuid, channel.key, sizeof record.channelGuid);
-            DtText::set(record.recordPath, QDir::tempPath() + QStringLiteral("/record"));
-            DtText::set(record.archivePath, QDir::tempPath() + QStringLiteral("/archive"));
-            record.retentionMinutes = 7200;
-            record.recordMode = c % 2 ? DT_RECORD_MODE_SCHEDULE : DT_RECORD_MODE_MOTION;
-            record.schedule = night;
-            record.preRecordSeconds = 3;
-            record.postRecordSeconds = 3;
-            storage.push_back(record);
-        }
+    std::vector<DT_STORAGE_INFO> storage;
+    for (const DT_CHANNEL_PARAM &channel : channels) {
+        DT_STORAGE_INFO record {};
+        std::memcpy(record.channelGuid, channel.key, sizeof record.channelGuid);
+        DtText::set(record.recordPath, QDir::tempPath() + QStringLiteral("/record"));
+        DtText::set(record.archivePath, QDir::tempPath() + QStringLiteral("/archive"));
+        record.retentionMinutes = 7200;
+        record.recordMode = channel.index % 2 ? DT_RECORD_MODE_SCHEDULE : DT_RECORD_MODE_MOTION;
+        record.schedule = night;
+        record.preRecordSeconds = 3;
+        record.postRecordSeconds = 3;
+        storage.push_back(record);
     }
-    return db->SetDeviceParam(
-               DT_REQ_DEVICE_ADD, devices.data(), Devices, channels.data(), int(channels.size()))
-        >= 0
-        && db->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), int(storage.size())) >= 0;
+    return db->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), int(storage.size())) >= 0;
 }
 
 // The floor of opening: the dialog's reads, each table's rows put into a plain model at once.
