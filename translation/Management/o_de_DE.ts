@@ -226,6 +226,17 @@
     </message>
 </context>
 <context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation>  Gerät ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation>  Gerät wurde mehrfach eingegeben</translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -336,17 +347,6 @@ treiber</translation>
     <message>
         <source>Check</source>
         <translation>Prüfung</translation>
-    </message>
-</context>
-<context>
-    <name>CEntryRow</name>
-    <message>
-        <source>  Device already exists</source>
-        <translation>  Gerät ist bereits vorhanden</translation>
-    </message>
-    <message>
-        <source>  Repeat to add equipment</source>
-        <translation>  Gerät wurde mehrfach eingegeben</translation>
     </message>
 </context>
 <context>
@@ -1324,19 +1324,19 @@ abonnieren</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>

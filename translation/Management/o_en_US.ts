@@ -226,6 +226,17 @@
     </message>
 </context>
 <context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CDevLoginCfg</name>
     <message>
         <source>Default User Names and Passwords</source>
@@ -333,17 +344,6 @@ Driver</source>
     </message>
     <message>
         <source>Check</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CEntryRow</name>
-    <message>
-        <source>  Device already exists</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  Repeat to add equipment</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
