@@ -7,6 +7,7 @@
 //
 // Usage: bench_add_scanned_devices [rounds]   (default 7; medians and the ratio of medians printed)
 
+#include "benchconsole.h"
 #include "benchmedian.h"
 #include "caddcomplete.h"
 #include "cdatalist.h"
@@ -49,19 +50,6 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-bool pointServerRecordAt(int port)
-{
-    CSystemInfo *db = CSystemInfo::GetInstence();
-    DT_SERVER_INFO_LIST *list = db->GetServerParam(DT_REQ_SERVER_GET_ALL, nullptr, 0, false);
-    DT_SERVER_INFO record {};
-    const bool found = list && list->count > 0;
-    if (found)
-        record = list->items[0];
-    db->ReleaseServerParamList(list);
-    record.localPort = port;
-    return found && db->SetServerParam(DT_REQ_SERVER_MODIFY, &record, 1) >= 0;
 }
 
 bool addUsers()

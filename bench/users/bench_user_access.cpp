@@ -13,6 +13,7 @@
 //
 // Usage: bench_user_access [rounds]   (default 21; medians and the ratio of medians printed)
 
+#include "benchconsole.h"
 #include "benchmedian.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
@@ -43,34 +44,8 @@ constexpr int Users = 20;
 
 bool store(CSystemInfo *db)
 {
-    std::vector<DT_DEVICE_PARAM> devices;
     std::vector<DT_CHANNEL_PARAM> channels;
-    for (int d = 0; d < Devices; ++d) {
-        DT_DEVICE_PARAM device {};
-        CSystemInfo::GetGuid(device.guid, int(sizeof device.guid));
-        DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-        device.vendor = DT_VENDOR_OWN;
-        device.deviceType = DT_DEVTYPE_IPC;
-        DtText::set(device.name, QStringLiteral("NVR %1").arg(d + 1));
-        DtText::set(device.address, QStringLiteral("192.168.1.%1").arg(d + 10));
-        device.port = 8000;
-        device.channelCount = ChannelsPerDevice;
-        devices.push_back(device);
-        for (int c = 0; c < ChannelsPerDevice; ++c) {
-            DT_CHANNEL_PARAM channel {};
-            CSystemInfo::GetGuid(channel.key, int(sizeof channel.key));
-            std::memcpy(channel.deviceKey, device.guid, sizeof channel.deviceKey);
-            DtText::set(channel.name, QStringLiteral("Camera %1-%2").arg(d + 1).arg(c + 1));
-            channel.index = c;
-            channel.kind = DT_CHANNEL_KIND_CAMERA;
-            std::memcpy(channel.state.key, channel.key, sizeof channel.state.key);
-            channel.state.created = 1;
-            channels.push_back(channel);
-        }
-    }
-    if (db->SetDeviceParam(
-            DT_REQ_DEVICE_ADD, devices.data(), Devices, channels.data(), int(channels.size()))
-        < 0)
+    if (!storeCameras(db, Devices, ChannelsPerDevice, &channels))
         return false;
     std::vector<DT_USER_CHANNEL_RIGHTS> rights;
     for (int u = 0; u < Users; ++u) {

@@ -22,6 +22,12 @@ CDataList<DT_STORAGE_INFO_LIST> storage(int request, const DT_STORAGE_INFO *filt
     return { db, db ? db->GetStorageInfo(request, filter, count, false) : nullptr };
 }
 
+CDataList<DT_SCHEDULES_INFO_LIST> schedules(int request, const DT_SCHEDULES_INFO *filter, int count)
+{
+    CSystemInfo *db = CSystemInfo::GetInstence();
+    return { db, db ? db->GetSchedulesInfo(request, filter, count, false) : nullptr };
+}
+
 CDataList<DT_USER_INFO_LIST> users(int request, const DT_USER_INFO *filter, int count)
 {
     CSystemInfo *db = CSystemInfo::GetInstence();

@@ -86,6 +86,8 @@ namespace DataAccess {
 CDataList<DT_DEVICE_PARAM_LIST> devices(int request, const DT_DEVICE_PARAM *filter, int count);
 CDataList<DT_CHANNEL_PARAM_LIST> channels(int request, const DT_CHANNEL_PARAM *filter, int count);
 CDataList<DT_STORAGE_INFO_LIST> storage(int request, const DT_STORAGE_INFO *filter, int count);
+CDataList<DT_SCHEDULES_INFO_LIST> schedules(
+    int request, const DT_SCHEDULES_INFO *filter, int count);
 CDataList<DT_USER_INFO_LIST> users(int request, const DT_USER_INFO *filter, int count);
 CDataList<DT_USER_CHANNEL_RIGHTS_LIST> channelRights(
     int request, const DT_USER_CHANNEL_RIGHTS *filter, int count);

@@ -110,6 +110,45 @@
     </message>
 </context>
 <context>
+    <name>CAllStorageSet</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Recording and Storage Properties</source>
+        <translation>Aufnahme- und Speichereigenschaften</translation>
+    </message>
+    <message>
+        <source>Recording and Archiving Paths</source>
+        <translation>Aufnahme- und Archivpfade</translation>
+    </message>
+    <message>
+        <source>Video Recording</source>
+        <translation>Videoaufnahme</translation>
+    </message>
+    <message>
+        <source>Storage Information</source>
+        <translation>Speicherinformationen</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Database error, modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+</context>
+<context>
     <name>CAutoAddDevice</name>
     <message>
         <source>This may take several minutes.</source>
@@ -308,6 +347,202 @@ treiber</translation>
     <message>
         <source>Check</source>
         <translation>Prüfung</translation>
+    </message>
+</context>
+<context>
+    <name>CGaldris</name>
+    <message>
+        <source>Recording Schedules</source>
+        <translation>Aufnahmezeitpläne</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnehmen</translation>
+    </message>
+    <message>
+        <source>Record in the selected half hours</source>
+        <translation>In den gewählten halben Stunden aufnehmen</translation>
+    </message>
+    <message>
+        <source>No recording</source>
+        <translation>Keine Aufnahme</translation>
+    </message>
+    <message>
+        <source>Do not record in the selected half hours</source>
+        <translation>In den gewählten halben Stunden nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Schedules</source>
+        <translation>Zeitpläne</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation>Zeitgesteuerte Aufnahme</translation>
+    </message>
+    <message>
+        <source>Camera: %1</source>
+        <translation>Kamera: %1</translation>
+    </message>
+    <message>
+        <source>Camera: %1 (%2)</source>
+        <translation>Kamera: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>The schedules could not be read.</source>
+        <translation>Die Zeitpläne konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the schedule.</source>
+        <translation>Geben Sie einen Namen für den Zeitplan ein.</translation>
+    </message>
+    <message>
+        <source>The name is too long: at most %1 bytes.</source>
+        <translation>Der Name ist zu lang: höchstens %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>The name of the built-in schedule cannot be used.</source>
+        <translation>Der Name des eingebauten Zeitplans kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>A schedule with this name exists already.</source>
+        <translation>Ein Zeitplan mit diesem Namen ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <source>The schedule could not be saved.</source>
+        <translation>Der Zeitplan konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Delete the schedule &quot;%1&quot;?</source>
+        <translation>Den Zeitplan &quot;%1&quot; löschen?</translation>
+    </message>
+    <message>
+        <source>The schedule could not be deleted.</source>
+        <translation>Der Zeitplan konnte nicht gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CHardInfo</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>Storage Information</source>
+        <translation>Speicherinformationen</translation>
+    </message>
+    <message>
+        <source>Storage information</source>
+        <translation>Speicherinformationen</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Drive
+Size</source>
+        <translation>Laufwerks-
+größe</translation>
+    </message>
+    <message>
+        <source>Other
+Data</source>
+        <translation>Andere
+Daten</translation>
+    </message>
+    <message>
+        <source>Free
+Space</source>
+        <translation>Freier
+Speicher</translation>
+    </message>
+    <message>
+        <source>Legend</source>
+        <translation>Legende</translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation>Freier Speicher</translation>
+    </message>
+    <message>
+        <source>Other space</source>
+        <translation>Belegter Speicher</translation>
+    </message>
+    <message>
+        <source>Drive Size - %1 GB</source>
+        <translation>Laufwerksgröße - %1 GB</translation>
     </message>
 </context>
 <context>
@@ -757,6 +992,89 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CRAModel</name>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>The path is too long: it may hold at most %1 bytes. The earlier path is kept.</source>
+        <translation>Der Pfad ist zu lang: er darf höchstens %1 Bytes umfassen. Der bisherige Pfad bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>Main stream</source>
+        <translation>Hauptstream</translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation>Substream</translation>
+    </message>
+    <message>
+        <source>Third stream</source>
+        <translation>Dritter Stream</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordAndArchive</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation>Vorlage
+anwenden</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation>Aufnahmepfad</translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation>Archivpfad</translation>
+    </message>
+    <message>
+        <source>Recording stream</source>
+        <translation>Aufnahmestream</translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation>Aufbewahrungszeit</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordAndArchiveModel</name>
+    <message>
+        <source>Main stream</source>
+        <translation>Hauptstream</translation>
+    </message>
+    <message>
+        <source>Sub stream</source>
+        <translation>Substream</translation>
+    </message>
+    <message>
+        <source>Third stream</source>
+        <translation>Dritter Stream</translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>
@@ -1077,6 +1395,93 @@ abonnieren</translation>
     </message>
 </context>
 <context>
+    <name>CVRModel</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation>Zeitgesteuerte Aufnahme</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecord</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation>Vorlage
+anwenden</translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation>Kameraname</translation>
+    </message>
+    <message>
+        <source>Record on</source>
+        <translation>Aufnahme bei</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Pre-
+recording</source>
+        <translation>Vor-
+aufnahme</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Post-
+recording</source>
+        <translation>Nach-
+aufnahme</translation>
+    </message>
+    <message>
+        <source>Video recording</source>
+        <translation>Videoaufnahme</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoRecordModel</name>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+</context>
+<context>
     <name>ChannelLimitQuestion</name>
     <message>
         <source>Add</source>
@@ -1123,6 +1528,29 @@ abonnieren</translation>
     <message>
         <source>The password is too long (at most 63 bytes).</source>
         <translation>Das Passwort ist zu lang (höchstens 63 Byte).</translation>
+    </message>
+</context>
+<context>
+    <name>StoragePageFrame</name>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Setzen</translation>
+    </message>
+    <message>
+        <source>Set all template values on selected cameras:</source>
+        <translation>Alle Vorlagenwerte auf die ausgewählten Kameras setzen:</translation>
+    </message>
+    <message>
+        <source>Template</source>
+        <translation>Vorlage</translation>
     </message>
 </context>
 </TS>

@@ -3,14 +3,22 @@
 // service supervisor of a temporary data root.
 
 #include "csysteminfo.h"
+#include "ctarvexdefaults.h"
 #include "freeport.h"
+#include "obrill.h"
 #include "orvanepaths.h"
 #include "tempdataroot.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -75,5 +83,39 @@ public:
     quint16 port;
     bool databaseReady = false;
 };
+
+// Installs the simulator (devsim beside the test program) as "Orvane_Server" of the fixture's
+// data root, with the console's server account and the fixture's port, each field of `overrides`
+// replacing or adding one of its description ("password", a devsim switch set to true, ...),
+// and starts it. False when the defaults file cannot be read or the service does not run.
+inline bool startSimulatedServer(Fixture &fixture, const QJsonObject &overrides = {})
+{
+    const char name[] = "Orvane_Server";
+    const CTarvexDefaults defaults;
+    if (!defaults.isLoaded())
+        return false;
+    QJsonObject server { { "address", "127.0.0.1" }, { "port", fixture.port }, { "vendor", 13 },
+        { "type", 902 }, { "name", name }, { "user", defaults.serverUser() },
+        { "password", defaults.serverPassword() } };
+    for (auto it = overrides.begin(); it != overrides.end(); ++it)
+        server.insert(it.key(), it.value());
+    const QString description = fixture.work.filePath(QStringLiteral("server.json"));
+    QFile file(description);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject { { "devices", QJsonArray { server } } }).toJson());
+    file.close();
+
+    QSettings services(Orvane::dataRoot() + QStringLiteral("/services.ini"), QSettings::IniFormat);
+    services.beginGroup(QString::fromLatin1(name));
+    services.setValue(
+        "Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
+    services.setValue("Arguments", QStringList { description });
+    services.setValue("WorkingDirectory", fixture.work.path());
+    services.setValue("ReadyPort", fixture.port);
+    services.endGroup();
+    services.sync();
+    return StartSevice(name) && CheckServiceStatus(name) == OBRILL_STATUS_RUNNING;
+}
 
 } // namespace SupervisedServer

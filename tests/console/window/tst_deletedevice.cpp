@@ -92,32 +92,12 @@ void TestDeleteDevice::cleanup()
 // Installs the simulator as "Orvane_Server" with the console's server account and starts it.
 void TestDeleteDevice::startServer(const QString &behaviour)
 {
-    const CTarvexDefaults defaults;
-    QVERIFY(defaults.isLoaded());
-    QJsonObject server { { "address", "127.0.0.1" }, { "port", m_fx->port }, { "vendor", 13 },
-        { "type", 902 }, { "name", ServiceName }, { "user", defaults.serverUser() },
-        { "password", defaults.serverPassword() } };
+    QJsonObject overrides;
     if (behaviour == QLatin1String("otherPassword"))
-        server.insert("password", QStringLiteral("not the console's password"));
+        overrides.insert("password", QStringLiteral("not the console's password"));
     else if (!behaviour.isEmpty())
-        server.insert(behaviour, true);
-    const QString description = m_fx->work.filePath(QStringLiteral("server.json"));
-    QFile file(description);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(QJsonObject { { "devices", QJsonArray { server } } }).toJson());
-    file.close();
-
-    QSettings services(Orvane::dataRoot() + QStringLiteral("/services.ini"), QSettings::IniFormat);
-    services.beginGroup(QString::fromLatin1(ServiceName));
-    services.setValue(
-        "Program", QCoreApplication::applicationDirPath() + QStringLiteral("/devsim"));
-    services.setValue("Arguments", QStringList { description });
-    services.setValue("WorkingDirectory", m_fx->work.path());
-    services.setValue("ReadyPort", m_fx->port);
-    services.endGroup();
-    services.sync();
-    QVERIFY(StartSevice(ServiceName));
-    QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
+        overrides.insert(behaviour, true);
+    QVERIFY(SupervisedServer::startSimulatedServer(*m_fx, overrides));
 }
 
 bool TestDeleteDevice::deviceStored(const char *key) const

@@ -1,0 +1,236 @@
+#include "callstorageset.h"
+
+#include "cdatalist.h"
+#include "cdeviceoperation.h"
+#include "chardinfo.h"
+#include "cmessagebox.h"
+#include "crecordandarchive.h"
+#include "crecordingserver.h"
+#include "cvideorecord.h"
+#include "dtshared.h"
+#include "dttextfield.h"
+#include "ramodel.h"
+#include "vrmodel.h"
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The first row of each channel key, as the save looks rows up once per stored record.
+template<typename Model, typename Row>
+QHash<QByteArray, Row *> rowsByKey(const Model *model)
+{
+    QHash<QByteArray, Row *> rows;
+    rows.reserve(model->count());
+    for (int row = model->count() - 1; row >= 0; --row)
+        rows.insert(DtText::bytes(model->item(row)->info.channelGuid), model->item(row));
+    return rows;
+}
+
+// Sets `field` to `value` when they differ; true when it did.
+template<typename T, typename V>
+bool setIfChanged(T &field, const V &value)
+{
+    if (field == static_cast<T>(value))
+        return false;
+    field = static_cast<T>(value);
+    return true;
+}
+
+// A text that does not fit the field whole is not written: a cut path would name another folder.
+// The pages refuse such paths where they enter a row; this keeps the stored one if any got there.
+template<std::size_t N>
+bool updateText(char (&field)[N], const QString &value)
+{
+    if (DtText::get(field) == value)
+        return false;
+    const QByteArray utf8 = value.toUtf8();
+    if (std::size_t(utf8.size()) > N - 1) {
+        qWarning("A path of %d bytes does not fit the storage record; the stored one is kept",
+            int(utf8.size()));
+        return false;
+    }
+    DtText::setBytes(field, utf8);
+    return true;
+}
+
+// Flags are compared as on or off: a stored flag byte other than 1 that the row shows as on is
+// no change.
+bool updateFlag(uint8_t &field, bool value)
+{
+    if ((field != 0) == value)
+        return false;
+    field = value ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)
+    : QDialog(parent)
+    , m_paths(new CRecordAndArchive(cameraName))
+    , m_recording(new CVideoRecord(cameraName))
+    , m_drives(new CHardInfo)
+    , m_cameraName(cameraName)
+    , m_tree(new QTreeWidget)
+    , m_pages(new QStackedWidget)
+    , m_ok(new QPushButton(tr("OK")))
+    , m_cancel(new QPushButton(tr("Cancel")))
+{
+    setWindowTitle(tr("Recording and Storage Properties"));
+
+    auto *top = new QLabel;
+    top->setObjectName(QStringLiteral("top"));
+
+    m_tree->setFocusPolicy(Qt::NoFocus);
+    m_tree->setHeaderHidden(true);
+    const QString pageNames[]
+        = { tr("Recording and Archiving Paths"), tr("Video Recording"), tr("Storage Information") };
+    for (int page = 0; page < 3; ++page) {
+        auto *item = new QTreeWidgetItem(m_tree, QStringList { pageNames[page] });
+        item->setData(0, Qt::UserRole, page);
+    }
+
+    m_pages->setObjectName(QStringLiteral("rWidget"));
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_paths);
+    m_pages->addWidget(m_recording);
+    m_pages->addWidget(m_drives);
+
+    auto *splitter = new QSplitter;
+    splitter->setContentsMargins(0, 0, 0, 0);
+    splitter->setHandleWidth(0);
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_pages);
+    for (int side = 0; side < 2; ++side) {
+        splitter->setStretchFactor(side, 1);
+        splitter->setCollapsible(side, false);
+    }
+    // The page names need little room; the camera tables want all the width there is.
+    splitter->setSizes({ 230, 770 });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(10, 5, 10, 5);
+    buttons->setSpacing(10);
+    buttons->addStretch(10);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(top);
+    layout->addWidget(splitter);
+    layout->addLayout(buttons);
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &CAllStorageSet::showSelItem);
+    connect(m_ok, &QPushButton::clicked, this, &CAllStorageSet::setStorage);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
+    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    // Wide enough for every column of both camera tables beside the page tree.
+    resize(1000, 560);
+}
+
+CAllStorageSet::~CAllStorageSet() = default;
+
+void CAllStorageSet::showSelItem(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    if (current)
+        m_pages->setCurrentIndex(current->data(0, Qt::UserRole).toInt());
+}
+
+void CAllStorageSet::setStorage()
+{
+    // An editor still open in a table loses the focus and hands its value to the row.
+    m_paths->cameraTable()->setEnabled(false);
+    m_recording->cameraTable()->setEnabled(false);
+    m_paths->cameraTable()->setEnabled(true);
+    m_recording->cameraTable()->setEnabled(true);
+
+    DT_SCHEDULES_INFO scheduleFilter {};
+    const auto schedules = DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &scheduleFilter, 0);
+    DT_STORAGE_INFO storageFilter {};
+    const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
+    if (!stored) {
+        close();
+        return;
+    }
+
+    const auto pathRows = rowsByKey<CRAModel, const RA_Camera_Info>(m_paths->model());
+    const auto recordingRows = rowsByKey<CVRModel, const VR_Camera_Info>(m_recording->model());
+    const QString always = tr("ALWAYS");
+    std::vector<DT_STORAGE_INFO> changed;
+    for (const DT_STORAGE_INFO &record : stored) {
+        DT_STORAGE_INFO copy = record;
+        bool isChanged = false;
+        const QByteArray key = DtText::bytes(copy.channelGuid);
+
+        if (const RA_Camera_Info *row = pathRows.value(key)) {
+            isChanged |= updateText(copy.recordPath, row->recPath);
+            isChanged |= updateText(copy.archivePath, row->arcPath);
+            isChanged |= setIfChanged(copy.retentionMinutes, row->retention);
+            isChanged |= setIfChanged(copy.recordStream, row->stream);
+        }
+
+        if (const VR_Camera_Info *row = recordingRows.value(key)) {
+            isChanged |= setIfChanged(copy.recordMode, row->mode);
+            isChanged |= updateFlag(copy.preRecord, row->preRecord);
+            isChanged |= setIfChanged(copy.preRecordSeconds, row->preSeconds);
+            isChanged |= updateFlag(copy.postRecord, row->postRecord);
+            isChanged |= setIfChanged(copy.postRecordSeconds, row->postSeconds);
+
+            const bool scheduled
+                = row->mode != DT_RECORD_MODE_ALWAYS && row->mode != DT_RECORD_MODE_NEVER;
+            const QString shown = scheduled ? row->schedule : QString();
+            // Names are compared as they stand: with a translated interface a camera on "ALWAYS"
+            // differs here and takes the list's "ALWAYS" record again on every save.
+            if (DtText::get(copy.schedule.name) != shown) {
+                const QString wanted = shown == always ? QStringLiteral(DT_SCHEDULE_ALWAYS) : shown;
+                for (const DT_SCHEDULES_INFO &schedule : schedules) {
+                    if (wanted.isEmpty()) {
+                        std::memset(&copy.schedule, 0, sizeof copy.schedule);
+                        isChanged = true;
+                        break;
+                    }
+                    if (DtText::get(schedule.name) == wanted) {
+                        copy.schedule = schedule;
+                        isChanged = true;
+                        break;
+                    }
+                }
+            }
+        }
+
+        if (isChanged)
+            changed.push_back(copy);
+    }
+
+    if (!changed.empty()) {
+        for (const DT_STORAGE_INFO &record : changed)
+            qDebug().noquote() << "modifyStorage:" << DtText::get(record.channelGuid)
+                               << DtText::get(record.recordPath);
+        CDeviceOperation operation;
+        const int result = operation.modifyStorage(changed.data(), int(changed.size()));
+        if (result == DT_OP_DATABASE_FAILED) {
+            CMessageBox::information(this, tr("Database error, modify storage failure!"));
+        } else if (result == DT_OP_SERVER_FAILED) {
+            CMessageBox::information(this, tr("Server error, restart the server!"));
+            CRecordingServer::restart();
+        }
+    }
+    close();
+}
+
+#include "moc_callstorageset.cpp"

@@ -1,0 +1,102 @@
+#pragma once
+// The per-camera recording table: one row per camera with its recording mode, schedule and pre-
+// and post-recording. The model and its delegate never touch the database: the pages fill the
+// rows from the storage records and write them back when they save.
+//
+// setData() emits no change signal: the view repaints the edited cell itself, and the pages call
+// refresh() after changing rows directly.
+
+#include "dtrecords.h"
+#include "rowtablemodel.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+#include <memory>
+#include <vector>
+
+// One camera's row. The storage record is a copy of the one read when the row was built; its
+// embedded schedule's name is what a row switched to Motion or Timer falls back to.
+struct VR_Camera_Info
+{
+    VR_Camera_Info();
+
+    bool apply = false; // apply the template to this row (column 0)
+    QString name;
+    int mode = 1; // DT_RECORD_MODE_*: 0 always, 1 never, 2 motion, 3 timer
+    QString schedule; // empty while the mode is 0 or 1; "ALWAYS" shows translated
+    bool preRecord = false;
+    int preSeconds = 3;
+    bool postRecord = false;
+    int postSeconds = 3;
+    DT_STORAGE_INFO info;
+};
+
+class CVRModel : public RowTableModel<VR_Camera_Info>
+{
+    Q_OBJECT
+public:
+    // Pre- and post-recording seconds lie between these.
+    static constexpr int MinSeconds = 3;
+    static constexpr int MaxSeconds = 255;
+
+    // The columns are the header texts: "Apply\nTemplate", "Camera Name", "Record on",
+    // "Schedule", "Pre-\nrecording", "Second(s)", "Post-\nrecording", "Second(s)".
+    explicit CVRModel(const QStringList &headers, QObject *parent = nullptr);
+    ~CVRModel() override;
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Columns 0, 4, 6 take only the check state, the others only the display role. A new mode
+    // 0 or 1 empties the schedule; 2 or 3 with no schedule takes the embedded one's name (the
+    // translated "ALWAYS" when that is empty or "ALWAYS").
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Deletes every row; an empty table announces nothing.
+    bool removeAllItems(const QModelIndex &parent = QModelIndex());
+
+    static QString modeText(int mode);
+    // Seconds typed into an editor: below MinSeconds (also empty or not a number) give
+    // MinSeconds, above MaxSeconds give MaxSeconds.
+    static int secondsFromText(const QString &text);
+};
+
+// Editors of the table: mode and schedule combos and the seconds fields. The schedule combo's
+// first entry is the translated "Edit": choosing it asks the page to open the schedule editor
+// for the row's camera and writes nothing into the row.
+class CVRDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit CVRDelegate(QObject *parent = nullptr);
+    ~CVRDelegate() override;
+
+    // "Edit" first, then every schedule name ("ALWAYS" translated).
+    void setScheduleList(const QStringList &list);
+    QStringList scheduleList() const;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+        const QModelIndex &index) const override;
+    // A mouse release on column 0 toggles it; on 4 and 6 only while the row records on motion
+    // or timer.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
+signals:
+    // The user chose "Edit" in the schedule combo of this camera's row.
+    void showSchedule(const QString &camera);
+
+public slots:
+    void stateChange(int index);
+
+private:
+    QStringList m_schedules;
+    // The camera of the row whose editor was filled last. Mutable: setEditorData is const.
+    mutable QString m_camera;
+};

@@ -1,0 +1,114 @@
+#include "storagetestcase.h"
+
+#include "dtshared.h"
+#include "dttextfield.h"
+#include "orvanepaths.h"
+
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+DT_STORAGE_INFO storageRecord(const DT_CHANNEL_PARAM &channel, int camera)
+{
+    DT_STORAGE_INFO s {};
+    std::memcpy(s.channelGuid, channel.key, sizeof s.channelGuid);
+    DtText::set(s.recordPath, Orvane::dataRoot() + QStringLiteral("/rec%1").arg(camera));
+    DtText::set(s.recordPathNonUnc, QStringLiteral("DatabasePathNonUNC"));
+    DtText::set(s.archivePath, Orvane::dataRoot() + QStringLiteral("/arc%1").arg(camera));
+    DtText::set(s.archivePathNonUnc, QStringLiteral("archivePathNonUNC"));
+    s.reservedValues1[0] = s.reservedValues1[1] = s.reservedValues1[2] = 10;
+    for (int &value : s.reservedValues2)
+        value = 10;
+    s.reservedFlag1 = 1;
+    s.reservedFlag2 = 1;
+    DtText::set(s.reservedText1, QStringLiteral("kept %1").arg(camera));
+    s.reservedValue3 = 300;
+    s.reserved[3] = 0x5A; // a byte no page shows
+    return s;
+}
+
+} // namespace
+
+StorageTestCase::StorageTestCase()
+    : HardwareTestCase({}, {})
+{
+}
+
+void StorageTestCase::init()
+{
+    HardwareTestCase::init();
+    // A failed or skipped set-up (a MariaDB row without the server) has no database to fill.
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    if (QTest::currentTestFailed() || (mariaDb && !TestDatabase::mariaDbConfigured()))
+        return;
+    m_keys.clear();
+    storeDevice(QStringLiteral("Cam"), 3);
+    const QList<DT_CHANNEL_PARAM> channels = fx().channels();
+    QCOMPARE(channels.size(), 3);
+    for (const DT_CHANNEL_PARAM &channel : channels)
+        m_keys << DtText::get(channel.key);
+
+    DT_SCHEDULES_INFO night {};
+    CSystemInfo::GetGuid(night.key, int(sizeof night.key));
+    DtText::set(night.name, QStringLiteral("Night"));
+    std::memset(night.body, 0x11, sizeof night.body);
+    night.tail = 7;
+    QVERIFY(fx().db()->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1) >= 0);
+
+    DT_STORAGE_INFO first = storageRecord(channels[0], 1);
+    first.recordMode = DT_RECORD_MODE_MOTION;
+    first.schedule = schedule(QStringLiteral(DT_SCHEDULE_ALWAYS));
+    first.recordStream = 0;
+    first.retentionMinutes = 7200;
+    first.preRecord = 1;
+    first.preRecordSeconds = 5;
+    first.postRecordSeconds = 3;
+    DT_STORAGE_INFO second = storageRecord(channels[1], 2);
+    second.recordMode = DT_RECORD_MODE_SCHEDULE;
+    second.schedule = schedule(QStringLiteral("Night"));
+    second.recordStream = 1;
+    second.retentionMinutes = 2160;
+    second.preRecordSeconds = 3;
+    second.postRecord = 1;
+    second.postRecordSeconds = 10;
+    const DT_STORAGE_INFO records[] = { first, second };
+    QVERIFY(fx().db()->SetStorageInfo(DT_REQ_STORAGE_ADD, records, 2) >= 0);
+}
+
+void StorageTestCase::cleanup()
+{
+    HardwareTestCase::cleanup();
+}
+
+DT_SCHEDULES_INFO StorageTestCase::schedule(const QString &name)
+{
+    DT_SCHEDULES_INFO filter {};
+    DT_SCHEDULES_INFO found {};
+    DT_SCHEDULES_INFO_LIST *list
+        = fx().db()->GetSchedulesInfo(DT_REQ_SCHEDULE_GET_ALL, &filter, 0, false);
+    for (int i = 0; list && i < list->count; ++i) {
+        if (DtText::get(list->items[i].name) == name)
+            found = list->items[i];
+    }
+    fx().db()->ReleaseSchedulesInfoList(list);
+    return found;
+}
+
+DT_STORAGE_INFO StorageTestCase::storageOf(int camera)
+{
+    for (const DT_STORAGE_INFO &record : fx().storage()) {
+        if (DtText::get(record.channelGuid) == cameraKey(camera))
+            return record;
+    }
+    return DT_STORAGE_INFO {};
+}
+
+void StorageTestCase::storeStorage(const DT_STORAGE_INFO &record)
+{
+    QVERIFY(fx().db()->SetStorageInfo(DT_REQ_STORAGE_MODIFY, &record, 1) >= 0);
+}
+
+#include "moc_storagetestcase.cpp"

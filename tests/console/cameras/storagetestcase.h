@@ -1,0 +1,39 @@
+#pragma once
+// The frame of the storage dialog's tests: the hardware pages' frame (a fresh database per case on
+// SQLite, or on MariaDB for a data tag "mariadb:...", devsim as the recording server, a modal
+// responder that must have answered every box) with three cameras, the first two with storage
+// records, and the schedules "ALWAYS" and "Night".
+//
+//   Cam 1  motion detection on the embedded "ALWAYS", main stream, 5 days, pre-recording 5 s
+//   Cam 2  timer recording on the embedded "Night", sub stream, 36 hours, post-recording 10 s
+//   Cam 3  no storage record
+
+#include "hardwaretestcase.h"
+
+#include "dtrecords.h"
+
+#include <QList>
+#include <QString>
+
+class StorageTestCase : public HardwareTestCase
+{
+    Q_OBJECT
+protected:
+    StorageTestCase();
+
+    // The channel keys of the three cameras, in order.
+    QString cameraKey(int camera) const { return m_keys.value(camera - 1); }
+    // The stored schedule of that name, straight from the database.
+    DT_SCHEDULES_INFO schedule(const QString &name);
+    // The stored storage record of a camera.
+    DT_STORAGE_INFO storageOf(int camera);
+    // Replaces a camera's stored storage record.
+    void storeStorage(const DT_STORAGE_INFO &record);
+
+protected slots:
+    void init();
+    void cleanup();
+
+private:
+    QList<QString> m_keys;
+};

@@ -1,0 +1,103 @@
+// The storage dialog's save against a real recording server: the simulator runs as the service
+// "Orvane_Server" under the service supervisor, refusing the console's account, and the dialog's
+// restart goes through the same supervisor.
+
+#include "callstorageset.h"
+
+#include "clientsdkscope.h"
+#include "crecordandarchive.h"
+#include "csysteminfo.h"
+#include "dtshared.h"
+#include "dttextfield.h"
+#include "modalresponder.h"
+#include "obrill.h"
+#include "orvanepaths.h"
+#include "ramodel.h"
+#include "supervisedserver.h"
+#include "testmain.h"
+#include "testrecords.h"
+
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const char ServiceName[] = "Orvane_Server";
+
+} // namespace
+
+class TestCAllStorageSetSupervised : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_sdk = std::make_unique<ClientSdkScope>(); }
+    void cleanupTestCase() { m_sdk.reset(); }
+    void init();
+    void cleanup();
+    void refusedAccountRestartsTheServer();
+
+private:
+    std::unique_ptr<ClientSdkScope> m_sdk;
+    std::unique_ptr<SupervisedServer::Fixture> m_fx;
+};
+
+void TestCAllStorageSetSupervised::init()
+{
+    m_fx = std::make_unique<SupervisedServer::Fixture>();
+    QVERIFY(m_fx->databaseReady);
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    const DT_DEVICE_PARAM device
+        = TestRecords::device("DEV-A", DT_OWNER_SERVER_GUID, QStringLiteral("Lobby"));
+    const DT_CHANNEL_PARAM channel = TestRecords::channel("CH-A1", "DEV-A", 0);
+    QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, &channel, 1) >= 0);
+    const DT_STORAGE_INFO storage = TestRecords::storage("CH-A1");
+    QVERIFY(data->SetStorageInfo(DT_REQ_STORAGE_ADD, &storage, 1) >= 0);
+}
+
+void TestCAllStorageSetSupervised::cleanup()
+{
+    StopSevice(ServiceName);
+    m_fx.reset();
+}
+
+// The database takes the change, the push is refused: the box, then a restart that leaves a new
+// server process running.
+void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
+{
+    // The simulator as "Orvane_Server", with an account other than the console's.
+    QVERIFY(SupervisedServer::startSimulatedServer(
+        *m_fx, { { "password", QStringLiteral("not the console's password") } }));
+    const QByteArray pidBefore = SupervisedServer::servicePid();
+    QVERIFY(!pidBefore.isEmpty());
+
+    TestSupport::ModalResponder responder;
+    responder.pressButton(QStringLiteral("OK"));
+    {
+        CAllStorageSet dialog { QString() };
+        dialog.show();
+        CRAModel *paths = dialog.pathsPage()->model();
+        QCOMPARE(paths->count(), 1);
+        paths->item(0)->retention = 60;
+        dialog.setStorage();
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(responder.unexpected(), 0);
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().first().text, QStringLiteral("Server error, restart the server!"));
+
+    DT_STORAGE_INFO filter {};
+    DtText::setBytes(filter.channelGuid, "CH-A1");
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_STORAGE_INFO_LIST *list = data->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
+    QVERIFY(list);
+    const int retention = list->items[0].retentionMinutes;
+    data->ReleaseStorageInfoList(list);
+    QCOMPARE(retention, 60);
+
+    QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
+    QVERIFY(SupervisedServer::servicePid() != pidBefore);
+}
+
+ORVANE_TEST_MAIN(TestCAllStorageSetSupervised)
+#include "tst_callstorageset_supervised.moc"
