@@ -28,6 +28,12 @@ CDataList<DT_SCHEDULES_INFO_LIST> schedules(int request, const DT_SCHEDULES_INFO
     return { db, db ? db->GetSchedulesInfo(request, filter, count, false) : nullptr };
 }
 
+CDataList<DT_ARCHIVE_INFO_LIST> archives(int request, const DT_ARCHIVE_INFO *filter, int count)
+{
+    CSystemInfo *db = CSystemInfo::GetInstence();
+    return { db, db ? db->GetArchiveParam(request, filter, count, false) : nullptr };
+}
+
 CDataList<DT_USER_INFO_LIST> users(int request, const DT_USER_INFO *filter, int count)
 {
     CSystemInfo *db = CSystemInfo::GetInstence();

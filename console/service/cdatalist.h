@@ -88,6 +88,7 @@ CDataList<DT_CHANNEL_PARAM_LIST> channels(int request, const DT_CHANNEL_PARAM *f
 CDataList<DT_STORAGE_INFO_LIST> storage(int request, const DT_STORAGE_INFO *filter, int count);
 CDataList<DT_SCHEDULES_INFO_LIST> schedules(
     int request, const DT_SCHEDULES_INFO *filter, int count);
+CDataList<DT_ARCHIVE_INFO_LIST> archives(int request, const DT_ARCHIVE_INFO *filter, int count);
 CDataList<DT_USER_INFO_LIST> users(int request, const DT_USER_INFO *filter, int count);
 CDataList<DT_USER_CHANNEL_RIGHTS_LIST> channelRights(
     int request, const DT_USER_CHANNEL_RIGHTS *filter, int count);
