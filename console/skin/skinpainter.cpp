@@ -398,6 +398,14 @@ void failure(QPainter &p)
     p.drawLine(QPointF(10.8, 5.2), QPointF(5.2, 10.8));
 }
 
+// A folder to pick: a gold folder with its tab, the open front a shade lighter.
+void folder(QPainter &p)
+{
+    fillRounded(p, QRectF(1.5, 3, 6, 3), 1, Gold.darker(115));
+    fillRounded(p, QRectF(1.5, 4.5, 13, 9.5), 1, Gold.darker(115));
+    fillRounded(p, QRectF(1.5, 6.5, 13, 7.5), 1, Gold);
+}
+
 // The program's own mark: a camera lens.
 void programMark(QPainter &p)
 {
@@ -470,6 +478,7 @@ int main(int argc, char **argv)
         { "PopMenu/Disable.png", 16, disable },
         { "Main/iexplore.png", 16, webPage },
         { "Main/error.png", 16, failure },
+        { "Main/folder.png", 16, folder },
         { "main.ico", 32, programMark },
     };
 
