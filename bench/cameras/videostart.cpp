@@ -128,8 +128,17 @@ double benchVideoStartRatio(int starts, VideoStartFigures *figures, const char *
     std::vector<double> wnd;
     double result = -1;
     for (int i = 0; i < starts; ++i) {
-        const double b = bareStart(plain, device);
-        const double w = windowStart(window, device, channel);
+        // Who goes first alternates too: the device paces its frames, and a fixed order would
+        // give one of them the same phase of that clock every time.
+        double b = -1;
+        double w = -1;
+        if (i % 2 == 0) {
+            b = bareStart(plain, device);
+            w = windowStart(window, device, channel);
+        } else {
+            w = windowStart(window, device, channel);
+            b = bareStart(plain, device);
+        }
         if (b < 0 || w < 0) {
             why = b < 0 ? "a bare live view showed no picture" : "the window showed no picture";
             break;

@@ -2,7 +2,7 @@
 // The video window's start against the SDK's bare live view: the time from the start call to the
 // first decoded picture reaching the GUI thread, for VideoWnd::startRealPlay and for the same
 // live view opened by hand into a plain widget, on one devsim camera, medians of `starts` starts
-// each (the two alternate start by start, so both see the same load).
+// each (the two take turns, so both see the same load).
 //
 // Needs a QApplication. Starts the SDK itself (starts are counted, so a caller's own start is
 // kept) with the camera and display modules, and cleans up what it started.
