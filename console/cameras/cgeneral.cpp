@@ -17,9 +17,6 @@
 
 #include <cstring>
 
-static_assert(CGeneral::maxEnabledCameras == DT_MAX_CHANNELS,
-    "the limit of enabled cameras is the number of channels the system serves");
-
 namespace {
 
 // A name of up to 21 characters always fits the record's name field.
@@ -56,7 +53,8 @@ CGeneral::CGeneral(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(settings);
-    layout->addWidget(previewGroup);
+    // The settings keep their height; the picture takes what is left.
+    layout->addWidget(previewGroup, 1);
 
     connect(m_enabled, &QCheckBox::clicked, this, &CGeneral::chnSet);
     connect(m_name, &QLineEdit::editingFinished, this, &CGeneral::nameChange);

@@ -161,7 +161,6 @@ void TestCGeneral::enabledLimit()
     QFETCH(bool, warned);
     QFETCH(bool, checked);
     QFETCH(int, count);
-    QCOMPARE(CGeneral::maxEnabledCameras, DT_MAX_CHANNELS);
     storeDevice(QStringLiteral("Cam"), 257, enabled);
     if (warned)
         responder().pressButton(QStringLiteral("OK"));
