@@ -167,9 +167,7 @@ void CCameraDelegate::setEditorData(QWidget *editor, const QModelIndex &index) c
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(
-                combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        CVRDelegate::showMode(editor, text);
         break;
     case Schedule:
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -199,13 +197,10 @@ void CCameraDelegate::setModelData(
 {
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            model->setData(index, combo->currentIndex(), Qt::DisplayRole);
+        CVRDelegate::commitMode(editor, model, index);
         break;
     case Schedule:
-        // "Edit" opens the schedule editor; it is not a schedule.
-        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->currentIndex() != 0)
-            model->setData(index, combo->currentText(), Qt::DisplayRole);
+        CVRDelegate::commitSchedule(editor, model, index);
         break;
     case Retention:
         CRADelegate::commitRetention(editor, model, index);

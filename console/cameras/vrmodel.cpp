@@ -218,6 +218,25 @@ int CVRDelegate::scheduleItem(const QComboBox *combo, const QString &schedule)
     return -1;
 }
 
+void CVRDelegate::showMode(QWidget *editor, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void CVRDelegate::commitMode(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        model->setData(index, combo->currentIndex(), Qt::DisplayRole);
+}
+
+void CVRDelegate::commitSchedule(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->currentIndex() != 0)
+        model->setData(index, combo->currentText(), Qt::DisplayRole);
+}
+
 QWidget *CVRDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
@@ -246,9 +265,7 @@ void CVRDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(
-                combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        showMode(editor, text);
         break;
     case Schedule:
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -278,13 +295,10 @@ void CVRDelegate::setModelData(
 {
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            model->setData(index, combo->currentIndex(), Qt::DisplayRole);
+        commitMode(editor, model, index);
         break;
     case Schedule:
-        // "Edit" opens the schedule editor; it is not a schedule.
-        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->currentIndex() != 0)
-            model->setData(index, combo->currentText(), Qt::DisplayRole);
+        commitSchedule(editor, model, index);
         break;
     case PreSeconds:
     case PostSeconds:

@@ -91,6 +91,13 @@ public:
     // The item of a schedule combo named `schedule`, or -1. "Edit" (item 0) is never a
     // schedule, even when a schedule has that name.
     static int scheduleItem(const QComboBox *combo, const QString &schedule);
+    // The mode combo shows the mode text `text`; nothing for a text that is no mode.
+    static void showMode(QWidget *editor, const QString &text);
+    // Writes the mode combo's index, or the schedule combo's text unless "Edit" is current (it
+    // opens the schedule editor and is not a schedule), into the cell (display role).
+    static void commitMode(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index);
+    static void commitSchedule(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;

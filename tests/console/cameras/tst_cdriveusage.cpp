@@ -3,9 +3,9 @@
 // each volume, the slices at angles on both sides of their border, a volume under 1 GB, no volume
 // at all, and the legend's colour bars.
 
-#include "cdiskspace.h"
 #include "cdriveusage.h"
 #include "testmain.h"
+#include "volumetable.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -15,42 +15,7 @@
 
 namespace {
 
-constexpr quint64 GB = quint64(1) << 30;
-
-DiskSpace::Volume volume(
-    const QString &mountPoint, const QByteArray &device, quint64 total, quint64 free)
-{
-    DiskSpace::Volume v;
-    v.mountPoint = mountPoint;
-    v.device = device;
-    v.fileSystemType = "ext4";
-    v.totalBytes = total;
-    v.freeBytes = free;
-    return v;
-}
-
-// Puts `table` in place of the system's volumes while it lives.
-class VolumeTable
-{
-public:
-    explicit VolumeTable(const QList<DiskSpace::Volume> &table)
-        : m_previous(DiskSpace::setSource([table] { return table; }))
-    {
-    }
-    ~VolumeTable() { DiskSpace::setSource(m_previous); }
-
-private:
-    DiskSpace::Source m_previous;
-};
-
-bool isBlank(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() != 0)
-                return false;
-    return true;
-}
+using namespace VolumeTesting;
 
 // The colour of the summary pie `radius` pixels from its centre, `degrees` clockwise from three
 // o'clock.
