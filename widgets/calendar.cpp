@@ -32,6 +32,9 @@ QTableWidget *makeView(int rows, int columns, const QString &name, QWidget *pare
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The style's minimum section width (26 at 9 pt) would push the day view's seven columns
+    // past the calendar's width.
+    view->horizontalHeader()->setMinimumSectionSize(0);
     view->horizontalHeader()->setStretchLastSection(true);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     view->horizontalHeader()->hide();

@@ -3,9 +3,11 @@
 
 #include "calendarpicker.h"
 #include "calendarprobe.h"
+#include "screenshot.h"
 #include "testmain.h"
 #include "twocalendarpicker.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +46,7 @@ private slots:
     void setDateTimeOutsideRangeIgnored();
     void twoPickerCommitsBothUnchecked();
     void twoPickerNeedsBothDays();
+    void screenshot();
 };
 
 void TestCalendarPicker::layout()
@@ -205,6 +208,42 @@ void TestCalendarPicker::twoPickerNeedsBothDays()
         QCOMPARE(commits.size(), 0);
         QVERIFY(two.isVisible());
     }
+}
+
+// The calendar's three views and both pickers under the gallery's style sheet, for a person to
+// look at.
+void TestCalendarPicker::screenshot()
+{
+    QFile sheet(QFINDTESTDATA("gallery.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+
+    Calendar calendar;
+    CalendarProbe probe(&calendar);
+    QVERIFY(calendar.SetCurSelDateTime(at(2016, 2, 29, QTime(9, 30))));
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    const char *views[] = { "calendar-days.png", "calendar-months.png", "calendar-years.png" };
+    for (const char *file : views) {
+        QVERIFY(!QImage(TestSupport::screenshot(&calendar, QLatin1String(file))).isNull());
+        probe.viewSwitch()->click();
+    }
+
+    CalendarPicker picker;
+    picker.setDateTime(at(2016, 2, 29, QTime(9, 30)));
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QVERIFY(
+        !QImage(TestSupport::screenshot(&picker, QStringLiteral("calendarpicker.png"))).isNull());
+
+    TwoCalendarPicker two;
+    two.setDateTime(at(2016, 2, 1, QTime(8, 0)), at(2016, 2, 29, QTime(18, 0)));
+    two.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&two));
+    QVERIFY(
+        !QImage(TestSupport::screenshot(&two, QStringLiteral("twocalendarpicker.png"))).isNull());
+
+    qApp->setStyleSheet(QString());
 }
 
 ORVANE_TEST_MAIN(TestCalendarPicker)
