@@ -1,36 +1,21 @@
 #include "twocalendarpicker.h"
 
 #include "calendar.h"
+#include "pickerparts.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-QFrame *makeLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("hLine"));
-    line->setFrameShape(QFrame::HLine);
-    return line;
-}
-} // namespace
 
 TwoCalendarPicker::TwoCalendarPicker(QWidget *parent)
     : QFrame(parent)
     , m_startTitle(new QLabel(tr("Start time"), this))
     , m_startCalendar(new Calendar(true, this))
     , m_endTitle(new QLabel(tr("End time"), this))
-    , m_closeBtn(new QPushButton(this))
+    , m_closeBtn(PickerParts::closeButton(this))
     , m_endCalendar(new Calendar(true, this))
-    , m_okBtn(new QPushButton(tr("Go to"), this))
+    , m_okBtn(PickerParts::commitButton(tr("Go to"), this))
 {
-    m_closeBtn->setProperty("buttonType", QStringLiteral("typeToolBtn"));
-    m_closeBtn->setObjectName(QStringLiteral("closeBtn"));
-    m_closeBtn->setFixedSize(20, 20);
-    connect(m_closeBtn, &QPushButton::clicked, this, &TwoCalendarPicker::hide);
-
-    m_okBtn->setFixedSize(80, 22);
     connect(m_okBtn, &QPushButton::clicked, this, &TwoCalendarPicker::onOkBtnClicked);
 
     auto *layout = new QGridLayout(this);
@@ -39,10 +24,10 @@ TwoCalendarPicker::TwoCalendarPicker(QWidget *parent)
     layout->addWidget(m_startTitle, 0, 0, Qt::AlignLeft);
     layout->addWidget(m_endTitle, 0, 1, Qt::AlignLeft);
     layout->addWidget(m_closeBtn, 0, 1, Qt::AlignRight);
-    layout->addWidget(makeLine(this), 1, 0, 1, 2);
+    layout->addWidget(PickerParts::line(this), 1, 0, 1, 2);
     layout->addWidget(m_startCalendar, 2, 0);
     layout->addWidget(m_endCalendar, 2, 1);
-    layout->addWidget(makeLine(this), 3, 0, 1, 2);
+    layout->addWidget(PickerParts::line(this), 3, 0, 1, 2);
     layout->addWidget(m_okBtn, 4, 1, Qt::AlignRight);
 
     setFixedSize(400, 320);
