@@ -1,0 +1,297 @@
+// The cached time lines, in an executable of their own: the repaint counter that paces their
+// rebuilds while playing is shared by the whole process and never reset, so the cases below
+// run in order on one count. A rebuild is seen as a lock() on the line's data source.
+
+#include "membuffertimeline.h"
+#include "simpletimeline.h"
+#include "testmain.h"
+#include "timelinedatamgrbase.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QColor Background(20, 30, 40);
+const QColor Groove(90, 90, 90);
+const QColor Recorded(255, 160, 152); // mode 1, type 1: the upper half of a groove
+
+// Records everything with mode 1, type 1 while recording is on; counts what it is asked.
+class CountingSource : public TimeLineDataMgrBase
+{
+public:
+    CountingSource()
+        : TimeLineDataMgrBase(nullptr)
+    {
+    }
+
+    bool recordTypeAtThisTime(__enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int,
+        const char *channelGuid) override
+    {
+        ++channelQueries;
+        lastGuid = channelGuid;
+        return answer(type, mode);
+    }
+    bool recordTypeAtThisTime(
+        __enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int, bool) override
+    {
+        ++plainQueries;
+        return answer(type, mode);
+    }
+    bool hasRecordInTimeRange(const QDateTime &, const QDateTime &) override { return recording; }
+    void lock() override { ++locks; }
+    void unlock() override { ++unlocks; }
+
+    bool recording = true;
+    int locks = 0;
+    int unlocks = 0;
+    int channelQueries = 0;
+    int plainQueries = 0;
+    const char *lastGuid = reinterpret_cast<const char *>(1);
+
+private:
+    bool answer(__enumDtRecordType &type, __enumDtRecordMode &mode) const
+    {
+        if (!recording)
+            return false;
+        type = static_cast<__enumDtRecordType>(1);
+        mode = static_cast<__enumDtRecordMode>(1);
+        return true;
+    }
+};
+
+template<typename Line>
+void style(Line &line, int width, int height)
+{
+    line.setBkColor(Background);
+    line.setDataGrooveBkColor(Groove);
+    line.setTickMaskColor(Qt::white);
+    line.resize(width, height);
+}
+
+// A synchronous repaint, as the event loop's would be, without running the event loop (which
+// would let the play timer tick and other repaints count).
+QImage repaint(QWidget &line)
+{
+    QImage image(line.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    line.render(&image);
+    return image;
+}
+
+// While playing, one of any 25 repaints rebuilds: repaints until this line's does, and tells
+// whether it did.
+bool repaintUntilRebuilt(QWidget &line, const CountingSource &source)
+{
+    const int before = source.locks;
+    for (int i = 0; i < 25 && source.locks == before; ++i)
+        repaint(line);
+    return source.locks == before + 1;
+}
+
+bool showAndWait(QWidget &line)
+{
+    line.show();
+    return QTest::qWaitForWindowExposed(&line);
+}
+
+} // namespace
+
+class TestCachedTimeLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // These two must run first and in this order: they follow the process's repaint count.
+    void playingRebuildsOnFirstAnd26thRepaint();
+    void playingLinesShareTheCount();
+    void stoppedRebuildsOnEveryRepaint();
+    void playingPaintsTheCachedLayer();
+    void simpleLineAsksTheChannel();
+    void simpleLineWithoutSourceDrawsNothing();
+    void noRecordAreaRepaintsWithoutWarning_data();
+    void noRecordAreaRepaintsWithoutWarning();
+};
+
+void TestCachedTimeLines::playingRebuildsOnFirstAnd26thRepaint()
+{
+    CountingSource source;
+    MemBufferTimeLine line;
+    style(line, 200, 60);
+    line.setTimeLineDataMgr(&source);
+    QVERIFY(showAndWait(line));
+    line.setPlayControlType(TimeLine::PlayForward);
+
+    QList<int> rebuilds;
+    for (int i = 1; i <= 30; ++i) {
+        const int before = source.locks;
+        repaint(line);
+        if (source.locks != before)
+            rebuilds.append(i);
+    }
+    QCOMPARE(rebuilds, QList<int>({ 1, 26 }));
+    QCOMPARE(source.unlocks, source.locks);
+    line.setPlayControlType(TimeLine::StopType1);
+}
+
+void TestCachedTimeLines::playingLinesShareTheCount()
+{
+    CountingSource first;
+    CountingSource second;
+    MemBufferTimeLine a;
+    MemBufferTimeLine b;
+    style(a, 200, 60);
+    style(b, 200, 60);
+    a.setTimeLineDataMgr(&first);
+    b.setTimeLineDataMgr(&second);
+    QVERIFY(showAndWait(a));
+    QVERIFY(showAndWait(b));
+    a.setPlayControlType(TimeLine::PlayForward);
+    b.setPlayControlType(TimeLine::PlayForward);
+
+    // Wherever the count stands, some repaint within the next 25 rebuilds.
+    QVERIFY(repaintUntilRebuilt(a, first));
+
+    // From there on, b and a in turn: one rebuild in 25 repaints of the two together, so b's
+    // first rebuild waits for its 13th repaint and a's next for its 25th.
+    QList<QPair<char, int>> rebuilds;
+    for (int i = 1; i <= 50; ++i) {
+        MemBufferTimeLine &line = i % 2 ? b : a;
+        CountingSource &source = i % 2 ? second : first;
+        const int locks = source.locks;
+        repaint(line);
+        if (source.locks != locks)
+            rebuilds.append({ i % 2 ? 'b' : 'a', i });
+    }
+    QCOMPARE(rebuilds, (QList<QPair<char, int>> { { 'b', 25 }, { 'a', 50 } }));
+    a.setPlayControlType(TimeLine::StopType1);
+    b.setPlayControlType(TimeLine::StopType1);
+}
+
+void TestCachedTimeLines::stoppedRebuildsOnEveryRepaint()
+{
+    CountingSource source;
+    MemBufferTimeLine line;
+    style(line, 200, 60);
+    line.setTimeLineDataMgr(&source);
+    QVERIFY(showAndWait(line));
+
+    const int before = source.locks;
+    for (int i = 0; i < 5; ++i)
+        repaint(line);
+    QCOMPARE(source.locks, before + 5);
+
+    // A resize rebuilds at the new size: the far columns show records too. The upper groove is
+    // 34 pixels from the top; mode 1, type 1 lies 2 pixels above its centre.
+    line.resize(400, 60);
+    const QImage wide = repaint(line);
+    QCOMPARE(wide.pixelColor(390, 32), Recorded);
+    QCOMPARE(wide.pixelColor(10, 32), Recorded);
+    QCOMPARE(wide.pixelColor(390, 50 - 2), Recorded); // the lower groove repeats the answer
+}
+
+// While playing, the repaints between two rebuilds paint the old layer.
+void TestCachedTimeLines::playingPaintsTheCachedLayer()
+{
+    CountingSource source;
+    MemBufferTimeLine line;
+    style(line, 200, 60);
+    line.setTimeLineDataMgr(&source);
+    QVERIFY(showAndWait(line));
+    line.setPlayControlType(TimeLine::PlayForward);
+
+    QVERIFY(repaintUntilRebuilt(line, source));
+    const int locks = source.locks;
+    source.recording = false;
+    const QImage stale = repaint(line);
+    QCOMPARE(source.locks, locks);
+    QCOMPARE(stale.pixelColor(150, 32), Recorded);
+
+    line.setPlayControlType(TimeLine::StopType1);
+    const QImage fresh = repaint(line);
+    QCOMPARE(fresh.pixelColor(150, 32), Groove);
+}
+
+void TestCachedTimeLines::simpleLineAsksTheChannel()
+{
+    CountingSource source;
+    SimpleTimeLine line;
+    style(line, 200, 60);
+    line.setTimeLineDataMgr(&source);
+    QVERIFY(showAndWait(line));
+
+    const QImage withoutChannel = repaint(line);
+    QVERIFY(source.channelQueries > 0);
+    QCOMPARE(source.plainQueries, 0);
+    QVERIFY(source.lastGuid == nullptr);
+    // One groove, 34 pixels from the top; none at 50.
+    QCOMPARE(withoutChannel.pixelColor(150, 32), Recorded);
+    QCOMPARE(withoutChannel.pixelColor(150, 36), Groove);
+    QCOMPARE(withoutChannel.pixelColor(150, 50), Background);
+
+    // The line keeps the caller's pointer itself.
+    const char guid[] = "{channel-7}";
+    line.setChannelGUID(guid);
+    repaint(line);
+    QVERIFY(source.lastGuid == guid);
+    QCOMPARE(source.plainQueries, 0);
+}
+
+void TestCachedTimeLines::simpleLineWithoutSourceDrawsNothing()
+{
+    SimpleTimeLine line;
+    style(line, 200, 60);
+    QVERIFY(showAndWait(line));
+    const QImage image = repaint(line);
+    QCOMPARE(image.pixelColor(150, 34), Background);
+    QCOMPARE(image.pixelColor(20, 36), Background);
+}
+
+void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning_data()
+{
+    QTest::addColumn<bool>("simple");
+    QTest::addColumn<int>("height");
+
+    QTest::newRow("simple line at its minimum height") << true << 25;
+    QTest::newRow("simple line, 30 pixels") << true << 30;
+    QTest::newRow("cached line, 30 pixels") << false << 30;
+}
+
+namespace {
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings.append(message);
+}
+} // namespace
+
+void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning()
+{
+    QFETCH(bool, simple);
+    QFETCH(int, height);
+
+    CountingSource source;
+    std::unique_ptr<MemBufferTimeLine> line;
+    if (simple)
+        line = std::make_unique<SimpleTimeLine>();
+    else
+        line = std::make_unique<MemBufferTimeLine>();
+    style(*line, 200, height);
+    line->setTimeLineDataMgr(&source);
+    QCOMPARE(line->height(), height);
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    repaint(*line);
+    repaint(*line);
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    QCOMPARE(source.locks, 0);
+}
+
+ORVANE_TEST_MAIN(TestCachedTimeLines)
+#include "tst_cachedtimelines.moc"
