@@ -3,10 +3,12 @@
 // run in order on one count. A rebuild is seen as a lock() on the line's data source.
 
 #include "membuffertimeline.h"
+#include "screenshot.h"
 #include "simpletimeline.h"
 #include "testmain.h"
 #include "timelinedatamgrbase.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -114,6 +116,7 @@ private slots:
     void simpleLineWithoutSourceDrawsNothing();
     void noRecordAreaRepaintsWithoutWarning_data();
     void noRecordAreaRepaintsWithoutWarning();
+    void screenshot();
 };
 
 void TestCachedTimeLines::playingRebuildsOnFirstAnd26thRepaint()
@@ -291,6 +294,55 @@ void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning()
     qInstallMessageHandler(previous);
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     QCOMPARE(source.locks, 0);
+}
+
+namespace {
+// Recordings of an hour's first 40 minutes, the last 10 of them on an alarm (mode 2).
+class HourlySource : public TimeLineDataMgrBase
+{
+public:
+    HourlySource()
+        : TimeLineDataMgrBase(nullptr)
+    {
+    }
+    bool recordTypeAtThisTime(__enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int time,
+        const char *) override
+    {
+        const unsigned int second = time % 3600;
+        if (second >= 2400)
+            return false;
+        type = static_cast<__enumDtRecordType>(1);
+        mode = static_cast<__enumDtRecordMode>(second >= 1800 ? 2 : 1);
+        return true;
+    }
+    bool hasRecordInTimeRange(const QDateTime &, const QDateTime &) override { return true; }
+};
+} // namespace
+
+// The simple line under the gallery's style sheet, for a person to look at.
+void TestCachedTimeLines::screenshot()
+{
+    QFile sheet(QFINDTESTDATA("gallery.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+
+    HourlySource source;
+    const char guid[] = "{channel-1}";
+    SimpleTimeLine line;
+    QLinearGradient centre(0, 5, 0, 25);
+    centre.setColorAt(0, QColor(255, 200, 80));
+    centre.setColorAt(1, QColor(230, 90, 30));
+    line.setMiddleLineGradient(centre);
+    line.setTimeLineDataMgr(&source);
+    line.setChannelGUID(guid);
+    line.resize(600, 40);
+    line.setMiddleDateTime(QDateTime(QDate(2016, 2, 29), QTime(9, 30)));
+    line.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&line));
+    line.updateTimeRange(4);
+    QVERIFY(!QImage(TestSupport::screenshot(&line, QStringLiteral("simpletimeline.png"))).isNull());
+
+    qApp->setStyleSheet(QString());
 }
 
 ORVANE_TEST_MAIN(TestCachedTimeLines)
