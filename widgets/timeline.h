@@ -225,6 +225,8 @@ protected:
 
 private:
     qint64 clockMs() const;
+    // Opens the popup calendar at the pointer, above it when it would run off the screen.
+    void showCalendar(QPoint globalPos);
 
     QElapsedTimer m_elapsed;
     std::function<qint64()> m_clock;
