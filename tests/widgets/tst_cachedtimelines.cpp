@@ -260,6 +260,7 @@ void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning_data()
 
     QTest::newRow("simple line at its minimum height") << true << 25;
     QTest::newRow("simple line, 30 pixels") << true << 30;
+    // The embedding code may make a line lower than the minimum the time line sets itself.
     QTest::newRow("cached line, 30 pixels") << false << 30;
 }
 
@@ -283,6 +284,8 @@ void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning()
         line = std::make_unique<SimpleTimeLine>();
     else
         line = std::make_unique<MemBufferTimeLine>();
+    QVERIFY(line->minimumHeight() >= 25);
+    line->setMinimumHeight(25);
     style(*line, 200, height);
     line->setTimeLineDataMgr(&source);
     QCOMPARE(line->height(), height);
@@ -335,7 +338,7 @@ void TestCachedTimeLines::screenshot()
     line.setMiddleLineGradient(centre);
     line.setTimeLineDataMgr(&source);
     line.setChannelGUID(guid);
-    line.resize(600, 40);
+    line.resize(600, 44);
     line.setMiddleDateTime(QDateTime(QDate(2016, 2, 29), QTime(9, 30)));
     line.show();
     QVERIFY(QTest::qWaitForWindowExposed(&line));
