@@ -65,8 +65,7 @@ private:
     }
 };
 
-template<typename Line>
-void style(Line &line, int width, int height)
+void style(TimeLine &line, int width, int height)
 {
     line.setBkColor(Background);
     line.setDataGrooveBkColor(Groove);
@@ -94,8 +93,11 @@ bool repaintUntilRebuilt(QWidget &line, const CountingSource &source)
     return source.locks == before + 1;
 }
 
-bool showAndWait(QWidget &line)
+// A styled 200 x 60 line over source (null: none), shown.
+bool showStyled(TimeLine &line, TimeLineDataMgrBase *source)
 {
+    style(line, 200, 60);
+    line.setTimeLineDataMgr(source);
     line.show();
     return QTest::qWaitForWindowExposed(&line);
 }
@@ -123,9 +125,7 @@ void TestCachedTimeLines::playingRebuildsOnFirstAnd26thRepaint()
 {
     CountingSource source;
     MemBufferTimeLine line;
-    style(line, 200, 60);
-    line.setTimeLineDataMgr(&source);
-    QVERIFY(showAndWait(line));
+    QVERIFY(showStyled(line, &source));
     line.setPlayControlType(TimeLine::PlayForward);
 
     QList<int> rebuilds;
@@ -146,12 +146,8 @@ void TestCachedTimeLines::playingLinesShareTheCount()
     CountingSource second;
     MemBufferTimeLine a;
     MemBufferTimeLine b;
-    style(a, 200, 60);
-    style(b, 200, 60);
-    a.setTimeLineDataMgr(&first);
-    b.setTimeLineDataMgr(&second);
-    QVERIFY(showAndWait(a));
-    QVERIFY(showAndWait(b));
+    QVERIFY(showStyled(a, &first));
+    QVERIFY(showStyled(b, &second));
     a.setPlayControlType(TimeLine::PlayForward);
     b.setPlayControlType(TimeLine::PlayForward);
 
@@ -178,9 +174,7 @@ void TestCachedTimeLines::stoppedRebuildsOnEveryRepaint()
 {
     CountingSource source;
     MemBufferTimeLine line;
-    style(line, 200, 60);
-    line.setTimeLineDataMgr(&source);
-    QVERIFY(showAndWait(line));
+    QVERIFY(showStyled(line, &source));
 
     const int before = source.locks;
     for (int i = 0; i < 5; ++i)
@@ -201,9 +195,7 @@ void TestCachedTimeLines::playingPaintsTheCachedLayer()
 {
     CountingSource source;
     MemBufferTimeLine line;
-    style(line, 200, 60);
-    line.setTimeLineDataMgr(&source);
-    QVERIFY(showAndWait(line));
+    QVERIFY(showStyled(line, &source));
     line.setPlayControlType(TimeLine::PlayForward);
 
     QVERIFY(repaintUntilRebuilt(line, source));
@@ -222,9 +214,7 @@ void TestCachedTimeLines::simpleLineAsksTheChannel()
 {
     CountingSource source;
     SimpleTimeLine line;
-    style(line, 200, 60);
-    line.setTimeLineDataMgr(&source);
-    QVERIFY(showAndWait(line));
+    QVERIFY(showStyled(line, &source));
 
     const QImage withoutChannel = repaint(line);
     QVERIFY(source.channelQueries > 0);
@@ -246,8 +236,7 @@ void TestCachedTimeLines::simpleLineAsksTheChannel()
 void TestCachedTimeLines::simpleLineWithoutSourceDrawsNothing()
 {
     SimpleTimeLine line;
-    style(line, 200, 60);
-    QVERIFY(showAndWait(line));
+    QVERIFY(showStyled(line, nullptr));
     const QImage image = repaint(line);
     QCOMPARE(image.pixelColor(150, 34), Background);
     QCOMPARE(image.pixelColor(20, 36), Background);
