@@ -1,5 +1,6 @@
 #include "timeline.h"
 
+#include "calendarpicker.h"
 #include "timelinedatamgrbase.h"
 #include "timeselecthandle.h"
 
@@ -86,7 +87,7 @@ TimeLine::TimeLine(QWidget *parent)
     , m_playTimer(new QTimer(this))
     , m_dateLabel(new QLabel(this))
     , m_timeLabel(new QLabel(this))
-    , m_calendar(nullptr)
+    , m_calendar(new CalendarPicker(this))
     , m_leftHandle(new TimeSelectHandle(1, this))
     , m_rightHandle(new TimeSelectHandle(0, this))
     , m_leftQuickBtn(new QPushButton(this))
@@ -109,6 +110,12 @@ TimeLine::TimeLine(QWidget *parent)
     m_timeLabel->setMargin(5);
     m_timeLabel->setObjectName(QStringLiteral("timeLabel"));
     m_timeLabel->installEventFilter(this);
+
+    m_calendar->setWindowFlags(Qt::Popup);
+    m_calendar->hide();
+    connect(m_calendar, &CalendarPicker::dateTimeCommited, this, &TimeLine::setMiddleDateTime);
+    connect(m_calendar, &CalendarPicker::aboutToShow, this, &TimeLine::calendarAboutToShow);
+    connect(m_calendar, &CalendarPicker::haveBeenHidden, this, &TimeLine::calendarHaveBeenHidden);
 
     for (TimeSelectHandle *handle : { m_leftHandle, m_rightHandle }) {
         connect(
@@ -837,7 +844,12 @@ void TimeLine::setPixelPrecision_helper()
 
 void TimeLine::showCalendar(QPoint globalPos)
 {
-    Q_UNUSED(globalPos);
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
+    if (globalPos.y() + m_calendar->height() > screenHeight)
+        globalPos.ry() -= m_calendar->height();
+    m_calendar->setDateTime(m_middleDateTime);
+    m_calendar->move(globalPos);
+    m_calendar->show();
 }
 
 void TimeLine::setClock(std::function<qint64()> clock)
