@@ -2,17 +2,18 @@
 // rebuilds while playing is shared by the whole process and never reset, so the cases below
 // run in order on one count. A rebuild is seen as a lock() on the line's data source.
 
+#include "fakerecordsource.h"
 #include "membuffertimeline.h"
 #include "screenshot.h"
 #include "simpletimeline.h"
 #include "testmain.h"
-#include "timelinedatamgrbase.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -21,49 +22,12 @@ const QColor Background(20, 30, 40);
 const QColor Groove(90, 90, 90);
 const QColor Recorded(255, 160, 152); // mode 1, type 1: the upper half of a groove
 
-// Records everything with mode 1, type 1 while recording is on; counts what it is asked.
-class CountingSource : public TimeLineDataMgrBase
+// Recorded all the time with mode 1, type 1, as the first answer.
+std::unique_ptr<FakeRecordSource> alwaysRecorded()
 {
-public:
-    CountingSource()
-        : TimeLineDataMgrBase(nullptr)
-    {
-    }
-
-    bool recordTypeAtThisTime(__enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int,
-        const char *channelGuid) override
-    {
-        ++channelQueries;
-        lastGuid = channelGuid;
-        return answer(type, mode);
-    }
-    bool recordTypeAtThisTime(
-        __enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int, bool) override
-    {
-        ++plainQueries;
-        return answer(type, mode);
-    }
-    bool hasRecordInTimeRange(const QDateTime &, const QDateTime &) override { return recording; }
-    void lock() override { ++locks; }
-    void unlock() override { ++unlocks; }
-
-    bool recording = true;
-    int locks = 0;
-    int unlocks = 0;
-    int channelQueries = 0;
-    int plainQueries = 0;
-    const char *lastGuid = reinterpret_cast<const char *>(1);
-
-private:
-    bool answer(__enumDtRecordType &type, __enumDtRecordMode &mode) const
-    {
-        if (!recording)
-            return false;
-        type = static_cast<__enumDtRecordType>(1);
-        mode = static_cast<__enumDtRecordMode>(1);
-        return true;
-    }
-};
+    return std::make_unique<FakeRecordSource>(
+        std::vector<FakeRecording> { { 0, std::numeric_limits<unsigned int>::max(), 1, 1 } });
+}
 
 void style(TimeLine &line, int width, int height)
 {
@@ -85,7 +49,7 @@ QImage repaint(QWidget &line)
 
 // While playing, one of any 25 repaints rebuilds: repaints until this line's does, and tells
 // whether it did.
-bool repaintUntilRebuilt(QWidget &line, const CountingSource &source)
+bool repaintUntilRebuilt(QWidget &line, const FakeRecordSource &source)
 {
     const int before = source.locks;
     for (int i = 0; i < 25 && source.locks == before; ++i)
@@ -123,7 +87,8 @@ private slots:
 
 void TestCachedTimeLines::playingRebuildsOnFirstAnd26thRepaint()
 {
-    CountingSource source;
+    auto recorded = alwaysRecorded();
+    FakeRecordSource &source = *recorded;
     MemBufferTimeLine line;
     QVERIFY(showStyled(line, &source));
     line.setPlayControlType(TimeLine::PlayForward);
@@ -142,8 +107,10 @@ void TestCachedTimeLines::playingRebuildsOnFirstAnd26thRepaint()
 
 void TestCachedTimeLines::playingLinesShareTheCount()
 {
-    CountingSource first;
-    CountingSource second;
+    auto firstSource = alwaysRecorded();
+    auto secondSource = alwaysRecorded();
+    FakeRecordSource &first = *firstSource;
+    FakeRecordSource &second = *secondSource;
     MemBufferTimeLine a;
     MemBufferTimeLine b;
     QVERIFY(showStyled(a, &first));
@@ -159,7 +126,7 @@ void TestCachedTimeLines::playingLinesShareTheCount()
     QList<QPair<char, int>> rebuilds;
     for (int i = 1; i <= 50; ++i) {
         MemBufferTimeLine &line = i % 2 ? b : a;
-        CountingSource &source = i % 2 ? second : first;
+        FakeRecordSource &source = i % 2 ? second : first;
         const int locks = source.locks;
         repaint(line);
         if (source.locks != locks)
@@ -172,7 +139,8 @@ void TestCachedTimeLines::playingLinesShareTheCount()
 
 void TestCachedTimeLines::stoppedRebuildsOnEveryRepaint()
 {
-    CountingSource source;
+    auto recorded = alwaysRecorded();
+    FakeRecordSource &source = *recorded;
     MemBufferTimeLine line;
     QVERIFY(showStyled(line, &source));
 
@@ -193,14 +161,15 @@ void TestCachedTimeLines::stoppedRebuildsOnEveryRepaint()
 // While playing, the repaints between two rebuilds paint the old layer.
 void TestCachedTimeLines::playingPaintsTheCachedLayer()
 {
-    CountingSource source;
+    auto recorded = alwaysRecorded();
+    FakeRecordSource &source = *recorded;
     MemBufferTimeLine line;
     QVERIFY(showStyled(line, &source));
     line.setPlayControlType(TimeLine::PlayForward);
 
     QVERIFY(repaintUntilRebuilt(line, source));
     const int locks = source.locks;
-    source.recording = false;
+    source.hasRecords = false;
     const QImage stale = repaint(line);
     QCOMPARE(source.locks, locks);
     QCOMPARE(stale.pixelColor(150, 32), Recorded);
@@ -212,14 +181,15 @@ void TestCachedTimeLines::playingPaintsTheCachedLayer()
 
 void TestCachedTimeLines::simpleLineAsksTheChannel()
 {
-    CountingSource source;
+    auto recorded = alwaysRecorded();
+    FakeRecordSource &source = *recorded;
     SimpleTimeLine line;
     QVERIFY(showStyled(line, &source));
 
     const QImage withoutChannel = repaint(line);
     QVERIFY(source.channelQueries > 0);
-    QCOMPARE(source.plainQueries, 0);
-    QVERIFY(source.lastGuid == nullptr);
+    QCOMPARE(source.firstQueries + source.secondQueries, 0);
+    QVERIFY(source.lastChannelGuid == nullptr);
     // One groove, 34 pixels from the top; none at 50.
     QCOMPARE(withoutChannel.pixelColor(150, 32), Recorded);
     QCOMPARE(withoutChannel.pixelColor(150, 36), Groove);
@@ -229,8 +199,8 @@ void TestCachedTimeLines::simpleLineAsksTheChannel()
     const char guid[] = "{channel-7}";
     line.setChannelGUID(guid);
     repaint(line);
-    QVERIFY(source.lastGuid == guid);
-    QCOMPARE(source.plainQueries, 0);
+    QVERIFY(source.lastChannelGuid == guid);
+    QCOMPARE(source.firstQueries + source.secondQueries, 0);
 }
 
 void TestCachedTimeLines::simpleLineWithoutSourceDrawsNothing()
@@ -267,7 +237,8 @@ void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning()
     QFETCH(bool, simple);
     QFETCH(int, height);
 
-    CountingSource source;
+    auto recorded = alwaysRecorded();
+    FakeRecordSource &source = *recorded;
     std::unique_ptr<MemBufferTimeLine> line;
     if (simple)
         line = std::make_unique<SimpleTimeLine>();
@@ -288,29 +259,6 @@ void TestCachedTimeLines::noRecordAreaRepaintsWithoutWarning()
     QCOMPARE(source.locks, 0);
 }
 
-namespace {
-// Recordings of an hour's first 40 minutes, the last 10 of them on an alarm (mode 2).
-class HourlySource : public TimeLineDataMgrBase
-{
-public:
-    HourlySource()
-        : TimeLineDataMgrBase(nullptr)
-    {
-    }
-    bool recordTypeAtThisTime(__enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int time,
-        const char *) override
-    {
-        const unsigned int second = time % 3600;
-        if (second >= 2400)
-            return false;
-        type = static_cast<__enumDtRecordType>(1);
-        mode = static_cast<__enumDtRecordMode>(second >= 1800 ? 2 : 1);
-        return true;
-    }
-    bool hasRecordInTimeRange(const QDateTime &, const QDateTime &) override { return true; }
-};
-} // namespace
-
 // The simple line under the gallery's style sheet, for a person to look at.
 void TestCachedTimeLines::screenshot()
 {
@@ -318,7 +266,15 @@ void TestCachedTimeLines::screenshot()
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
-    HourlySource source;
+    // Each hour of the morning recorded for 40 minutes, the last 10 of them on an alarm (mode 2).
+    std::vector<FakeRecording> hours;
+    for (int hour = 6; hour < 13; ++hour) {
+        const auto begin = static_cast<unsigned int>(
+            QDateTime(QDate(2016, 2, 29), QTime(hour, 0)).toSecsSinceEpoch());
+        hours.push_back({ begin, begin + 1800, 1, 1 });
+        hours.push_back({ begin + 1800, begin + 2400, 1, 2 });
+    }
+    FakeRecordSource source(hours);
     const char guid[] = "{channel-1}";
     SimpleTimeLine line;
     QLinearGradient centre(0, 5, 0, 25);
