@@ -4,10 +4,12 @@
 
 #include "calendarpicker.h"
 #include "fakerecordsource.h"
+#include "screenshot.h"
 #include "testmain.h"
 #include "timeline.h"
 #include "timeselecthandle.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -161,6 +163,7 @@ private slots:
     void outOfSelectedArea();
     void timeTexts();
     void popupAboveThePointer();
+    void screenshots();
 };
 
 void TestTimeLine::newLine()
@@ -875,6 +878,51 @@ void TestTimeLine::popupAboveThePointer()
     QCOMPARE(changed.at(0).at(0).toDateTime(), Middle);
     QCOMPARE(changed.at(0).at(1).toBool(), true);
     QVERIFY(!popup->isVisible());
+}
+
+// The line under the gallery's style sheet over a few recordings, for a person to look at: at
+// rest, in select mode with the left handle held (its time box and panel), and coasting.
+void TestTimeLine::screenshots()
+{
+    QFile sheet(QFINDTESTDATA("gallery.qss"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+
+    const unsigned int t0 = seconds(Middle);
+    FakeRecordSource source({ { t0 - 100, t0 - 40, 1, 1, true }, { t0 - 40, t0 + 20, 2, 1, true },
+        { t0 + 20, t0 + 35, 7, 2, true }, { t0 + 50, t0 + 110, 5, 1, false } });
+    ProbeLine line;
+    // A style sheet sets colours and brushes, not a QLinearGradient property.
+    QLinearGradient gradient(0, 5, 0, 60);
+    gradient.setColorAt(0, QColor(255, 210, 90));
+    gradient.setColorAt(1, QColor(230, 120, 40));
+    line.setMiddleLineGradient(gradient);
+    line.setTimeLineDataMgr(&source);
+    line.resize(900, 60);
+    line.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&line));
+    line.setMiddleDateTime(Middle);
+    QCOMPARE(line.bkColor(), QColor(0x1f, 0x2a, 0x36));
+    QVERIFY(!TestSupport::screenshot(&line, QStringLiteral("timeline.png")).isEmpty());
+
+    line.setSelectMode(true);
+    TimeSelectHandle *left = line.handle(true);
+    sendMouse(left, QEvent::MouseButtonPress, QPoint(2, 10));
+    sendMouse(left, QEvent::MouseMove, QPoint(2 - 150, 10));
+    QVERIFY(!TestSupport::screenshot(&line, QStringLiteral("timeline-select.png")).isEmpty());
+    sendMouse(left, QEvent::MouseButtonRelease, QPoint(2, 10));
+    line.setSelectMode(false);
+
+    sendMouse(&line, QEvent::MouseButtonPress, QPoint(600, 40));
+    sendMouse(&line, QEvent::MouseMove, QPoint(400, 40));
+    line.now = 250;
+    sendMouse(&line, QEvent::MouseButtonRelease, QPoint(400, 40));
+    for (int tick = 0; tick < 5; ++tick)
+        line.onTimerInertia();
+    QVERIFY(line.inertiaTimer()->isActive());
+    QVERIFY(!TestSupport::screenshot(&line, QStringLiteral("timeline-coasting.png")).isEmpty());
+
+    qApp->setStyleSheet(QString());
 }
 
 ORVANE_TEST_MAIN(TestTimeLine)
