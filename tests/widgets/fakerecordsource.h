@@ -40,7 +40,8 @@ public:
         __enumDtRecordType &type, __enumDtRecordMode &mode, unsigned int time, bool flag) override
     {
         ++(flag ? firstQueries : secondQueries);
-        askedTimes.push_back(time);
+        if (keepAskedTimes)
+            askedTimes.push_back(time);
         const bool found = answer(type, mode, time, flag);
         if (found && flag)
             ++firstHits;
@@ -58,11 +59,13 @@ public:
 
     void resetCounts()
     {
-        firstQueries = firstHits = secondQueries = channelQueries = rangeQueries = locks = unlocks = 0;
+        firstQueries = firstHits = secondQueries = channelQueries = rangeQueries = locks = unlocks
+            = 0;
         askedTimes.clear();
     }
 
     bool hasRecords = true;
+    bool keepAskedTimes = true; // a benchmark's millions of questions need not be kept
     int firstQueries = 0;
     int firstHits = 0;
     int secondQueries = 0;
