@@ -60,6 +60,19 @@ enum DtRecordMode {
     DT_RECORD_MODE_SCHEDULE = 3,
 };
 
+// What a time line's data source reports for one second of a recording (widgets/timeline.h).
+// 0 in both means nothing is recorded then. The time line draws types 1, 2 and 5 and modes 1
+// and 2; every other value belongs to the data sources and is drawn as nothing. The fixed
+// underlying type makes every int a data source writes a valid value. Not DtRecordMode above:
+// that one is the storage record's recording mode.
+enum __enumDtRecordType : int {
+    DT_REC_TYPE_NONE = 0,
+};
+
+enum __enumDtRecordMode : int {
+    DT_REC_MODE_NONE = 0,
+};
+
 // The only channel kind the console writes.
 constexpr int32_t DT_CHANNEL_KIND_CAMERA = 200;
 
