@@ -141,6 +141,17 @@ void TestCalendarPicker::showAndHideSignals()
     QVERIFY(!picker.isVisible());
     QCOMPARE(hides.size(), 2);
     QCOMPARE(shows.size(), 2);
+
+    // Restoring a minimised window is a show by the window system: no aboutToShow.
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    QCOMPARE(shows.size(), 3);
+    picker.setWindowState(Qt::WindowMinimized);
+    QTRY_COMPARE(hides.size(), 3);
+    picker.setWindowState(Qt::WindowNoState);
+    QTRY_VERIFY(picker.isVisible() && !picker.isMinimized());
+    QTest::qWait(50);
+    QCOMPARE(shows.size(), 3);
 }
 
 void TestCalendarPicker::setDateTimeOutsideRangeIgnored_data()
