@@ -287,10 +287,7 @@ void TimeLine::onTimerInertia()
         m_inertiaSpeed += m_inertiaDecay;
     if (m_inertiaSpeed != 0) {
         m_step = m_inertiaSpeed;
-        m_xOffset += m_inertiaSpeed;
-        adjustMiddleDateTime();
-        adjustSelectHandle();
-        adjustQuickBtn();
+        setXOffset(m_xOffset + m_inertiaSpeed);
     } else {
         m_inertiaTimer->stop();
         emit dragMovingStop();
@@ -300,10 +297,7 @@ void TimeLine::onTimerInertia()
 
 void TimeLine::onTimerTouchBorder()
 {
-    m_xOffset += m_step;
-    adjustMiddleDateTime();
-    adjustSelectHandle();
-    adjustQuickBtn();
+    setXOffset(m_xOffset + m_step);
 }
 
 void TimeLine::onTimerPlay()
@@ -678,10 +672,7 @@ void TimeLine::mouseMoveEvent(QMouseEvent *event)
     const int dx = m_lastX - pos.x();
     m_totalDrag += dx;
     m_step = dx;
-    m_xOffset += dx;
-    adjustMiddleDateTime();
-    adjustSelectHandle();
-    adjustQuickBtn();
+    setXOffset(m_xOffset + dx);
     // A few pixels back are a click's jitter; any move forward counts.
     if (!m_dragReported && (m_totalDrag < -3 || m_totalDrag > 0)) {
         emit dragMoved();

@@ -49,8 +49,9 @@ class QUELLON_EXPORT TimeLine : public QWidget
             setHandleTimePanelForegroundColor)
 
 public:
-    // 1 and 2 stop playing, 3 plays backward, 4 forward.
-    enum TimeLineControlType {
+    // 1 and 2 stop playing, 3 plays backward, 4 forward. Both enums are passed as ints, so any
+    // int must be a valid value (the fixed underlying type) for the setters to ignore it.
+    enum TimeLineControlType : int {
         StopType1 = 1,
         StopType2 = 2,
         PlayBackward = 3,
@@ -58,7 +59,7 @@ public:
     };
     // Milliseconds the middle time moves per 40-ms play tick: 0 -> 5, 1 -> 10, ... 7 -> 640
     // (3 is real time); any other value moves 40; -1 also keeps playing from starting.
-    enum TimeLineSpeed {
+    enum TimeLineSpeed : int {
         SpeedBlocked = -1,
         Speed1_8 = 0,
         Speed1_4 = 1,
