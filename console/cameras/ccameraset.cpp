@@ -1,5 +1,10 @@
 #include "ccameraset.h"
 
+#include "ccamerastoragemodel.h"
+#include "csavetip.h"
+
+#include <QTableWidget>
+
 CCameraSet::CCameraSet(QWidget *parent)
     : QWidget(parent)
 {
@@ -15,5 +20,22 @@ void CCameraSet::showInfo(const QString &channelName)
 void CCameraSet::saveInfo() { }
 
 void CCameraSet::stopPreview() { }
+
+void CCameraSet::showPropertiesSet(QTableWidgetItem *item)
+{
+    Q_UNUSED(item);
+}
+
+void CCameraSet::dataIsChange(const QString &text)
+{
+    Q_UNUSED(text);
+}
+
+void CCameraSet::saveConfig(bool yes)
+{
+    Q_UNUSED(yes);
+}
+
+void CCameraSet::buildRow() { }
 
 #include "moc_ccameraset.cpp"
