@@ -5,7 +5,8 @@
 // when no value differs. The main window calls the functions below; they are virtual so that a
 // test can put a recording page in this page's place.
 
-#include <QPointer>
+#include "dtrecords.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -35,7 +36,7 @@ public:
     QTableWidget *cameraTable() const { return m_table; }
     CCameraStorageModel *row() const { return m_row.get(); }
     VideoWnd *preview() const { return m_preview; }
-    CSaveTip *saveTip() const { return m_saveTip.get(); }
+    CSaveTip *saveTip() const { return m_saveTip; }
     bool isChanged() const { return m_changed; }
     bool asksBeforeSave() const { return m_ask; }
     QString channelKey() const { return m_channelKey; }
@@ -50,12 +51,14 @@ public slots:
     void saveConfig(bool yes);
 
 private:
+    // Empties the table and builds the row again from the stored values.
     void buildRow();
+    // `stored` with the row's values.
+    DT_STORAGE_INFO recordFromRow(const DT_STORAGE_INFO &stored) const;
 
     QString m_channelKey;
     QString m_cameraName;
-    // Created without parent (it floats over the main window); the page owns it.
-    std::unique_ptr<CSaveTip> m_saveTip;
+    CSaveTip *m_saveTip = nullptr;
     bool m_ask = false;
     bool m_changed = false;
     QTableWidget *m_table = nullptr;

@@ -17,8 +17,15 @@ class CCameraStorageModel : public QWidget
 {
     Q_OBJECT
 public:
-    enum Column { NameColumn = 0, ModeColumn, ScheduleColumn, RetentionColumn, RecordPathColumn,
-                  ArchivePathColumn, ColumnCount };
+    enum Column {
+        NameColumn = 0,
+        ModeColumn,
+        ScheduleColumn,
+        RetentionColumn,
+        RecordPathColumn,
+        ArchivePathColumn,
+        ColumnCount
+    };
 
     // Appends the row for the camera `channelKey` / `cameraName` to `table` and loads it.
     CCameraStorageModel(const QString &channelKey, const QString &cameraName, QTableWidget *table);
