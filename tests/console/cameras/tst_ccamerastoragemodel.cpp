@@ -82,7 +82,7 @@ void TestCCameraStorageModel::loadsTheStoredValues_data()
                                                 << "rec1";
     QTest::newRow("timer recording on Night") << 2 << 3 << "Night" << true << "2160"
                                               << "rec2";
-    QTest::newRow("no storage record") << 3 << -1 << "Edit" << true << ""
+    QTest::newRow("no storage record") << 3 << -1 << "Edit" << true << "0"
                                        << "";
 }
 
