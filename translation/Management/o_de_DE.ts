@@ -203,6 +203,68 @@
     </message>
 </context>
 <context>
+    <name>CCameraSet</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera Settings Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Übersicht der Kameraeinstellungen:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation>Kameraname</translation>
+    </message>
+    <message>
+        <source>Record On</source>
+        <translation>Aufnahme bei</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation>Aufbewahrungszeit</translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation>Aufnahmepfad</translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation>Archivpfad</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation>Sie haben die Konfiguration geändert. Änderungen speichern und im System übernehmen?</translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+</context>
+<context>
+    <name>CCameraStorageModel</name>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CCheckRow</name>
     <message>
         <source>Connecting...</source>

@@ -203,6 +203,68 @@
     </message>
 </context>
 <context>
+    <name>CCameraSet</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera Settings Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCameraStorageModel</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCheckRow</name>
     <message>
         <source>Connecting...</source>
