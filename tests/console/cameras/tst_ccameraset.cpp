@@ -85,6 +85,7 @@ private slots:
     void noRebuildsTheRowWhilePreviewRuns();
     void failures_data();
     void failures();
+    void doubleClickOpensTheProperties();
 
 private:
     QByteArray storedBytes(int camera)
@@ -365,6 +366,27 @@ void TestCCameraSet::failures()
     QCOMPARE(services.controlCalls(), serviceCalls);
     QCOMPARE(storageOf(2).retentionMinutes, stored);
     QCOMPARE(page.row()->retentionEditor()->text(), QString::number(stored));
+}
+
+void TestCCameraSet::doubleClickOpensTheProperties()
+{
+    CCameraSet page;
+    page.showInfo(QStringLiteral("Cam 2"));
+    page.row()->retentionEditor()->setText(QStringLiteral("90"));
+    QSignalSpy relayed(&page, &CCameraSet::dataChange);
+    responder().handleWith([&](QWidget *modal) {
+        // The dialog's own report reaches the main window through the page.
+        QVERIFY(QMetaObject::invokeMethod(modal, "dataChange"));
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QTableWidgetItem *name = page.cameraTable()->item(0, CCameraStorageModel::NameColumn);
+    emit page.cameraTable()->itemDoubleClicked(name);
+    QCOMPARE(responder().pending(), 0);
+    QCOMPARE(responder().seen().first().className, QStringLiteral("CCameraProperties"));
+    QCOMPARE(relayed.count(), 1);
+    // The row is not reloaded: the unsaved edit is still there.
+    QCOMPARE(page.row()->retentionEditor()->text(), QStringLiteral("90"));
+    QVERIFY(page.isChanged());
 }
 
 ORVANE_TEST_MAIN(TestCCameraSet)
