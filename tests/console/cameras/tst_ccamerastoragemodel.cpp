@@ -4,6 +4,7 @@
 
 #include "ccamerastoragemodel.h"
 
+#include "celleditor.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
@@ -22,18 +23,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-} // namespace
 
 class TestCCameraStorageModel : public StorageTestCase
 {
@@ -166,13 +155,8 @@ void TestCCameraStorageModel::scheduleAddedInTheEditorReloadsTheRow()
     CCameraStorageModel *row = makeRow(2);
     // An unsaved edit of another cell, which the reload replaces with the stored value.
     row->retentionEditor()->setText(QStringLiteral("60"));
-    responder().handleWith([](QWidget *modal) {
-        QTest::mouseClick(modal->findChild<QPushButton *>("newButton"), Qt::LeftButton);
-        auto *name = modal->findChild<QLineEdit *>("nameEdit");
-        name->selectAll();
-        QTest::keyClicks(name, "Weekend");
-        QTest::mouseClick(modal->findChild<QPushButton *>("okButton"), Qt::LeftButton);
-    });
+    responder().handleWith(
+        [](QWidget *modal) { addScheduleInEditor(modal, QStringLiteral("Weekend")); });
     row->scheduleEditor()->setCurrentIndex(0);
     QCOMPARE(responder().pending(), 0);
     QCOMPARE(itemsOf(row->scheduleEditor()), QStringList({ "Edit", "ALWAYS", "Night", "Weekend" }));
