@@ -74,6 +74,8 @@ public:
     // The text of an InfoType, translated.
     static QString textFor(InfoType type);
 
+    QSize sizeHint() const override;
+
 signals:
     // The first decoded picture of a start arrived (queued onto the GUI thread).
     void firstPicture();
@@ -82,5 +84,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class VideoWndPrivate;
     std::unique_ptr<VideoWndPrivate> d;
 };

@@ -524,6 +524,33 @@ treiber</translation>
     </message>
 </context>
 <context>
+    <name>CGeneral</name>
+    <message>
+        <source>Camera name:</source>
+        <translation>Kameraname:</translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation>Aktiviert:</translation>
+    </message>
+    <message>
+        <source>General camera settings</source>
+        <translation>Allgemeine Kameraeinstellungen</translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation>Die größte unterstützte Anzahl Kanäle ist erreicht, bitte deaktivieren Sie andere Kanäle</translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation>Der Name ist bereits vergeben, bitte ändern Sie ihn!</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+</context>
+<context>
     <name>CHardInfo</name>
     <message>
         <source>%1 GB</source>
@@ -1166,6 +1193,57 @@ anwenden</translation>
     <message>
         <source>Third stream</source>
         <translation>Dritter Stream</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordProperties</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Conditionally</source>
+        <translation>Bedingt</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Enable pre-recording</source>
+        <translation>Voraufnahme aktivieren</translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Aufnahmeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation>Zeitgesteuerte Aufnahme</translation>
+    </message>
+    <message>
+        <source>enable post-recording</source>
+        <translation>Nachaufnahme aktivieren</translation>
+    </message>
+    <message>
+        <source>second(s)</source>
+        <translation>Sekunde(n)</translation>
     </message>
 </context>
 <context>

@@ -522,6 +522,33 @@ Driver</source>
     </message>
 </context>
 <context>
+    <name>CGeneral</name>
+    <message>
+        <source>Camera name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General camera settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CHardInfo</name>
     <message>
         <source>%1 GB</source>
@@ -1156,6 +1183,57 @@ Template</source>
     </message>
     <message>
         <source>Third stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRecordProperties</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conditionally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable pre-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enable post-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>second(s)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
