@@ -11,6 +11,7 @@
 #include "propertiesframe.h"
 
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -44,11 +45,13 @@ CCameraProperties::CCameraProperties(const QString &cameraName, QWidget *parent)
             { tr("Recording and Archiving Paths"), m_paths } });
     m_tree = frame.tree;
     m_pages = frame.pages;
+    // Room for the longest page name beside the preview.
+    frame.splitter->setSizes({ 220, 540 });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CCameraProperties::showSelectItem);
     connect(frame.ok, &QPushButton::clicked, this, &CCameraProperties::setInfo);
     // Showing the General page starts its preview.
     m_tree->setCurrentItem(m_tree->topLevelItem(GeneralPage));
-    resize(640, 460);
+    resize(760, 480);
 }
 
 CCameraProperties::~CCameraProperties()
