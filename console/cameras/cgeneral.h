@@ -9,6 +9,7 @@
 // the page's own check box.
 
 #include "dtrecords.h"
+#include "dtshared.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,7 +23,7 @@ class CGeneral : public QWidget
     Q_OBJECT
 public:
     // The most cameras that may be enabled at once: as many channels as the system serves.
-    static constexpr int maxEnabledCameras = 256;
+    static constexpr int maxEnabledCameras = DT_MAX_CHANNELS;
 
     explicit CGeneral(QWidget *parent = nullptr);
     ~CGeneral() override;

@@ -250,10 +250,11 @@ void CRAPathSet::choosePath(QLineEdit *field)
     setPath(field, QDir::fromNativeSeparators(chosen));
 }
 
-void CRAPathSet::deleteCameraFolder(QLineEdit *field, const QString &caption, const QString &failure)
+void CRAPathSet::deleteCameraFolder(
+    QLineEdit *field, const QString &caption, const QString &failure)
 {
-    if (!CMessageBox::question(this,
-            tr("This operation is not reversible, confirm the deletion?"), { caption, {}, {} }))
+    if (!CMessageBox::question(this, tr("This operation is not reversible, confirm the deletion?"),
+            { caption, {}, {} }))
         return;
     const QString folder = cameraFolder(field->text(), DtText::get(m_storage.channelGuid));
     if (folder.isEmpty() || !deleteFolder(folder))

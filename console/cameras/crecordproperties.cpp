@@ -104,8 +104,7 @@ CRecordProperties::~CRecordProperties() = default;
 
 bool CRecordProperties::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut
-        && (watched == m_preSeconds || watched == m_postSeconds))
+    if (event->type() == QEvent::FocusOut && (watched == m_preSeconds || watched == m_postSeconds))
         boundSeconds(static_cast<QLineEdit *>(watched));
     return QWidget::eventFilter(watched, event);
 }
@@ -153,8 +152,7 @@ void CRecordProperties::showInfo(const QString &cameraName)
         for (const DT_STORAGE_INFO &record : records) {
             m_storage = record;
             const QString schedule = DtText::get(m_storage.schedule.name);
-            selectSchedule(
-                schedule == QLatin1String(DT_SCHEDULE_ALWAYS) ? tr("ALWAYS") : schedule);
+            selectSchedule(schedule == QLatin1String(DT_SCHEDULE_ALWAYS) ? tr("ALWAYS") : schedule);
             switch (m_storage.recordMode) {
             case DT_RECORD_MODE_ALWAYS:
                 m_always->setChecked(true);

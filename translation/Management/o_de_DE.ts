@@ -112,14 +112,6 @@
 <context>
     <name>CAllStorageSet</name>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>Recording and Storage Properties</source>
         <translation>Aufnahme- und Speichereigenschaften</translation>
     </message>
@@ -200,6 +192,49 @@
     <message>
         <source>       Incorrect user name or password</source>
         <translation>       Falscher Benutzername oder falsches Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>CCameraProperties</name>
+    <message>
+        <source>Camera Properties</source>
+        <translation>Kameraeigenschaften</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Allgemeine Einstellungen</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Aufnahmeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Recording and Archiving Paths</source>
+        <translation>Aufnahme- und Archivpfade</translation>
+    </message>
+    <message>
+        <source>Database error </source>
+        <translation>Datenbankfehler </translation>
+    </message>
+    <message>
+        <source>,modify storage</source>
+        <translation>, Speicher ändern</translation>
+    </message>
+    <message>
+        <source>,modify device device</source>
+        <translation>, Gerät ändern</translation>
+    </message>
+    <message>
+        <source> failure!</source>
+        <translation> fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
     </message>
 </context>
 <context>
@@ -548,6 +583,33 @@ treiber</translation>
     <message>
         <source>The schedule could not be deleted.</source>
         <translation>Der Zeitplan konnte nicht gelöscht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>CGeneral</name>
+    <message>
+        <source>Camera name:</source>
+        <translation>Kameraname:</translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation>Aktiviert:</translation>
+    </message>
+    <message>
+        <source>General camera settings</source>
+        <translation>Allgemeine Kameraeinstellungen</translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation>Die größte unterstützte Anzahl Kanäle ist erreicht, bitte deaktivieren Sie andere Kanäle</translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation>Der Name ist bereits vergeben, bitte ändern Sie ihn!</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1147,65 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CRAPathSet</name>
+    <message>
+        <source>Delete Record</source>
+        <translation>Aufnahmen löschen</translation>
+    </message>
+    <message>
+        <source>Delete Archives</source>
+        <translation>Archive löschen</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Aufnahmeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Recording path:</source>
+        <translation>Aufnahmepfad:</translation>
+    </message>
+    <message>
+        <source>Archiving path:</source>
+        <translation>Archivpfad:</translation>
+    </message>
+    <message>
+        <source>Retention time:</source>
+        <translation>Aufbewahrungszeit:</translation>
+    </message>
+    <message>
+        <source>It is recording or file does not exist, part delete failed</source>
+        <translation>Es wird gerade aufgenommen oder die Datei existiert nicht, das Löschen ist teilweise fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>It is Archiving or file does not exist, part delete failed</source>
+        <translation>Es wird gerade archiviert oder die Datei existiert nicht, das Löschen ist teilweise fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>This operation is not reversible, confirm the deletion?</source>
+        <translation>Dieser Vorgang kann nicht rückgängig gemacht werden. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
     <name>CRecordAndArchive</name>
     <message>
         <source>Apply
@@ -1134,6 +1255,57 @@ anwenden</translation>
     <message>
         <source>Third stream</source>
         <translation>Dritter Stream</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordProperties</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation>Immer</translation>
+    </message>
+    <message>
+        <source>Conditionally</source>
+        <translation>Bedingt</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Enable pre-recording</source>
+        <translation>Voraufnahme aktivieren</translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Aufnahmeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation>Zeitgesteuerte Aufnahme</translation>
+    </message>
+    <message>
+        <source>enable post-recording</source>
+        <translation>Nachaufnahme aktivieren</translation>
+    </message>
+    <message>
+        <source>second(s)</source>
+        <translation>Sekunde(n)</translation>
     </message>
 </context>
 <context>
@@ -1426,14 +1598,6 @@ abonnieren</translation>
     <message>
         <source>General Access Properties</source>
         <translation>Allgemeine Zugriffsrechte</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>No permission!</source>

@@ -112,14 +112,6 @@
 <context>
     <name>CAllStorageSet</name>
     <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Recording and Storage Properties</source>
         <translation type="unfinished"></translation>
     </message>
@@ -199,6 +191,49 @@
     </message>
     <message>
         <source>       Incorrect user name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCameraProperties</name>
+    <message>
+        <source>Camera Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording and Archiving Paths</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,modify storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,modify device device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -545,6 +580,33 @@ Driver</source>
     </message>
     <message>
         <source>The schedule could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CGeneral</name>
+    <message>
+        <source>Camera name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabled:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General camera settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Have exceeded the maximum number of channels supported, please disable other channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name already exists, modify the invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1077,6 +1139,65 @@ example 80,8080-8090,81.</source>
     </message>
 </context>
 <context>
+    <name>CRAPathSet</name>
+    <message>
+        <source>Delete Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Archives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archiving path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retention time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is recording or file does not exist, part delete failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is Archiving or file does not exist, part delete failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This operation is not reversible, confirm the deletion?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRecordAndArchive</name>
     <message>
         <source>Apply
@@ -1124,6 +1245,57 @@ Template</source>
     </message>
     <message>
         <source>Third stream</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CRecordProperties</name>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conditionally</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable pre-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motion detection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enable post-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>second(s)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1411,14 +1583,6 @@ Alarm</source>
     </message>
     <message>
         <source>General Access Properties</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
