@@ -21,13 +21,6 @@
 
 #include <cstring>
 
-namespace {
-
-// The tab the preview window shows a camera page in.
-constexpr auto PreviewTab = PV::TabType(1);
-
-} // namespace
-
 CCameraSet::CCameraSet(QWidget *parent)
     : QWidget(parent)
 {
@@ -57,7 +50,7 @@ CCameraSet::CCameraSet(QWidget *parent)
     connect(m_table, &QTableWidget::itemDoubleClicked, this, &CCameraSet::showPropertiesSet);
 
     m_preview = new VideoWnd(false, this);
-    m_preview->setTab(PreviewTab);
+    m_preview->setTab(PV::TabLive);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 10);
@@ -122,7 +115,7 @@ void CCameraSet::showInfo(const QString &channelName)
     const auto devices = DataAccess::devices(DT_REQ_DEVICE_GET, &deviceFilter, 1);
     for (const DT_DEVICE_PARAM &device : devices) {
         if (channel->state.disabled) {
-            m_preview->showInfoText(VideoWnd::InfoType(19));
+            m_preview->showInfoText(VideoWnd::InfoChannelDisabled);
         } else {
             // The window keeps copies: both lists go back when this function returns.
             DT_DEVICE_PARAM deviceCopy = device;
