@@ -28,6 +28,19 @@ namespace {
 
 const char ServiceName[] = "Orvane_Server";
 
+// The stored retention of the one camera, -1 when its record cannot be read.
+int storedRetention()
+{
+    DT_STORAGE_INFO filter {};
+    DtText::setBytes(filter.channelGuid, "CH-A1");
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_STORAGE_INFO_LIST *list = data->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
+    const int retention = list && list->count > 0 ? list->items[0].retentionMinutes : -1;
+    if (list)
+        data->ReleaseStorageInfoList(list);
+    return retention;
+}
+
 } // namespace
 
 class TestCAllStorageSetSupervised : public QObject
@@ -90,14 +103,7 @@ void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen().first().text, QStringLiteral("Server error, restart the server!"));
 
-    DT_STORAGE_INFO filter {};
-    DtText::setBytes(filter.channelGuid, "CH-A1");
-    CSystemInfo *data = CSystemInfo::GetInstence();
-    DT_STORAGE_INFO_LIST *list = data->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
-    QVERIFY(list);
-    const int retention = list->items[0].retentionMinutes;
-    data->ReleaseStorageInfoList(list);
-    QCOMPARE(retention, 60);
+    QCOMPARE(storedRetention(), 60);
 
     QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
     QVERIFY(SupervisedServer::servicePid() != pidBefore);
@@ -136,13 +142,7 @@ void TestCAllStorageSetSupervised::cameraPageRestartsTheServer()
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen().first().text, QStringLiteral("Server error, restart the server!"));
 
-    DT_STORAGE_INFO filter {};
-    DtText::setBytes(filter.channelGuid, "CH-A1");
-    DT_STORAGE_INFO_LIST *list = data->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
-    QVERIFY(list);
-    const int retention = list->items[0].retentionMinutes;
-    data->ReleaseStorageInfoList(list);
-    QCOMPARE(retention, 60);
+    QCOMPARE(storedRetention(), 60);
 
     QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
     QVERIFY(SupervisedServer::servicePid() != pidBefore);
