@@ -148,6 +148,9 @@ void TestCCameraSet::disabledCameraShowsTextAndSaves()
     QCOMPARE(page.preview()->infoType(), VideoWnd::InfoChannelDisabled);
     QVERIFY(!page.preview()->isPlaying());
     QCOMPARE(page.cameraTable()->rowCount(), 1);
+    // Loading the stored values marks nothing.
+    QVERIFY(!page.isChanged());
+    QVERIFY(page.saveTip()->isHidden());
 
     page.row()->retentionEditor()->setText(QStringLiteral("90"));
     QVERIFY(page.isChanged());
