@@ -9,19 +9,17 @@
 #include "cvideorecord.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "propertiesframe.h"
 #include "ramodel.h"
 #include "vrmodel.h"
 
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <cstring>
 #include <vector>
@@ -84,60 +82,21 @@ CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)
     , m_recording(new CVideoRecord(cameraName))
     , m_drives(new CHardInfo)
     , m_cameraName(cameraName)
-    , m_tree(new QTreeWidget)
-    , m_pages(new QStackedWidget)
-    , m_ok(new QPushButton(tr("OK")))
-    , m_cancel(new QPushButton(tr("Cancel")))
 {
     setWindowTitle(tr("Recording and Storage Properties"));
 
-    auto *top = new QLabel;
-    top->setObjectName(QStringLiteral("top"));
-
-    m_tree->setFocusPolicy(Qt::NoFocus);
-    m_tree->setHeaderHidden(true);
-    const QString pageNames[]
-        = { tr("Recording and Archiving Paths"), tr("Video Recording"), tr("Storage Information") };
-    for (int page = 0; page < 3; ++page) {
-        auto *item = new QTreeWidgetItem(m_tree, QStringList { pageNames[page] });
-        item->setData(0, Qt::UserRole, page);
-    }
-
-    m_pages->setObjectName(QStringLiteral("rWidget"));
-    m_pages->setContentsMargins(0, 0, 0, 0);
-    m_pages->addWidget(m_paths);
-    m_pages->addWidget(m_recording);
-    m_pages->addWidget(m_drives);
-
-    auto *splitter = new QSplitter;
-    splitter->setContentsMargins(0, 0, 0, 0);
-    splitter->setHandleWidth(0);
-    splitter->addWidget(m_tree);
-    splitter->addWidget(m_pages);
-    for (int side = 0; side < 2; ++side) {
-        splitter->setStretchFactor(side, 1);
-        splitter->setCollapsible(side, false);
-    }
+    const PropertiesFrame::Parts frame = PropertiesFrame::layOut(this, QStringLiteral("rWidget"),
+        { { tr("Recording and Archiving Paths"), m_paths }, { tr("Video Recording"), m_recording },
+            { tr("Storage Information"), m_drives } });
+    m_tree = frame.tree;
+    m_pages = frame.pages;
+    m_ok = frame.ok;
+    m_cancel = frame.cancel;
     // The page names need little room; the camera tables want all the width there is.
-    splitter->setSizes({ 230, 770 });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 5, 10, 5);
-    buttons->setSpacing(10);
-    buttons->addStretch(10);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addWidget(splitter);
-    layout->addLayout(buttons);
+    frame.splitter->setSizes({ 230, 770 });
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CAllStorageSet::showSelItem);
     connect(m_ok, &QPushButton::clicked, this, &CAllStorageSet::setStorage);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
     // Wide enough for every column of both camera tables beside the page tree.
     resize(1000, 560);

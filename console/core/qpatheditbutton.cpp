@@ -55,12 +55,13 @@ QString QPathEditButton::text() const
 
 void QPathEditButton::selPath()
 {
-    QString path
+    const QString path
         = QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
     if (path.isEmpty())
         return;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    validPath(path);
+    // Only the platform's own separator is turned into "/": on Linux a backslash is a legal
+    // character of a folder name.
+    validPath(QDir::fromNativeSeparators(path));
 }
 
 void QPathEditButton::setBtnShow()

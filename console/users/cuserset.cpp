@@ -7,15 +7,11 @@
 #include "cuseraccess.h"
 #include "cuserbasicinfo.h"
 #include "dttextfield.h"
+#include "propertiesframe.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 CUserSet::CUserSet(const QString &userKey, QWidget *parent)
     : QDialog(parent)
@@ -38,52 +34,11 @@ CUserSet::CUserSet(const QString &userKey, QWidget *parent)
     m_basic = new CUserBasicInfo(&m_user);
     m_access = new CUserAccess(&m_user);
 
-    auto *top = new QLabel;
-    top->setObjectName(QStringLiteral("top"));
-
-    m_tree = new QTreeWidget;
-    m_tree->setHeaderHidden(true);
-    m_tree->setFocusPolicy(Qt::NoFocus);
-    const QString pageNames[] = { tr("User Information"), tr("General Access Properties") };
-    for (int page = 0; page < 2; ++page) {
-        auto *item = new QTreeWidgetItem(m_tree, QStringList { pageNames[page] });
-        item->setData(0, Qt::UserRole, page);
-    }
-
-    m_pages = new QStackedWidget;
-    m_pages->setObjectName(QStringLiteral("usWidget"));
-    m_pages->setContentsMargins(0, 0, 0, 0);
-    m_pages->addWidget(m_basic);
-    m_pages->addWidget(m_access);
-
-    auto *splitter = new QSplitter;
-    splitter->setHandleWidth(0);
-    splitter->setContentsMargins(0, 0, 0, 0);
-    splitter->addWidget(m_tree);
-    splitter->addWidget(m_pages);
-    for (int i = 0; i < 2; ++i) {
-        splitter->setStretchFactor(i, 1);
-        splitter->setCollapsible(i, false);
-    }
-
-    auto *ok = new QPushButton(tr("OK"));
-    auto *cancel = new QPushButton(tr("Cancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(10, 5, 10, 5);
-    buttons->setSpacing(10);
-    buttons->addStretch(10);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(top);
-    layout->addWidget(splitter);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &CUserSet::setInfo);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    const PropertiesFrame::Parts frame = PropertiesFrame::layOut(this, QStringLiteral("usWidget"),
+        { { tr("User Information"), m_basic }, { tr("General Access Properties"), m_access } });
+    m_tree = frame.tree;
+    m_pages = frame.pages;
+    connect(frame.ok, &QPushButton::clicked, this, &CUserSet::setInfo);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CUserSet::showSelItem);
     m_tree->setCurrentItem(m_tree->topLevelItem(0));
     resize(560, 400);

@@ -867,6 +867,17 @@
     </message>
 </context>
 <context>
+    <name>PropertiesFrame</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>QEditBox</name>
     <message>
         <source>Day</source>

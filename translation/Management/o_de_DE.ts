@@ -112,14 +112,6 @@
 <context>
     <name>CAllStorageSet</name>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>Recording and Storage Properties</source>
         <translation>Aufnahme- und Speichereigenschaften</translation>
     </message>
@@ -200,6 +192,111 @@
     <message>
         <source>       Incorrect user name or password</source>
         <translation>       Falscher Benutzername oder falsches Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>CCameraProperties</name>
+    <message>
+        <source>Camera Properties</source>
+        <translation>Kameraeigenschaften</translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation>Allgemeine Einstellungen</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Aufnahmeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Recording and Archiving Paths</source>
+        <translation>Aufnahme- und Archivpfade</translation>
+    </message>
+    <message>
+        <source>Database error </source>
+        <translation>Datenbankfehler </translation>
+    </message>
+    <message>
+        <source>,modify storage</source>
+        <translation>, Speicher ändern</translation>
+    </message>
+    <message>
+        <source>,modify device device</source>
+        <translation>, Gerät ändern</translation>
+    </message>
+    <message>
+        <source> failure!</source>
+        <translation> fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+</context>
+<context>
+    <name>CCameraSet</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera Settings Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Übersicht der Kameraeinstellungen:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation>Kameraname</translation>
+    </message>
+    <message>
+        <source>Record On</source>
+        <translation>Aufnahme bei</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation>Aufbewahrungszeit</translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation>Aufnahmepfad</translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation>Archivpfad</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation>Sie haben die Konfiguration geändert. Änderungen speichern und im System übernehmen?</translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, der Server wird neu gestartet!</translation>
+    </message>
+</context>
+<context>
+    <name>CCameraStorageModel</name>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
     </message>
 </context>
 <context>
@@ -1065,6 +1162,65 @@ zum Beispiel 80,8080-8090,81.</translation>
     </message>
 </context>
 <context>
+    <name>CRAPathSet</name>
+    <message>
+        <source>Delete Record</source>
+        <translation>Aufnahmen löschen</translation>
+    </message>
+    <message>
+        <source>Delete Archives</source>
+        <translation>Archive löschen</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation>Aufnahmeeinstellungen</translation>
+    </message>
+    <message>
+        <source>Recording path:</source>
+        <translation>Aufnahmepfad:</translation>
+    </message>
+    <message>
+        <source>Archiving path:</source>
+        <translation>Archivpfad:</translation>
+    </message>
+    <message>
+        <source>Retention time:</source>
+        <translation>Aufbewahrungszeit:</translation>
+    </message>
+    <message>
+        <source>It is recording or file does not exist, part delete failed</source>
+        <translation>Es wird gerade aufgenommen oder die Datei existiert nicht, das Löschen ist teilweise fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>It is Archiving or file does not exist, part delete failed</source>
+        <translation>Es wird gerade archiviert oder die Datei existiert nicht, das Löschen ist teilweise fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>This operation is not reversible, confirm the deletion?</source>
+        <translation>Dieser Vorgang kann nicht rückgängig gemacht werden. Löschen bestätigen?</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
     <name>CRecordAndArchive</name>
     <message>
         <source>Apply
@@ -1457,14 +1613,6 @@ abonnieren</translation>
     <message>
         <source>General Access Properties</source>
         <translation>Allgemeine Zugriffsrechte</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>No permission!</source>

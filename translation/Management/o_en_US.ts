@@ -112,14 +112,6 @@
 <context>
     <name>CAllStorageSet</name>
     <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Recording and Storage Properties</source>
         <translation type="unfinished"></translation>
     </message>
@@ -199,6 +191,111 @@
     </message>
     <message>
         <source>       Incorrect user name or password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCameraProperties</name>
+    <message>
+        <source>Camera Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording and Archiving Paths</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,modify storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,modify device device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCameraSet</name>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera Settings Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error modify storage failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCameraStorageModel</name>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1057,6 +1154,65 @@ example 80,8080-8090,81.</source>
     </message>
 </context>
 <context>
+    <name>CRAPathSet</name>
+    <message>
+        <source>Delete Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Archives</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archiving path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retention time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is recording or file does not exist, part delete failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is Archiving or file does not exist, part delete failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This operation is not reversible, confirm the deletion?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CRecordAndArchive</name>
     <message>
         <source>Apply
@@ -1442,14 +1598,6 @@ Alarm</source>
     </message>
     <message>
         <source>General Access Properties</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

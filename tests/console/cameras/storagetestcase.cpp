@@ -36,6 +36,11 @@ StorageTestCase::StorageTestCase()
 {
 }
 
+StorageTestCase::StorageTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets)
+    : HardwareTestCase(devices, secrets)
+{
+}
+
 void StorageTestCase::init()
 {
     HardwareTestCase::init();

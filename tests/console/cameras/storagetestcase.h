@@ -20,6 +20,9 @@ class StorageTestCase : public HardwareTestCase
     Q_OBJECT
 protected:
     StorageTestCase();
+    // With simulated `devices` beside the recording server (a camera to preview, say) and more
+    // passwords that no log line may hold.
+    StorageTestCase(const QList<DevSimDevice> &devices, const QStringList &secrets);
 
     // The channel keys of the three cameras, in order.
     QString cameraKey(int camera) const { return m_keys.value(camera - 1); }

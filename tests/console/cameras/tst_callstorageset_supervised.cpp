@@ -1,9 +1,11 @@
-// The storage dialog's save against a real recording server: the simulator runs as the service
-// "Orvane_Server" under the service supervisor, refusing the console's account, and the dialog's
-// restart goes through the same supervisor.
+// The storage dialog's and the camera page's saves against a real recording server: the simulator
+// runs as the service "Orvane_Server" under the service supervisor, refusing the console's
+// account, and the restart goes through the same supervisor.
 
 #include "callstorageset.h"
 
+#include "ccameraset.h"
+#include "ccamerastoragemodel.h"
 #include "clientsdkscope.h"
 #include "crecordandarchive.h"
 #include "csysteminfo.h"
@@ -12,6 +14,7 @@
 #include "modalresponder.h"
 #include "obrill.h"
 #include "orvanepaths.h"
+#include "qeditbox.h"
 #include "ramodel.h"
 #include "supervisedserver.h"
 #include "testmain.h"
@@ -25,6 +28,19 @@ namespace {
 
 const char ServiceName[] = "Orvane_Server";
 
+// The stored retention of the one camera, -1 when its record cannot be read.
+int storedRetention()
+{
+    DT_STORAGE_INFO filter {};
+    DtText::setBytes(filter.channelGuid, "CH-A1");
+    CSystemInfo *data = CSystemInfo::GetInstence();
+    DT_STORAGE_INFO_LIST *list = data->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
+    const int retention = list && list->count > 0 ? list->items[0].retentionMinutes : -1;
+    if (list)
+        data->ReleaseStorageInfoList(list);
+    return retention;
+}
+
 } // namespace
 
 class TestCAllStorageSetSupervised : public QObject
@@ -36,6 +52,7 @@ private slots:
     void init();
     void cleanup();
     void refusedAccountRestartsTheServer();
+    void cameraPageRestartsTheServer();
 
 private:
     std::unique_ptr<ClientSdkScope> m_sdk;
@@ -86,14 +103,46 @@ void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen().first().text, QStringLiteral("Server error, restart the server!"));
 
-    DT_STORAGE_INFO filter {};
-    DtText::setBytes(filter.channelGuid, "CH-A1");
+    QCOMPARE(storedRetention(), 60);
+
+    QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
+    QVERIFY(SupervisedServer::servicePid() != pidBefore);
+}
+
+// The camera page's save after the bar's "Yes": the box, then a new server process.
+void TestCAllStorageSetSupervised::cameraPageRestartsTheServer()
+{
     CSystemInfo *data = CSystemInfo::GetInstence();
-    DT_STORAGE_INFO_LIST *list = data->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
-    QVERIFY(list);
-    const int retention = list->items[0].retentionMinutes;
-    data->ReleaseStorageInfoList(list);
-    QCOMPARE(retention, 60);
+    // Folders the page can use, and a channel switched off, so that no preview is started.
+    DT_STORAGE_INFO storage = TestRecords::storage("CH-A1");
+    DtText::set(storage.recordPath, Orvane::dataRoot() + QStringLiteral("/rec"));
+    DtText::set(storage.archivePath, Orvane::dataRoot() + QStringLiteral("/arc"));
+    QVERIFY(data->SetStorageInfo(DT_REQ_STORAGE_MODIFY, &storage, 1) >= 0);
+    const DT_DEVICE_PARAM device
+        = TestRecords::device("DEV-A", DT_OWNER_SERVER_GUID, QStringLiteral("Lobby"));
+    DT_CHANNEL_PARAM channel = TestRecords::channel("CH-A1", "DEV-A", 0);
+    channel.state.disabled = 1;
+    QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_MODIFY, &device, 1, &channel, 1) >= 0);
+
+    QVERIFY(SupervisedServer::startSimulatedServer(
+        *m_fx, { { "password", QStringLiteral("not the console's password") } }));
+    const QByteArray pidBefore = SupervisedServer::servicePid();
+    QVERIFY(!pidBefore.isEmpty());
+
+    TestSupport::ModalResponder responder;
+    responder.pressButton(QStringLiteral("OK"));
+    {
+        CCameraSet page;
+        page.showInfo(QStringLiteral("CH-A1"));
+        QVERIFY(page.row());
+        page.row()->retentionEditor()->setText(QStringLiteral("60"));
+        page.saveConfig(true);
+    }
+    QCOMPARE(responder.unexpected(), 0);
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().first().text, QStringLiteral("Server error, restart the server!"));
+
+    QCOMPARE(storedRetention(), 60);
 
     QCOMPARE(CheckServiceStatus(ServiceName), OBRILL_STATUS_RUNNING);
     QVERIFY(SupervisedServer::servicePid() != pidBefore);

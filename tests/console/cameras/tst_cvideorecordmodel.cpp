@@ -2,6 +2,7 @@
 // lists, its defaults, how mode and boxes enable the editors, the seconds rule (also for a field
 // left empty) and the schedule editor it opens from "Edit".
 
+#include "celleditor.h"
 #include "cvideorecordmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
@@ -38,14 +39,6 @@ DT_SCHEDULES_INFO scheduleRecord(const QString &name)
     CSystemInfo::GetGuid(record.key, sizeof record.key);
     DtText::set(record.name, name);
     return record;
-}
-
-QStringList itemsOf(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
 }
 
 } // namespace
@@ -217,13 +210,8 @@ private slots:
         connect(m_row.get(), &CVideoRecordModel::upSch, this,
             [&] { storedWhenSignalled = scheduleNames().size(); });
         TestSupport::ModalResponder responder;
-        responder.handleWith([](QWidget *modal) {
-            QTest::mouseClick(modal->findChild<QPushButton *>("newButton"), Qt::LeftButton);
-            auto *name = modal->findChild<QLineEdit *>("nameEdit");
-            name->selectAll();
-            QTest::keyClicks(name, "Weekend");
-            QTest::mouseClick(modal->findChild<QPushButton *>("okButton"), Qt::LeftButton);
-        });
+        responder.handleWith(
+            [](QWidget *modal) { addScheduleInEditor(modal, QStringLiteral("Weekend")); });
         m_row->scheduleEditor()->setCurrentIndex(0);
         QCOMPARE(responder.pending(), 0);
         QCOMPARE(responder.unexpected(), 0);

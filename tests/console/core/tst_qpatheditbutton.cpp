@@ -38,7 +38,7 @@ private slots:
     void refusedPathKeepsThePrevious();
     void backslashesPassedToSetTextStay();
     void browseButtonFollowsFieldFocus();
-    void chosenFolderGetsForwardSlashes();
+    void chosenFolderKeepsItsBackslash();
 };
 
 void TestQPathEditButton::createsEveryMissingFolder()
@@ -171,10 +171,11 @@ void TestQPathEditButton::browseButtonFollowsFieldFocus()
     QVERIFY(browse(*editor)->isHidden());
 }
 
-void TestQPathEditButton::chosenFolderGetsForwardSlashes()
+void TestQPathEditButton::chosenFolderKeepsItsBackslash()
 {
     TestSupport::TempDataRoot root;
-    // A folder whose name holds a backslash: the chosen path's backslash becomes a separator.
+    // On Linux a backslash is a character of the folder's name, not a separator: the chosen folder
+    // is taken as it is, and no folder "a/b" is made beside it.
     const QString chosen = root.filePath(QStringLiteral("a\\b"));
     QVERIFY(QDir().mkpath(chosen));
     QPathEditButton editor { QString() };
@@ -190,10 +191,9 @@ void TestQPathEditButton::chosenFolderGetsForwardSlashes()
     editor.selPath();
 
     QCOMPARE(responder.unexpected(), 0);
-    const QString expected = root.filePath(QStringLiteral("a/b"));
-    QCOMPARE(editor.text(), expected);
+    QCOMPARE(editor.text(), chosen);
     QCOMPARE(changed.size(), 1);
-    QVERIFY(QFileInfo(expected).isDir());
+    QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("a/b"))));
 }
 
 ORVANE_TEST_MAIN(TestQPathEditButton)

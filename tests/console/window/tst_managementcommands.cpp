@@ -18,6 +18,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
+#include "orvanepaths.h"
 #include "tarvexglobals.h"
 #include "tempdataroot.h"
 #include "testmain.h"
@@ -301,6 +302,10 @@ void TestManagementCommands::populate()
     for (int i = 0; i < channelKeys.size(); ++i) {
         DT_STORAGE_INFO record = patterned<DT_STORAGE_INFO>(30 + i);
         putKey(record.channelGuid, channelKeys.at(i));
+        // Folders the camera page can create: it tries the stored paths when it shows a camera
+        // and warns about any it cannot use.
+        DtText::set(record.recordPath, Orvane::dataRoot() + QStringLiteral("/rec%1").arg(i));
+        DtText::set(record.archivePath, Orvane::dataRoot() + QStringLiteral("/arc%1").arg(i));
         storage << record;
     }
     QVERIFY(data->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), int(storage.size())) >= 0);
