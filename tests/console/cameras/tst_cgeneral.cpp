@@ -71,6 +71,7 @@ private slots:
     void getInfoChangesOnlyFlagAndName();
     void previewPlaysTheCamera();
     void disabledCameraShowsItsText();
+    void unknownCameraStartsNothing();
 
 private:
     // The simulated camera stored with its two channels "Live 1" and "Live 2"; the second
@@ -267,6 +268,27 @@ void TestCGeneral::disabledCameraShowsItsText()
     QVERIFY(!preview->isPlaying());
     QTest::qWait(200);
     QCOMPARE(fx().sim().linksOpened(1), 0);
+    page.stopPreview();
+}
+
+// No channel of that name: empty fields, a zero-filled record, and no device to preview.
+void TestCGeneral::unknownCameraStartsNothing()
+{
+    storeDevice(QStringLiteral("Cam"), 2);
+    CGeneral page;
+    page.showInfo(QStringLiteral("Nobody"));
+    QCOMPARE(page.nameEdit()->text(), QString());
+    QVERIFY(!page.enabledBox()->isChecked());
+    QCOMPARE(page.enabledCount(), 2);
+    page.startPreview();
+    QVERIFY(!page.previewWindow()->isPlaying());
+    QCOMPARE(int(page.previewWindow()->infoType()), int(VideoWnd::InfoNone));
+    DT_CHANNEL_PARAM out;
+    std::memset(&out, 0xEE, sizeof out);
+    page.getInfo(&out);
+    DT_CHANNEL_PARAM expected {};
+    expected.state.disabled = 1;
+    QCOMPARE(TestRecords::bytesOf(out), TestRecords::bytesOf(expected));
     page.stopPreview();
 }
 
