@@ -5,7 +5,8 @@
 // each (the two take turns, so both see the same load).
 //
 // Needs a QApplication. Starts the SDK itself (starts are counted, so a caller's own start is
-// kept) with the camera and display modules, and cleans up what it started.
+// kept) with the camera and display modules, and cleans up what it started. A program using it
+// links Vintaro, Brisaro, DevSim and ClipMaker and includes tests/support (simdevices.h).
 
 struct VideoStartFigures
 {

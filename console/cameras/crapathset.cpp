@@ -147,11 +147,13 @@ void CRAPathSet::getInfo(DT_STORAGE_INFO *out) const
 {
     DT_STORAGE_INFO record = m_storage;
     // A path that does not fit is never cut: a cut path names another folder. The fields refuse
-    // such paths as they enter, so this only keeps the loaded one.
+    // such paths as they enter, so this only keeps the loaded one. An unchanged path keeps the
+    // field's bytes as loaded.
     for (const auto &[field, text] : { std::pair { record.recordPath, m_recordPath->text() },
              std::pair { record.archivePath, m_archivePath->text() } }) {
         const QByteArray utf8 = text.toUtf8();
-        if (utf8.size() <= CRAModel::MaxPathBytes)
+        if (utf8 != DtText::bytes(field, sizeof record.recordPath)
+            && utf8.size() <= CRAModel::MaxPathBytes)
             DtText::setBytes(field, sizeof record.recordPath, utf8);
     }
     record.retentionMinutes = retentionMinutes();

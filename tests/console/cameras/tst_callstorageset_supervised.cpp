@@ -1,8 +1,10 @@
-// The storage dialog's and the camera page's saves against a real recording server: the simulator
-// runs as the service "Orvane_Server" under the service supervisor, refusing the console's
-// account, and the restart goes through the same supervisor.
+// The saves of the storage dialog, the camera properties dialog and the camera page against a real
+// recording server: the simulator runs as the service "Orvane_Server" under the service supervisor,
+// refusing the console's account, and the restart goes through the same supervisor.
 
 #include "callstorageset.h"
+#include "ccameraproperties.h"
+#include "crapathset.h"
 
 #include "ccameraset.h"
 #include "ccamerastoragemodel.h"
@@ -20,6 +22,8 @@
 #include "testmain.h"
 #include "testrecords.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -51,6 +55,7 @@ private slots:
     void cleanupTestCase() { m_sdk.reset(); }
     void init();
     void cleanup();
+    void refusedAccountRestartsTheServer_data();
     void refusedAccountRestartsTheServer();
     void cameraPageRestartsTheServer();
 
@@ -78,10 +83,18 @@ void TestCAllStorageSetSupervised::cleanup()
     m_fx.reset();
 }
 
+void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer_data()
+{
+    QTest::addColumn<bool>("cameraDialog");
+    QTest::newRow("storage dialog") << false;
+    QTest::newRow("camera properties dialog") << true;
+}
+
 // The database takes the change, the push is refused: the box, then a restart that leaves a new
 // server process running.
 void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
 {
+    QFETCH(bool, cameraDialog);
     // The simulator as "Orvane_Server", with an account other than the console's.
     QVERIFY(SupervisedServer::startSimulatedServer(
         *m_fx, { { "password", QStringLiteral("not the console's password") } }));
@@ -90,7 +103,14 @@ void TestCAllStorageSetSupervised::refusedAccountRestartsTheServer()
 
     TestSupport::ModalResponder responder;
     responder.pressButton(QStringLiteral("OK"));
-    {
+    if (cameraDialog) {
+        CCameraProperties dialog { QStringLiteral("CH-A1") };
+        dialog.show();
+        dialog.pathsPage()->unitBox()->setCurrentIndex(CRAPathSet::Minute);
+        dialog.pathsPage()->retentionEdit()->setText(QStringLiteral("60"));
+        dialog.setInfo();
+        QVERIFY(!dialog.isVisible());
+    } else {
         CAllStorageSet dialog { QString() };
         dialog.show();
         CRAModel *paths = dialog.pathsPage()->model();

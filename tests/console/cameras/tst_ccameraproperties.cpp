@@ -201,15 +201,27 @@ void TestCCameraProperties::results()
     QCOMPARE(changed.size(), 1);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(storageOf(0).retentionMinutes, storageWritten ? 90 : 7200);
-    QString name;
+    DT_CHANNEL_PARAM storedChannel {};
     for (const DT_CHANNEL_PARAM &channel : fx().channels()) {
         if (DtText::get(channel.key) == DtText::get(m_channels[0].key))
-            name = DtText::get(channel.name);
+            storedChannel = channel;
     }
+    const QString name = DtText::get(storedChannel.name);
     QCOMPARE(name, channelWritten ? QStringLiteral("Gate") : QStringLiteral("Live 1"));
     // The device is written back as it was read; one that could not be read gets no row.
     const DT_DEVICE_PARAM deviceAfter = storedDevice(DtText::get(m_device.guid));
     QCOMPARE(bytesOf(&deviceAfter, 1), bytesOf(&deviceBefore, 1));
+    if (failures.isEmpty()) {
+        // The recording server is told exactly what the database holds.
+        const QList<DevSimPush> storagePushes = fx().sim().pushes(0, DT_REQ_STORAGE_MODIFY);
+        QCOMPARE(storagePushes.size(), 1);
+        const DT_STORAGE_INFO storedStorage = storageOf(0);
+        QCOMPARE(storagePushes.first().records, bytesOf(&storedStorage, 1));
+        const QList<DevSimPush> devicePushes = fx().sim().pushes(0, DT_REQ_DEVICE_MODIFY);
+        QCOMPARE(devicePushes.size(), 1);
+        QCOMPARE(devicePushes.first().records, bytesOf(&deviceAfter, 1));
+        QCOMPARE(devicePushes.first().records2, bytesOf(&storedChannel, 1));
+    }
     if (!orphanKey.isEmpty()) {
         // No write of a zero-filled record was even tried.
         for (const QString &line : fx().log().lines())

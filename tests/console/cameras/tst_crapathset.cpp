@@ -6,6 +6,7 @@
 #include "dttextfield.h"
 #include "storagetestcase.h"
 #include "testmain.h"
+#include "testrecords.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -75,6 +76,7 @@ private slots:
 
     void retentionShownInLargestUnit_data();
     void retentionShownInLargestUnit();
+    void getInfoKeepsUntouchedBytes();
     void retentionEndsInRange_data();
     void retentionEndsInRange();
     void deleteRemovesOnlyTheCameraFolder_data();
@@ -122,6 +124,32 @@ void TestCRAPathSet::retentionShownInLargestUnit()
     DT_STORAGE_INFO saved {};
     page.getInfo(&saved);
     QCOMPARE(bytesOf(&saved, 1), bytesOf(&stored, 1));
+}
+
+// A patterned record (no byte zero, text fields without terminators beyond their text) comes back
+// byte for byte; a changed path changes only its field.
+void TestCRAPathSet::getInfoKeepsUntouchedBytes()
+{
+    DT_STORAGE_INFO patterned = TestRecords::patterned<DT_STORAGE_INFO>(7);
+    TestRecords::putKey(patterned.channelGuid, cameraKey(1).toLatin1());
+    TestRecords::putKey(patterned.recordPath, QByteArrayLiteral("/srv/record"));
+    TestRecords::putKey(patterned.archivePath, QByteArrayLiteral("/srv/archive"));
+    patterned.retentionMinutes = 2160;
+    storeStorage(patterned);
+    const DT_STORAGE_INFO stored = storageOf(1);
+    QCOMPARE(TestRecords::bytesOf(stored), TestRecords::bytesOf(patterned));
+
+    CRAPathSet page;
+    page.showInfo(QStringLiteral("Cam 1"));
+    DT_STORAGE_INFO saved {};
+    page.getInfo(&saved);
+    QCOMPARE(TestRecords::bytesOf(saved), TestRecords::bytesOf(stored));
+
+    page.archivePathEdit()->setText(QStringLiteral("/srv/elsewhere"));
+    page.getInfo(&saved);
+    DT_STORAGE_INFO expected = stored;
+    DtText::set(expected.archivePath, QStringLiteral("/srv/elsewhere"));
+    QCOMPARE(TestRecords::bytesOf(saved), TestRecords::bytesOf(expected));
 }
 
 void TestCRAPathSet::retentionEndsInRange_data()

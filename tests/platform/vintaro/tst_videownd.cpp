@@ -56,6 +56,24 @@ bool startSdk()
         && DtSdkSetWaitTime(&camera, 1000, 1500, 400) == 0;
 }
 
+// A devsim camera streaming a clip of `codec`, with the SDK started for it.
+struct MediaCamera
+{
+    explicit MediaCamera(const QString &codec = QStringLiteral("h264"))
+        : sim({ TestSupport::simulatedMediaCamera(codec, 25) })
+    {
+    }
+    bool start()
+    {
+        if (!sim.start() || !startSdk())
+            return false;
+        device = sim.deviceRecord(0);
+        return true;
+    }
+    DevSim sim;
+    DT_DEVICE_PARAM device {};
+};
+
 // A channel record of the simulated camera (heap-held, so the test can release it at once).
 std::unique_ptr<DT_CHANNEL_PARAM> channelRecord(const QString &key, int index)
 {
@@ -128,16 +146,16 @@ void TestVideoWnd::livePictureShownAndEndedByAutoStop_data()
 void TestVideoWnd::livePictureShownAndEndedByAutoStop()
 {
     QFETCH(QString, codec);
-    DevSim sim({ TestSupport::simulatedMediaCamera(codec, 25) });
-    QVERIFY(sim.start());
-    QVERIFY(startSdk());
+    MediaCamera camera(codec);
+    QVERIFY(camera.start());
+    DevSim &sim = camera.sim;
 
     VideoWnd window(true);
     window.setTab(PV::TabLive);
     showAt(window);
     QSignalSpy first(&window, &VideoWnd::firstPicture);
     {
-        auto device = std::make_unique<DT_DEVICE_PARAM>(sim.deviceRecord(0));
+        auto device = std::make_unique<DT_DEVICE_PARAM>(camera.device);
         auto channel = channelRecord(QStringLiteral("CH-KEY-2"), 1);
         QCOMPARE(window.startRealPlay(device.get(), 1, channel.get()), 1);
         // The caller's lists are released right after the call.
@@ -249,16 +267,16 @@ void TestVideoWnd::autoStopBeforeStartAndTwice()
         idle.autoStop();
         idle.autoStop();
     }
-    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
-    QVERIFY(sim.start());
-    QVERIFY(startSdk());
+    MediaCamera camera;
+    QVERIFY(camera.start());
+    DevSim &sim = camera.sim;
+    DT_DEVICE_PARAM &device = camera.device;
     VideoWnd window(false);
     showAt(window);
     window.autoStop();
     QCOMPARE(Torvane_LiveContexts(), 0);
     QCOMPARE(PlevaneTest_CallCount("DtCreatePlayWindow"), 0);
 
-    DT_DEVICE_PARAM device = sim.deviceRecord(0);
     auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
     QCOMPARE(window.startRealPlay(&device, 1, channel.get()), 1);
     QTRY_VERIFY(window.hasPicture());
@@ -273,10 +291,10 @@ void TestVideoWnd::autoStopBeforeStartAndTwice()
 // ends only its own stream and link.
 void TestVideoWnd::twoWindowsPlayOneCamera()
 {
-    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
-    QVERIFY(sim.start());
-    QVERIFY(startSdk());
-    DT_DEVICE_PARAM device = sim.deviceRecord(0);
+    MediaCamera camera;
+    QVERIFY(camera.start());
+    DevSim &sim = camera.sim;
+    DT_DEVICE_PARAM &device = camera.device;
     auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
     auto first = std::make_unique<VideoWnd>(false);
     VideoWnd second(false);
@@ -304,10 +322,10 @@ void TestVideoWnd::twoWindowsPlayOneCamera()
 // A start on a playing window stops the running view first: one stream, one link, the new key.
 void TestVideoWnd::secondStartReplacesTheFirst()
 {
-    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25) });
-    QVERIFY(sim.start());
-    QVERIFY(startSdk());
-    DT_DEVICE_PARAM device = sim.deviceRecord(0);
+    MediaCamera camera;
+    QVERIFY(camera.start());
+    DevSim &sim = camera.sim;
+    DT_DEVICE_PARAM &device = camera.device;
     auto one = channelRecord(QStringLiteral("CH-KEY-1"), 0);
     auto two = channelRecord(QStringLiteral("CH-KEY-2"), 1);
     VideoWnd window(false);
