@@ -44,6 +44,16 @@ public:
         this->endInsertRows();
         return true;
     }
+    // Deletes every row; an empty table announces nothing.
+    bool removeAllItems(const QModelIndex &parent = QModelIndex())
+    {
+        if (m_rows.empty())
+            return true;
+        this->beginRemoveRows(parent, 0, count() - 1);
+        m_rows.clear();
+        this->endRemoveRows();
+        return true;
+    }
     // A model reset: the views read everything again.
     void refresh()
     {

@@ -104,15 +104,7 @@ bool CVRModel::setData(const QModelIndex &index, const QVariant &value, int role
         return true;
     case Mode:
         row->mode = value.toInt();
-        if (row->mode == DT_RECORD_MODE_ALWAYS || row->mode == DT_RECORD_MODE_NEVER) {
-            row->schedule.clear();
-        } else if ((row->mode == DT_RECORD_MODE_MOTION || row->mode == DT_RECORD_MODE_SCHEDULE)
-            && row->schedule.isEmpty()) {
-            const QString stored = DtText::get(row->info.schedule.name);
-            row->schedule = stored.isEmpty() || stored == QLatin1String(DT_SCHEDULE_ALWAYS)
-                ? tr("ALWAYS")
-                : stored;
-        }
+        row->schedule = scheduleForMode(row->mode, row->schedule, row->info);
         return true;
     case Schedule:
         row->schedule = value.toString();
@@ -147,16 +139,6 @@ Qt::ItemFlags CVRModel::flags(const QModelIndex &index) const
     }
 }
 
-bool CVRModel::removeAllItems(const QModelIndex &parent)
-{
-    if (m_rows.empty())
-        return true;
-    beginRemoveRows(parent, 0, count() - 1);
-    m_rows.clear();
-    endRemoveRows();
-    return true;
-}
-
 QString CVRModel::modeText(int mode)
 {
     switch (mode) {
@@ -171,6 +153,18 @@ QString CVRModel::modeText(int mode)
     default:
         return {};
     }
+}
+
+QString CVRModel::scheduleForMode(int mode, const QString &schedule, const DT_STORAGE_INFO &info)
+{
+    if (mode == DT_RECORD_MODE_ALWAYS || mode == DT_RECORD_MODE_NEVER)
+        return {};
+    if ((mode == DT_RECORD_MODE_MOTION || mode == DT_RECORD_MODE_SCHEDULE) && schedule.isEmpty()) {
+        const QString stored = DtText::get(info.schedule.name);
+        return stored.isEmpty() || stored == QLatin1String(DT_SCHEDULE_ALWAYS) ? tr("ALWAYS")
+                                                                               : stored;
+    }
+    return schedule;
 }
 
 int CVRModel::secondsFromText(const QString &text)

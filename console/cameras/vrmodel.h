@@ -53,10 +53,11 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // Deletes every row; an empty table announces nothing.
-    bool removeAllItems(const QModelIndex &parent = QModelIndex());
-
     static QString modeText(int mode);
+    // A row's schedule after its mode became `mode`: none for 0 and 1; for 2 and 3 the row's
+    // `schedule`, or when that is empty the name embedded in `info` (the translated "ALWAYS"
+    // when that is empty or "ALWAYS"). Other modes keep `schedule`.
+    static QString scheduleForMode(int mode, const QString &schedule, const DT_STORAGE_INFO &info);
     // Seconds typed into an editor: below MinSeconds (also empty or not a number) give
     // MinSeconds, above MaxSeconds give MaxSeconds.
     static int secondsFromText(const QString &text);

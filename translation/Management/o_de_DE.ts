@@ -350,6 +350,51 @@ treiber</translation>
     </message>
 </context>
 <context>
+    <name>CDriveUsage</name>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Drive
+Size</source>
+        <translation>Laufwerks-
+größe</translation>
+    </message>
+    <message>
+        <source>Other
+Data</source>
+        <translation>Andere
+Daten</translation>
+    </message>
+    <message>
+        <source>Free
+Space</source>
+        <translation>Freier
+Speicher</translation>
+    </message>
+    <message>
+        <source>Legend:</source>
+        <translation>Legende:</translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation>Freier Speicher</translation>
+    </message>
+    <message>
+        <source>Other space</source>
+        <translation>Belegter Speicher</translation>
+    </message>
+</context>
+<context>
     <name>CGaldris</name>
     <message>
         <source>Recording Schedules</source>
@@ -491,42 +536,12 @@ treiber</translation>
 <context>
     <name>CHardInfo</name>
     <message>
-        <source>%1 GB</source>
-        <translation>%1 GB</translation>
-    </message>
-    <message>
         <source>Storage Information</source>
         <translation>Speicherinformationen</translation>
     </message>
     <message>
         <source>Storage information</source>
         <translation>Speicherinformationen</translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation>Laufwerk</translation>
-    </message>
-    <message>
-        <source>Path</source>
-        <translation>Pfad</translation>
-    </message>
-    <message>
-        <source>Drive
-Size</source>
-        <translation>Laufwerks-
-größe</translation>
-    </message>
-    <message>
-        <source>Other
-Data</source>
-        <translation>Andere
-Daten</translation>
-    </message>
-    <message>
-        <source>Free
-Space</source>
-        <translation>Freier
-Speicher</translation>
     </message>
     <message>
         <source>Legend</source>

@@ -348,6 +348,48 @@ Driver</source>
     </message>
 </context>
 <context>
+    <name>CDriveUsage</name>
+    <message>
+        <source>%1 GB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drive
+Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other
+Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free
+Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Legend:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other space</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CGaldris</name>
     <message>
         <source>Recording Schedules</source>
@@ -489,38 +531,11 @@ Driver</source>
 <context>
     <name>CHardInfo</name>
     <message>
-        <source>%1 GB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Storage Information</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Storage information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drive</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Path</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Drive
-Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Other
-Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free
-Space</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
