@@ -4,10 +4,10 @@
 // recording server moves recordings from the recording path to the archiving path.
 //
 // Edits are collected until the unsaved-changes bar's "Yes" or until the main window leaves the
-// page (saveInfo). The save writes only the storage records that differ from the rows, then replaces
-// the archiving times: the new times are added first and the old ones deleted only once the add
-// reached the database, so that a failed write neither loses nor doubles a time. A failed database
-// write is reported; a failed push restarts the recording server.
+// page (saveInfo). The save writes only the storage records that differ from the rows, then
+// replaces the archiving times: the new times are added first and the old ones deleted only once
+// the add reached the database, so that a failed write neither loses nor doubles a time. A failed
+// database write is reported; a failed push restarts the recording server.
 //
 // The main window calls showInfo/saveInfo; they are virtual so that a test can put a recording page
 // in this page's place.
@@ -17,6 +17,7 @@
 
 class CCameraDelegate;
 class CCameraModel;
+class CDeviceOperation;
 class CGaldris;
 class CSaveTip;
 class QLabel;
@@ -73,13 +74,21 @@ public slots:
     void delArchive();
     void dataIsChange();
     void showSchedule(const QString &cameraName, const QString &scheduleName,
-                      const QString &channelKey, int recordMode);
+        const QString &channelKey, int recordMode);
     void initInfo();
     void saveConfig(bool yes);
 
 private:
     QStringList scheduleNames() const;
     void markChanged();
+    void appendArchiveRow(const QString &time);
+    // Fills the drive table once and draws the first drive's pie.
+    void loadDrives();
+    // Writes the storage records whose rows differ; the configuration service's result, 0 when
+    // nothing was to be written.
+    int saveStorage(CDeviceOperation &operation);
+    // Stores the table's times with fresh keys in place of the stored ones.
+    void replaceArchives(CDeviceOperation &operation, int &addResult, int &deleteResult);
 
     CSaveTip *m_saveTip = nullptr;
     bool m_ask = false;
