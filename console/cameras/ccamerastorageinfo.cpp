@@ -120,13 +120,14 @@ CCameraStorageInfo::CCameraStorageInfo(QWidget *parent)
     archives->setContentsMargins(0, 0, 0, 0);
     m_archiveTable->setObjectName(QStringLiteral("archiveTable"));
     m_archiveTable->setHorizontalHeaderLabels({ tr("Archiving Times") });
-    m_archiveTable->setMaximumWidth(100);
+    // 100 pixels cut the header "Archiving Times" in the console's font; the column fits it.
+    m_archiveTable->setMaximumWidth(125);
     m_archiveTable->setMaximumHeight(80);
     m_archiveTable->verticalHeader()->hide();
     m_archiveTable->horizontalHeader()->setStretchLastSection(true);
     archives->addWidget(m_archiveTable);
     m_timeEdit->setDisplayFormat(TimeFormat);
-    m_timeEdit->setMaximumWidth(100);
+    m_timeEdit->setMaximumWidth(125);
     archives->addWidget(m_timeEdit);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
