@@ -90,6 +90,7 @@ int bareReads()
     const DT_CHANNEL_PARAM filter {};
     const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
     lists.channels.assign(channels.begin(), channels.end());
+    lists.storage.reserve(std::size_t(channels.count()));
     for (const DT_CHANNEL_PARAM &channel : channels) {
         DT_STORAGE_INFO key {};
         std::memcpy(key.channelGuid, channel.key, sizeof key.channelGuid);
@@ -141,12 +142,24 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         // Round 0 warms caches, fonts and the database file and is not counted.
         for (int run = 0; run <= runs; ++run) {
-            const double pageMs = timed([&] {
-                storagePage.showInfo(QString());
-                QCoreApplication::processEvents();
-            });
+            // The order alternates too, so that neither side always runs on a warmer cache.
             int rows = 0;
-            const double bareMs = timed([&] { rows = bareReads(); });
+            double pageMs = 0;
+            double bareMs = 0;
+            const auto pageLoad = [&] {
+                pageMs = timed([&] {
+                    storagePage.showInfo(QString());
+                    QCoreApplication::processEvents();
+                });
+            };
+            const auto readsAlone = [&] { bareMs = timed([&] { rows = bareReads(); }); };
+            if (run % 2) {
+                pageLoad();
+                readsAlone();
+            } else {
+                readsAlone();
+                pageLoad();
+            }
             if (storagePage.cameraModel()->count() != Cameras || rows != Cameras) {
                 std::fprintf(stderr, "the page shows %d rows, the reads give %d\n",
                     storagePage.cameraModel()->count(), rows);
