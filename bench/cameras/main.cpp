@@ -17,10 +17,7 @@
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-
-#ifdef BENCH_VIDEO_START
 #include "videostart.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -177,7 +174,6 @@ int main(int argc, char **argv)
         "storage page showInfo median %8.2f ms   reads alone median %8.2f ms   ratio %.2f\n",
         median(page), median(bare), median(page) / median(bare));
 
-#ifdef BENCH_VIDEO_START
     VideoStartFigures figures;
     const char *error = nullptr;
     const double ratio = benchVideoStartRatio(20, &figures, &error);
@@ -188,8 +184,5 @@ int main(int argc, char **argv)
     std::fprintf(stderr,
         "video start window median %8.2f ms   bare live view median %8.2f ms   ratio %.2f\n",
         figures.windowMs, figures.bareMs, ratio);
-#else
-    std::fprintf(stderr, "video start: not built (bench/cameras/videostart.cpp missing)\n");
-#endif
     return 0;
 }
