@@ -36,26 +36,9 @@ constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
 constexpr int Cameras = Devices * ChannelsPerDevice;
 
+// The cameras with storage records and three archiving times.
 bool store(CSystemInfo *db)
 {
-    DT_SCHEDULES_INFO night {};
-    CSystemInfo::GetGuid(night.key, int(sizeof night.key));
-    DtText::set(night.name, QStringLiteral("Night"));
-    std::vector<DT_CHANNEL_PARAM> channels;
-    if (db->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1) < 0
-        || !storeCameras(db, Devices, ChannelsPerDevice, &channels))
-        return false;
-    std::vector<DT_STORAGE_INFO> storage;
-    for (const DT_CHANNEL_PARAM &channel : channels) {
-        DT_STORAGE_INFO record {};
-        std::memcpy(record.channelGuid, channel.key, sizeof record.channelGuid);
-        DtText::set(record.recordPath, QDir::tempPath() + QStringLiteral("/record"));
-        DtText::set(record.archivePath, QDir::tempPath() + QStringLiteral("/archive"));
-        record.retentionMinutes = 7200;
-        record.recordMode = channel.index % 2 ? DT_RECORD_MODE_SCHEDULE : DT_RECORD_MODE_MOTION;
-        record.schedule = night;
-        storage.push_back(record);
-    }
     std::vector<DT_ARCHIVE_INFO> archives;
     for (const char *time : { "01:00:00", "07:00:00", "13:00:00" }) {
         DT_ARCHIVE_INFO archive {};
@@ -63,7 +46,7 @@ bool store(CSystemInfo *db)
         DtText::set(archive.time, QString::fromLatin1(time));
         archives.push_back(archive);
     }
-    return db->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), int(storage.size())) >= 0
+    return storeCamerasWithStorage(db, Devices, ChannelsPerDevice)
         && db->SetArchiveParam(DT_REQ_ARCHIVE_ADD, archives.data(), int(archives.size())) >= 0;
 }
 

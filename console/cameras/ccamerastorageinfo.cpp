@@ -154,7 +154,7 @@ CCameraStorageInfo::CCameraStorageInfo(QWidget *parent)
     connect(m_add, &QPushButton::clicked, this, &CCameraStorageInfo::addArchive);
     connect(m_delete, &QPushButton::clicked, this, &CCameraStorageInfo::delArchive);
 
-    m_delegate->setScheduleList(scheduleNames());
+    m_delegate->initInfo();
     loadDrives();
 }
 
@@ -167,21 +167,10 @@ void CCameraStorageInfo::showInfo(const QString &name)
     initInfo();
 }
 
-QStringList CCameraStorageInfo::scheduleNames() const
-{
-    QStringList list { tr("Edit") };
-    DT_SCHEDULES_INFO filter {};
-    const auto schedules = DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &filter, 0);
-    for (const DT_SCHEDULES_INFO &schedule : schedules) {
-        const QString name = DtText::get(schedule.name);
-        list << (name == QLatin1String(DT_SCHEDULE_ALWAYS) ? tr("ALWAYS") : name);
-    }
-    return list;
-}
-
 void CCameraStorageInfo::initInfo()
 {
-    m_delegate->setScheduleList(scheduleNames());
+    // The schedule combo offers "Edit", then every stored schedule.
+    m_delegate->initInfo();
     loadCameras(m_channelName);
 }
 

@@ -79,7 +79,6 @@ public slots:
     void saveConfig(bool yes);
 
 private:
-    QStringList scheduleNames() const;
     void markChanged();
     void appendArchiveRow(const QString &time);
     // Fills the drive table once and draws the first drive's pie.

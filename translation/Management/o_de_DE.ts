@@ -249,10 +249,6 @@
         <translation>Archivierungszeiten</translation>
     </message>
     <message>
-        <source>Edit</source>
-        <translation>Bearbeiten</translation>
-    </message>
-    <message>
         <source>ALWAYS</source>
         <translation>IMMER</translation>
     </message>

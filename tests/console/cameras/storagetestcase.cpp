@@ -31,6 +31,24 @@ DT_STORAGE_INFO storageRecord(const DT_CHANNEL_PARAM &channel, int camera)
 
 } // namespace
 
+DiskSpace::Source fixedVolumes()
+{
+    return [] {
+        DiskSpace::Volume root;
+        root.mountPoint = QStringLiteral("/");
+        root.device = "/dev/sda1";
+        root.fileSystemType = "ext4";
+        root.totalBytes = 500ULL << 30;
+        root.freeBytes = 120ULL << 30;
+        DiskSpace::Volume data = root;
+        data.mountPoint = QStringLiteral("/data");
+        data.device = "/dev/sdb1";
+        data.totalBytes = 2000ULL << 30;
+        data.freeBytes = 1000ULL << 30;
+        return QList<DiskSpace::Volume> { root, data };
+    };
+}
+
 StorageTestCase::StorageTestCase()
     : HardwareTestCase({}, {})
 {

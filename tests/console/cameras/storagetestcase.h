@@ -10,10 +10,15 @@
 
 #include "hardwaretestcase.h"
 
+#include "cdiskspace.h"
 #include "dtrecords.h"
 
 #include <QList>
 #include <QString>
+
+// Two volumes, / (500 GB, 120 GB free) and /data (2000 GB, 1000 GB free), so the drive tables
+// show the same rows on every machine.
+DiskSpace::Source fixedVolumes();
 
 class StorageTestCase : public HardwareTestCase
 {

@@ -91,25 +91,6 @@ QPushButton *barButton(CCameraStorageInfo &page, const QString &text)
     return nullptr;
 }
 
-// Two volumes, so the drive block shows the same rows on every machine.
-DiskSpace::Source fixedVolumes()
-{
-    return [] {
-        DiskSpace::Volume root;
-        root.mountPoint = QStringLiteral("/");
-        root.device = "/dev/sda1";
-        root.fileSystemType = "ext4";
-        root.totalBytes = 500ULL << 30;
-        root.freeBytes = 120ULL << 30;
-        DiskSpace::Volume data = root;
-        data.mountPoint = QStringLiteral("/data");
-        data.device = "/dev/sdb1";
-        data.totalBytes = 2000ULL << 30;
-        data.freeBytes = 1000ULL << 30;
-        return QList<DiskSpace::Volume> { root, data };
-    };
-}
-
 } // namespace
 
 class TestCCameraStorageInfo : public StorageTestCase
