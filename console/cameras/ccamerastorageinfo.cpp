@@ -258,9 +258,8 @@ void CCameraStorageInfo::showPropertiesSet(const QModelIndex &index)
 void CCameraStorageInfo::showSchedule(const QString &cameraName, const QString &scheduleName,
     const QString &channelKey, int recordMode)
 {
-    delete m_galdris;
-    m_galdris = new CGaldris(false, this);
-    connect(m_galdris, &CGaldris::isChange, this, &CCameraStorageInfo::initInfo);
+    m_galdris = std::make_unique<CGaldris>(false, this);
+    connect(m_galdris.get(), &CGaldris::isChange, this, &CCameraStorageInfo::initInfo);
     m_galdris->setModal(true);
     m_galdris->setInfo(cameraName, scheduleName, channelKey, recordMode);
     m_galdris->show();

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class CCameraDelegate;
 class CCameraModel;
 class CDeviceOperation;
@@ -62,7 +64,7 @@ public:
     QPushButton *addButton() const { return m_add; }
     QPushButton *deleteButton() const { return m_delete; }
     CSaveTip *saveTip() const { return m_saveTip; }
-    CGaldris *scheduleEditor() const { return m_galdris; }
+    CGaldris *scheduleEditor() const { return m_galdris.get(); }
     bool isChanged() const { return m_changed; }
     bool asksBeforeSave() const { return m_ask; }
     bool showsAllCameras() const { return m_allCameras; }
@@ -92,7 +94,8 @@ private:
     CSaveTip *m_saveTip = nullptr;
     bool m_ask = false;
     QString m_channelName;
-    CGaldris *m_galdris = nullptr;
+    // The last schedule editor opened, kept until the next one replaces it.
+    std::unique_ptr<CGaldris> m_galdris;
     bool m_allCameras = false;
     bool m_changed = false;
     QTableView *m_cameraTable = nullptr;

@@ -7,6 +7,7 @@
 #include "callstorageset.h"
 #include "cameramodel.h"
 #include "cdiskspace.h"
+#include "cgaldris.h"
 #include "crecordandarchive.h"
 #include "csavetip.h"
 #include "currentuser.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QStackedWidget>
@@ -126,6 +128,7 @@ private slots:
     void openRetentionEditorIsSavedWhenTheWindowLeavesThePage();
     void doubleClickOpensTheStorageDialog_data();
     void doubleClickOpensTheStorageDialog();
+    void editInTheScheduleComboOpensTheEditor();
     void screenshot();
 };
 
@@ -542,6 +545,36 @@ void TestCCameraStorageInfo::doubleClickOpensTheStorageDialog()
     QCOMPARE(title, QStringLiteral("Recording and Storage Properties"));
     QCOMPARE(seenCameras, listed);
     QCOMPARE(model->item(rowOf(model, QStringLiteral("Cam 2")))->retention, 2160);
+}
+
+// "Edit" chosen in a row's schedule combo: delegate, model and page open the schedule editor
+// modally without waiting; the next one replaces it.
+void TestCCameraStorageInfo::editInTheScheduleComboOpensTheEditor()
+{
+    CCameraStorageInfo page;
+    page.show();
+    page.showInfo(QString());
+    int editors = 0;
+    const auto close = [&](QWidget *modal) {
+        editors += qobject_cast<CGaldris *>(modal) != nullptr;
+        modal->close();
+    };
+    responder().handleWith(close);
+    emit page.cameraDelegate()->showSchedule(QStringLiteral("Cam 2"));
+    QVERIFY(responder().waitUntilAnswered());
+    QPointer<CGaldris> first = page.scheduleEditor();
+    QVERIFY(first);
+    QVERIFY(first->isModal());
+
+    responder().handleWith(close);
+    emit page.cameraDelegate()->showSchedule(QStringLiteral("Cam 1"));
+    QVERIFY(responder().waitUntilAnswered());
+    QVERIFY(!first);
+    QVERIFY(page.scheduleEditor());
+    QCOMPARE(editors, 2);
+    // A camera the table does not show opens nothing.
+    emit page.cameraDelegate()->showSchedule(QStringLiteral("Cam 3"));
+    QCOMPARE(responder().seen().size(), 2);
 }
 
 void TestCCameraStorageInfo::screenshot()
