@@ -16,13 +16,6 @@ namespace {
 
 enum Column { Camera = 0, Mode, Schedule, Retention, RecordPath, ArchivePath };
 
-bool recordsOnEvents(const QModelIndex &index)
-{
-    const QString mode = index.sibling(index.row(), Mode).data(Qt::DisplayRole).toString();
-    return mode == CVRModel::modeText(DT_RECORD_MODE_MOTION)
-        || mode == CVRModel::modeText(DT_RECORD_MODE_SCHEDULE);
-}
-
 } // namespace
 
 CM_Camera_Info::CM_Camera_Info()
@@ -151,18 +144,10 @@ QWidget *CCameraDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     switch (index.column()) {
-    case Mode: {
-        auto *combo = new QComboBox(parent);
-        // The item index is the mode code.
-        for (int mode = DT_RECORD_MODE_ALWAYS; mode <= DT_RECORD_MODE_SCHEDULE; ++mode)
-            combo->addItem(CVRModel::modeText(mode));
-        return combo;
-    }
+    case Mode:
+        return CVRDelegate::modeEditor(parent);
     case Schedule: {
-        auto *combo = new QComboBox(parent);
-        // Filled before the connection: adding "Edit" to the empty combo makes it current, which
-        // must not ask for the schedule editor.
-        combo->addItems(m_schedules);
+        QComboBox *combo = CVRDelegate::scheduleEditor(parent, m_schedules);
         connect(combo, &QComboBox::currentIndexChanged, this, &CCameraDelegate::stateChange);
         return combo;
     }
@@ -182,20 +167,14 @@ void CCameraDelegate::setEditorData(QWidget *editor, const QModelIndex &index) c
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(
-                combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        CVRDelegate::showMode(editor, text);
         break;
     case Schedule:
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            // "Edit" (item 0) is never the row's schedule, even when a schedule has that name.
-            int found = -1;
-            for (int i = 1; i < combo->count() && found < 0; ++i) {
-                if (combo->itemText(i) == text)
-                    found = i;
-            }
-            combo->setCurrentIndex(found);
-            combo->setEnabled(recordsOnEvents(index));
+            // Not blocked: the selection becomes the last schedule text.
+            combo->setCurrentIndex(CVRDelegate::scheduleItem(combo, text));
+            combo->setEnabled(CVRModel::recordsOnEvents(
+                index.sibling(index.row(), Mode).data(Qt::DisplayRole).toString()));
         }
         break;
     case Retention:
@@ -218,30 +197,17 @@ void CCameraDelegate::setModelData(
 {
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            model->setData(index, combo->currentIndex(), Qt::DisplayRole);
+        CVRDelegate::commitMode(editor, model, index);
         break;
     case Schedule:
-        // "Edit" opens the schedule editor; it is not a schedule.
-        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->currentIndex() != 0)
-            model->setData(index, combo->currentText(), Qt::DisplayRole);
+        CVRDelegate::commitSchedule(editor, model, index);
         break;
     case Retention:
-        // An empty field or 0 minutes would make recordings deletable at once: the cell keeps
-        // its value.
-        if (auto *box = qobject_cast<QEditBox *>(editor)) {
-            int minutes = 0;
-            if (CRAModel::retentionAccepted(box->text(), &minutes))
-                model->setData(index, minutes, Qt::DisplayRole);
-        }
+        CRADelegate::commitRetention(editor, model, index);
         break;
     case RecordPath:
     case ArchivePath:
-        // A cut path would name another folder: an overlong one keeps the earlier path.
-        if (auto *path = qobject_cast<QPathEditButton *>(editor)) {
-            if (CRAModel::pathAccepted(editor, path->text()))
-                model->setData(index, path->text(), Qt::DisplayRole);
-        }
+        CRADelegate::commitPath(editor, model, index);
         break;
     default:
         break;

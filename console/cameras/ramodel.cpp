@@ -212,29 +212,41 @@ void CRADelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
     }
 }
 
+void CRADelegate::commitPath(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    // A cut path would name another folder: an overlong one keeps the earlier path.
+    if (auto *path = qobject_cast<QPathEditButton *>(editor)) {
+        if (CRAModel::pathAccepted(editor, path->text()))
+            model->setData(index, path->text(), Qt::DisplayRole);
+    }
+}
+
+void CRADelegate::commitRetention(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    // An empty field or 0 minutes would make recordings deletable at once: the cell keeps its
+    // value.
+    if (auto *box = qobject_cast<QEditBox *>(editor)) {
+        int minutes = 0;
+        if (CRAModel::retentionAccepted(box->text(), &minutes))
+            model->setData(index, minutes, Qt::DisplayRole);
+    }
+}
+
 void CRADelegate::setModelData(
     QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     switch (index.column()) {
     case RecordPath:
     case ArchivePath:
-        if (auto *path = qobject_cast<QPathEditButton *>(editor)) {
-            if (CRAModel::pathAccepted(editor, path->text()))
-                model->setData(index, path->text(), Qt::DisplayRole);
-        }
+        commitPath(editor, model, index);
         break;
     case Stream:
         if (auto *combo = qobject_cast<QComboBox *>(editor))
             model->setData(index, combo->currentIndex(), Qt::DisplayRole);
         break;
     case Retention:
-        // An empty field or 0 minutes would make recordings deletable at once: the cell keeps
-        // its value.
-        if (auto *box = qobject_cast<QEditBox *>(editor)) {
-            int minutes = 0;
-            if (CRAModel::retentionAccepted(box->text(), &minutes))
-                model->setData(index, minutes, Qt::DisplayRole);
-        }
+        commitRetention(editor, model, index);
         break;
     default:
         break;

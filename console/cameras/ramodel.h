@@ -75,6 +75,12 @@ public:
     explicit CRADelegate(QObject *parent = nullptr);
     ~CRADelegate() override;
 
+    // What the camera tables' folder and retention cells share: a folder editor or duration
+    // editor writes its value into the cell (display role) unless the row may not take it.
+    static void commitPath(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index);
+    static void commitRetention(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index);
+
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;

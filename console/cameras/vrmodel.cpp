@@ -19,9 +19,8 @@ enum Column { Apply = 0, Camera, Mode, Schedule, PreRecord, PreSeconds, PostReco
 // timer.
 bool recordsOnEvents(const QModelIndex &index)
 {
-    const QString mode = index.sibling(index.row(), Mode).data(Qt::DisplayRole).toString();
-    return mode == CVRModel::modeText(DT_RECORD_MODE_MOTION)
-        || mode == CVRModel::modeText(DT_RECORD_MODE_SCHEDULE);
+    return CVRModel::recordsOnEvents(
+        index.sibling(index.row(), Mode).data(Qt::DisplayRole).toString());
 }
 
 } // namespace
@@ -167,6 +166,12 @@ QString CVRModel::scheduleForMode(int mode, const QString &schedule, const DT_ST
     return schedule;
 }
 
+bool CVRModel::recordsOnEvents(const QString &modeText)
+{
+    return modeText == CVRModel::modeText(DT_RECORD_MODE_MOTION)
+        || modeText == CVRModel::modeText(DT_RECORD_MODE_SCHEDULE);
+}
+
 int CVRModel::secondsFromText(const QString &text)
 {
     return qBound(MinSeconds, text.trimmed().toInt(), MaxSeconds);
@@ -189,22 +194,57 @@ QStringList CVRDelegate::scheduleList() const
     return m_schedules;
 }
 
+QComboBox *CVRDelegate::modeEditor(QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    for (int mode = DT_RECORD_MODE_ALWAYS; mode <= DT_RECORD_MODE_SCHEDULE; ++mode)
+        combo->addItem(CVRModel::modeText(mode));
+    return combo;
+}
+
+QComboBox *CVRDelegate::scheduleEditor(QWidget *parent, const QStringList &schedules)
+{
+    auto *combo = new QComboBox(parent);
+    combo->addItems(schedules);
+    return combo;
+}
+
+int CVRDelegate::scheduleItem(const QComboBox *combo, const QString &schedule)
+{
+    for (int i = 1; i < combo->count(); ++i) {
+        if (combo->itemText(i) == schedule)
+            return i;
+    }
+    return -1;
+}
+
+void CVRDelegate::showMode(QWidget *editor, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void CVRDelegate::commitMode(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        model->setData(index, combo->currentIndex(), Qt::DisplayRole);
+}
+
+void CVRDelegate::commitSchedule(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->currentIndex() != 0)
+        model->setData(index, combo->currentText(), Qt::DisplayRole);
+}
+
 QWidget *CVRDelegate::createEditor(
     QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     switch (index.column()) {
-    case Mode: {
-        auto *combo = new QComboBox(parent);
-        // The item index is the mode code.
-        for (int mode = DT_RECORD_MODE_ALWAYS; mode <= DT_RECORD_MODE_SCHEDULE; ++mode)
-            combo->addItem(CVRModel::modeText(mode));
-        return combo;
-    }
+    case Mode:
+        return modeEditor(parent);
     case Schedule: {
-        auto *combo = new QComboBox(parent);
-        // Filled before the connection: adding "Edit" to the empty combo makes it current, which
-        // must not ask for the schedule editor.
-        combo->addItems(m_schedules);
+        QComboBox *combo = scheduleEditor(parent, m_schedules);
         connect(combo, &QComboBox::currentIndexChanged, this, &CVRDelegate::stateChange);
         return combo;
     }
@@ -225,20 +265,13 @@ void CVRDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
     const QString text = index.data(Qt::DisplayRole).toString();
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            combo->setCurrentIndex(
-                combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        showMode(editor, text);
         break;
     case Schedule:
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            // Showing the row's schedule asks for nothing; "Edit" (item 0) is never a schedule.
+            // Showing the row's schedule asks for nothing.
             const QSignalBlocker blocker(combo);
-            int found = -1;
-            for (int i = 1; i < combo->count() && found < 0; ++i) {
-                if (combo->itemText(i) == text)
-                    found = i;
-            }
-            combo->setCurrentIndex(found);
+            combo->setCurrentIndex(scheduleItem(combo, text));
             combo->setEnabled(recordsOnEvents(index));
         }
         break;
@@ -262,13 +295,10 @@ void CVRDelegate::setModelData(
 {
     switch (index.column()) {
     case Mode:
-        if (auto *combo = qobject_cast<QComboBox *>(editor))
-            model->setData(index, combo->currentIndex(), Qt::DisplayRole);
+        commitMode(editor, model, index);
         break;
     case Schedule:
-        // "Edit" opens the schedule editor; it is not a schedule.
-        if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->currentIndex() != 0)
-            model->setData(index, combo->currentText(), Qt::DisplayRole);
+        commitSchedule(editor, model, index);
         break;
     case PreSeconds:
     case PostSeconds:

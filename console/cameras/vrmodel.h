@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 
+class QComboBox;
+
 #include <memory>
 #include <vector>
 
@@ -58,6 +60,9 @@ public:
     // `schedule`, or when that is empty the name embedded in `info` (the translated "ALWAYS"
     // when that is empty or "ALWAYS"). Other modes keep `schedule`.
     static QString scheduleForMode(int mode, const QString &schedule, const DT_STORAGE_INFO &info);
+    // Whether a mode text (as modeText() gives it) records on motion or on a timer: only then
+    // do the schedule and pre- and post-recording count.
+    static bool recordsOnEvents(const QString &modeText);
     // Seconds typed into an editor: below MinSeconds (also empty or not a number) give
     // MinSeconds, above MaxSeconds give MaxSeconds.
     static int secondsFromText(const QString &text);
@@ -76,6 +81,23 @@ public:
     // "Edit" first, then every schedule name ("ALWAYS" translated).
     void setScheduleList(const QStringList &list);
     QStringList scheduleList() const;
+
+    // The editors the camera tables' mode and schedule columns share. The mode combo's item index
+    // is the mode code. The schedule combo holds `schedules` and is filled before its owner
+    // connects to it: adding "Edit" to the empty combo makes it current, which must not ask for
+    // the schedule editor.
+    static QComboBox *modeEditor(QWidget *parent);
+    static QComboBox *scheduleEditor(QWidget *parent, const QStringList &schedules);
+    // The item of a schedule combo named `schedule`, or -1. "Edit" (item 0) is never a
+    // schedule, even when a schedule has that name.
+    static int scheduleItem(const QComboBox *combo, const QString &schedule);
+    // The mode combo shows the mode text `text`; nothing for a text that is no mode.
+    static void showMode(QWidget *editor, const QString &text);
+    // Writes the mode combo's index, or the schedule combo's text unless "Edit" is current (it
+    // opens the schedule editor and is not a schedule), into the cell (display role).
+    static void commitMode(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index);
+    static void commitSchedule(
+        QWidget *editor, QAbstractItemModel *model, const QModelIndex &index);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;

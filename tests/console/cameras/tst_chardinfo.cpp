@@ -1,7 +1,7 @@
-#include "cdiskspace.h"
 #include "chardinfo.h"
 #include "tarvexglobals.h"
 #include "testmain.h"
+#include "volumetable.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,34 +11,7 @@
 
 namespace {
 
-constexpr quint64 GB = quint64(1) << 30;
-
-DiskSpace::Volume volume(const QString &mountPoint, const QByteArray &device, quint64 total,
-    quint64 free, const QByteArray &type = "ext4", bool ready = true)
-{
-    DiskSpace::Volume v;
-    v.mountPoint = mountPoint;
-    v.device = device;
-    v.fileSystemType = type;
-    v.totalBytes = total;
-    v.freeBytes = free;
-    v.ready = ready;
-    return v;
-}
-
-// Puts `table` in place of the system's volumes while it lives.
-class VolumeTable
-{
-public:
-    explicit VolumeTable(const QList<DiskSpace::Volume> &table)
-        : m_previous(DiskSpace::setSource([table] { return table; }))
-    {
-    }
-    ~VolumeTable() { DiskSpace::setSource(m_previous); }
-
-private:
-    DiskSpace::Source m_previous;
-};
+using namespace VolumeTesting;
 
 QTableWidget *tableOf(CHardInfo &page)
 {
@@ -53,15 +26,6 @@ QImage chartOf(CHardInfo &page)
 QString sizeTextOf(CHardInfo &page)
 {
     return page.findChild<QLabel *>(QStringLiteral("driveSize"))->text();
-}
-
-bool isBlank(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() != 0)
-                return false;
-    return true;
 }
 
 } // namespace
