@@ -31,22 +31,12 @@ DT_STORAGE_INFO storageRecord(const DT_CHANNEL_PARAM &channel, int camera)
 
 } // namespace
 
-DiskSpace::Source fixedVolumes()
+TwoVolumes::TwoVolumes()
+    : VolumeTable({ VolumeTesting::volume(QStringLiteral("/"), "/dev/sda1", 500 * VolumeTesting::GB,
+                        120 * VolumeTesting::GB),
+        VolumeTesting::volume(QStringLiteral("/data"), "/dev/sdb1", 2000 * VolumeTesting::GB,
+            1000 * VolumeTesting::GB) })
 {
-    return [] {
-        DiskSpace::Volume root;
-        root.mountPoint = QStringLiteral("/");
-        root.device = "/dev/sda1";
-        root.fileSystemType = "ext4";
-        root.totalBytes = 500ULL << 30;
-        root.freeBytes = 120ULL << 30;
-        DiskSpace::Volume data = root;
-        data.mountPoint = QStringLiteral("/data");
-        data.device = "/dev/sdb1";
-        data.totalBytes = 2000ULL << 30;
-        data.freeBytes = 1000ULL << 30;
-        return QList<DiskSpace::Volume> { root, data };
-    };
 }
 
 StorageTestCase::StorageTestCase()

@@ -424,7 +424,7 @@ void TestCAllStorageSet::results()
 
 void TestCAllStorageSet::screenshots()
 {
-    const DiskSpace::Source previous = DiskSpace::setSource(fixedVolumes());
+    const TwoVolumes volumes;
     {
         ConsoleStyle style;
         QVERIFY(style.isValid());
@@ -441,7 +441,6 @@ void TestCAllStorageSet::screenshots()
             QVERIFY(saveScreenshot(&dialog, QString::fromLatin1(names[page])));
         }
     }
-    DiskSpace::setSource(previous);
 }
 
 ORVANE_TEST_MAIN(TestCAllStorageSet)

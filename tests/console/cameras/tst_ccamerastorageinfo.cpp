@@ -579,7 +579,7 @@ void TestCCameraStorageInfo::editInTheScheduleComboOpensTheEditor()
 
 void TestCCameraStorageInfo::screenshot()
 {
-    const DiskSpace::Source previous = DiskSpace::setSource(fixedVolumes());
+    const TwoVolumes volumes;
     storeTimes({ QStringLiteral("01:00:00"), QStringLiteral("07:00:00") });
     {
         ConsoleStyle style;
@@ -596,7 +596,6 @@ void TestCCameraStorageInfo::screenshot()
         QApplication::processEvents();
         QVERIFY(saveScreenshot(&page, QStringLiteral("storage-page.png")));
     }
-    DiskSpace::setSource(previous);
 }
 
 ORVANE_TEST_MAIN(TestCCameraStorageInfo)
