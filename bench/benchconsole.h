@@ -6,6 +6,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 
+#include <QDir>
 #include <QString>
 
 #include <cstring>
@@ -49,6 +50,34 @@ inline bool storeCameras(CSystemInfo *db, int devices, int channelsPerDevice,
     if (written)
         written->insert(written->end(), channels.begin(), channels.end());
     return true;
+}
+
+// Stores the schedule "Night" and `devices` x `channelsPerDevice` cameras as storeCameras does,
+// each with a storage record: temporary recording and archiving folders, 5 days, motion detection
+// on even channel indexes and timer recording on "Night" on odd ones. False when a write failed.
+inline bool storeCamerasWithStorage(CSystemInfo *db, int devices, int channelsPerDevice)
+{
+    DT_SCHEDULES_INFO night {};
+    CSystemInfo::GetGuid(night.key, int(sizeof night.key));
+    DtText::set(night.name, QStringLiteral("Night"));
+    std::vector<DT_CHANNEL_PARAM> channels;
+    if (db->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1) < 0
+        || !storeCameras(db, devices, channelsPerDevice, &channels))
+        return false;
+    std::vector<DT_STORAGE_INFO> storage;
+    for (const DT_CHANNEL_PARAM &channel : channels) {
+        DT_STORAGE_INFO record {};
+        std::memcpy(record.channelGuid, channel.key, sizeof record.channelGuid);
+        DtText::set(record.recordPath, QDir::tempPath() + QStringLiteral("/record"));
+        DtText::set(record.archivePath, QDir::tempPath() + QStringLiteral("/archive"));
+        record.retentionMinutes = 7200;
+        record.recordMode = channel.index % 2 ? DT_RECORD_MODE_SCHEDULE : DT_RECORD_MODE_MOTION;
+        record.schedule = night;
+        record.preRecordSeconds = 3;
+        record.postRecordSeconds = 3;
+        storage.push_back(record);
+    }
+    return db->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), int(storage.size())) >= 0;
 }
 
 // Sets the local port of the first stored server record, where the console looks for the

@@ -46,31 +46,6 @@ constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
 constexpr int Cameras = Devices * ChannelsPerDevice;
 
-bool store(CSystemInfo *db)
-{
-    DT_SCHEDULES_INFO night {};
-    CSystemInfo::GetGuid(night.key, int(sizeof night.key));
-    DtText::set(night.name, QStringLiteral("Night"));
-    std::vector<DT_CHANNEL_PARAM> channels;
-    if (db->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1) < 0
-        || !storeCameras(db, Devices, ChannelsPerDevice, &channels))
-        return false;
-    std::vector<DT_STORAGE_INFO> storage;
-    for (const DT_CHANNEL_PARAM &channel : channels) {
-        DT_STORAGE_INFO record {};
-        std::memcpy(record.channelGuid, channel.key, sizeof record.channelGuid);
-        DtText::set(record.recordPath, QDir::tempPath() + QStringLiteral("/record"));
-        DtText::set(record.archivePath, QDir::tempPath() + QStringLiteral("/archive"));
-        record.retentionMinutes = 7200;
-        record.recordMode = channel.index % 2 ? DT_RECORD_MODE_SCHEDULE : DT_RECORD_MODE_MOTION;
-        record.schedule = night;
-        record.preRecordSeconds = 3;
-        record.postRecordSeconds = 3;
-        storage.push_back(record);
-    }
-    return db->SetStorageInfo(DT_REQ_STORAGE_ADD, storage.data(), int(storage.size())) >= 0;
-}
-
 // The floor of opening: the dialog's reads, each table's rows put into a plain model at once.
 void fillTable(QStandardItemModel *model, int columns,
     const std::function<QList<QStandardItem *>(const QString &, const DT_STORAGE_INFO &)> &row)
@@ -172,7 +147,7 @@ int main(int argc, char **argv)
     CSystemInfo *db = CSystemInfo::CreateInstence();
     db->SetEngine("");
     if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0
-        || !store(db)) {
+        || !storeCamerasWithStorage(db, Devices, ChannelsPerDevice)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
     }

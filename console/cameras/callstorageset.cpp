@@ -11,6 +11,7 @@
 #include "dttextfield.h"
 #include "propertiesframe.h"
 #include "ramodel.h"
+#include "storagerecordedit.h"
 #include "vrmodel.h"
 
 #include <QDebug>
@@ -26,44 +27,6 @@
 
 namespace {
 
-// The first row of each channel key, as the save looks rows up once per stored record.
-template<typename Model, typename Row>
-QHash<QByteArray, Row *> rowsByKey(const Model *model)
-{
-    QHash<QByteArray, Row *> rows;
-    rows.reserve(model->count());
-    for (int row = model->count() - 1; row >= 0; --row)
-        rows.insert(DtText::bytes(model->item(row)->info.channelGuid), model->item(row));
-    return rows;
-}
-
-// Sets `field` to `value` when they differ; true when it did.
-template<typename T, typename V>
-bool setIfChanged(T &field, const V &value)
-{
-    if (field == static_cast<T>(value))
-        return false;
-    field = static_cast<T>(value);
-    return true;
-}
-
-// A text that does not fit the field whole is not written: a cut path would name another folder.
-// The pages refuse such paths where they enter a row; this keeps the stored one if any got there.
-template<std::size_t N>
-bool updateText(char (&field)[N], const QString &value)
-{
-    if (DtText::get(field) == value)
-        return false;
-    const QByteArray utf8 = value.toUtf8();
-    if (std::size_t(utf8.size()) > N - 1) {
-        qWarning("A path of %d bytes does not fit the storage record; the stored one is kept",
-            int(utf8.size()));
-        return false;
-    }
-    DtText::setBytes(field, utf8);
-    return true;
-}
-
 // Flags are compared as on or off: a stored flag byte other than 1 that the row shows as on is
 // no change.
 bool updateFlag(uint8_t &field, bool value)
@@ -75,6 +38,8 @@ bool updateFlag(uint8_t &field, bool value)
 }
 
 } // namespace
+
+using namespace StorageRecordEdit;
 
 CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)
     : QDialog(parent)
@@ -150,26 +115,7 @@ void CAllStorageSet::setStorage()
             isChanged |= updateFlag(copy.postRecord, row->postRecord);
             isChanged |= setIfChanged(copy.postRecordSeconds, row->postSeconds);
 
-            const bool scheduled
-                = row->mode != DT_RECORD_MODE_ALWAYS && row->mode != DT_RECORD_MODE_NEVER;
-            const QString shown = scheduled ? row->schedule : QString();
-            // Names are compared as they stand: with a translated interface a camera on "ALWAYS"
-            // differs here and takes the list's "ALWAYS" record again on every save.
-            if (DtText::get(copy.schedule.name) != shown) {
-                const QString wanted = shown == always ? QStringLiteral(DT_SCHEDULE_ALWAYS) : shown;
-                for (const DT_SCHEDULES_INFO &schedule : schedules) {
-                    if (wanted.isEmpty()) {
-                        std::memset(&copy.schedule, 0, sizeof copy.schedule);
-                        isChanged = true;
-                        break;
-                    }
-                    if (DtText::get(schedule.name) == wanted) {
-                        copy.schedule = schedule;
-                        isChanged = true;
-                        break;
-                    }
-                }
-            }
+            isChanged |= updateSchedule(copy, row->mode, row->schedule, schedules, always);
         }
 
         if (isChanged)

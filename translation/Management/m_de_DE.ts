@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
@@ -175,10 +175,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Quillmar</source>
-        <translation>Quillmar</translation>
     </message>
     <message>
         <source>The application must be restarted before the new language settings are applied, Whether to restart?</source>
@@ -504,10 +500,6 @@
 <context>
     <name>CMonitoringService</name>
     <message>
-        <source>Quillmar</source>
-        <translation>Quillmar</translation>
-    </message>
-    <message>
         <source>Mysql service is stopped,Start Service Failed</source>
         <translation>Der Datenbankdienst ist beendet; er konnte nicht gestartet werden</translation>
     </message>
@@ -699,10 +691,6 @@
         <translation>Quillmar</translation>
     </message>
     <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>Export Configuration</source>
         <translation>Konfiguration exportieren</translation>
     </message>
@@ -814,12 +802,12 @@
         <translation>Dienste</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;span style="font-size: 18px; font-weight:bold; color:#000;"&gt;&lt;br&gt;Brannock					 &lt;/span&gt;&lt;br&gt;&lt;br&gt;Use the wizards for guided configuration of key features. or advanced configuration					 for access to all configuration details.&lt;br&gt;					 You find both options in the navigation pane.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;span style="font-size: 18px; font-weight:bold; color:#000;"&gt;&lt;br&gt;Brannock &lt;/span&gt;&lt;br&gt;&lt;br&gt;Nutzen Sie die Assistenten für die geführte Einrichtung der wichtigsten Funktionen oder die erweiterte Konfiguration für den Zugriff auf alle Einstellungen.&lt;br&gt; Beides finden Sie im Navigationsbereich.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px; font-weight:bold; color:#000;&quot;&gt;&lt;br&gt;Brannock					 &lt;/span&gt;&lt;br&gt;&lt;br&gt;Use the wizards for guided configuration of key features. or advanced configuration					 for access to all configuration details.&lt;br&gt;					 You find both options in the navigation pane.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size: 18px; font-weight:bold; color:#000;&quot;&gt;&lt;br&gt;Brannock &lt;/span&gt;&lt;br&gt;&lt;br&gt;Nutzen Sie die Assistenten für die geführte Einrichtung der wichtigsten Funktionen oder die erweiterte Konfiguration für den Zugriff auf alle Einstellungen.&lt;br&gt; Beides finden Sie im Navigationsbereich.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;span style="font-size: 18px; font-weight:bold; color:#000;"&gt;&lt;br&gt;Advanced Configuration			 &lt;/span&gt;&lt;br&gt;&lt;br&gt;When you select an item under Advanced Configuration in the navigation pane.			 this area shows a summary of the item's settings.&lt;br&gt;			 To edit settings. double-click or right-click the required item in the navigation pane.			 Alternatively. double-click settings in the summary itself.&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;span style="font-size: 18px; font-weight:bold; color:#000;"&gt;&lt;br&gt;Erweiterte Konfiguration &lt;/span&gt;&lt;br&gt;&lt;br&gt;Wenn Sie im Navigationsbereich einen Eintrag unter „Erweiterte Konfiguration“ wählen, zeigt dieser Bereich eine Übersicht seiner Einstellungen.&lt;br&gt; Zum Bearbeiten doppel- oder rechtsklicken Sie den Eintrag im Navigationsbereich oder doppelklicken Sie die Einstellung in der Übersicht.&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px; font-weight:bold; color:#000;&quot;&gt;&lt;br&gt;Advanced Configuration			 &lt;/span&gt;&lt;br&gt;&lt;br&gt;When you select an item under Advanced Configuration in the navigation pane.			 this area shows a summary of the item&apos;s settings.&lt;br&gt;			 To edit settings. double-click or right-click the required item in the navigation pane.			 Alternatively. double-click settings in the summary itself.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size: 18px; font-weight:bold; color:#000;&quot;&gt;&lt;br&gt;Erweiterte Konfiguration &lt;/span&gt;&lt;br&gt;&lt;br&gt;Wenn Sie im Navigationsbereich einen Eintrag unter „Erweiterte Konfiguration“ wählen, zeigt dieser Bereich eine Übersicht seiner Einstellungen.&lt;br&gt; Zum Bearbeiten doppel- oder rechtsklicken Sie den Eintrag im Navigationsbereich oder doppelklicken Sie die Einstellung in der Übersicht.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>There are %1 device %2 channel</source>

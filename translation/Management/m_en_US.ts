@@ -177,10 +177,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Quillmar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The application must be restarted before the new language settings are applied, Whether to restart?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -504,10 +500,6 @@
 <context>
     <name>CMonitoringService</name>
     <message>
-        <source>Quillmar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Mysql service is stopped,Start Service Failed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -696,10 +688,6 @@
     <name>CWait</name>
     <message>
         <source>Quillmar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -285,6 +285,109 @@
     </message>
 </context>
 <context>
+    <name>CCameraStorageInfo</name>
+    <message>
+        <source>Camera Name</source>
+        <translation>Kameraname</translation>
+    </message>
+    <message>
+        <source>Record On</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation>Aufbewahrungszeit</translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation>Aufnahmepfad</translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation>Archivpfad</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px;  font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px;  font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Kameraübersicht:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Storage Usage Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Speichernutzung:&lt;br&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Archiving Times</source>
+        <translation>Archivierungszeiten</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>You can only set maximum 5!</source>
+        <translation>Sie können höchstens 5 festlegen!</translation>
+    </message>
+    <message>
+        <source>This operation will consume a lot of computer resources, please exercise caution</source>
+        <translation>Dieser Vorgang beansprucht viele Rechnerressourcen, bitte mit Vorsicht verwenden</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>The minimum interval of 3 hours</source>
+        <translation>Der Mindestabstand beträgt 3 Stunden</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation>Sie haben die Konfiguration geändert. Änderungen speichern und auf das System anwenden?</translation>
+    </message>
+    <message>
+        <source>Database error, </source>
+        <translation>Datenbankfehler, </translation>
+    </message>
+    <message>
+        <source>modify storage </source>
+        <translation>Speicher ändern </translation>
+    </message>
+    <message>
+        <source>,delete Archive </source>
+        <translation>,Archiv löschen </translation>
+    </message>
+    <message>
+        <source>,add Archive </source>
+        <translation>,Archiv hinzufügen </translation>
+    </message>
+    <message>
+        <source>failure!</source>
+        <translation>fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, starten Sie den Server neu!</translation>
+    </message>
+</context>
+<context>
     <name>CCameraStorageModel</name>
     <message>
         <source>Edit</source>
@@ -320,17 +423,6 @@
     <message>
         <source>Stopped</source>
         <translation>Angehalten</translation>
-    </message>
-</context>
-<context>
-    <name>CEntryRow</name>
-    <message>
-        <source>  Device already exists</source>
-        <translation>  Gerät ist bereits vorhanden</translation>
-    </message>
-    <message>
-        <source>  Repeat to add equipment</source>
-        <translation>  Gerät wurde mehrfach eingegeben</translation>
     </message>
 </context>
 <context>
@@ -489,6 +581,17 @@ Speicher</translation>
     <message>
         <source>Other space</source>
         <translation>Belegter Speicher</translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation>  Gerät ist bereits vorhanden</translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
+        <translation>  Gerät wurde mehrfach eingegeben</translation>
     </message>
 </context>
 <context>
@@ -1573,19 +1676,19 @@ abonnieren</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;User Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;							&lt;br&gt;Übersicht der Benutzerzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Group Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Übersicht der Gruppenzugriffe:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;%1 Access Summary:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;									&lt;br&gt;Zugriffsübersicht für %1:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera and Feature Access Details:&lt;br&gt;&lt;/p&gt;</source>
-        <translation>&lt;p style="font-size: 18px; font-weight:bold; color:black;"&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
+        <translation>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Zugriff auf Kameras und Funktionen im Einzelnen:&lt;br&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>

@@ -285,6 +285,109 @@
     </message>
 </context>
 <context>
+    <name>CCameraStorageInfo</name>
+    <message>
+        <source>Camera Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px;  font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Camera Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;font-size: 18px; font-weight:bold; color:black;&quot;&gt;								&lt;br&gt;Storage Usage Summary:&lt;br&gt;&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Archiving Times</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can only set maximum 5!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This operation will consume a lot of computer resources, please exercise caution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The minimum interval of 3 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have made changes to the configuration. Save the changes to apply them to the system?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database error, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>modify storage </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,delete Archive </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>,add Archive </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>failure!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraStorageModel</name>
     <message>
         <source>Edit</source>
@@ -319,17 +422,6 @@
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CEntryRow</name>
-    <message>
-        <source>  Device already exists</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>  Repeat to add equipment</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -483,6 +575,17 @@ Space</source>
     </message>
     <message>
         <source>Other space</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CEntryRow</name>
+    <message>
+        <source>  Device already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Repeat to add equipment</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -31,6 +31,14 @@ DT_STORAGE_INFO storageRecord(const DT_CHANNEL_PARAM &channel, int camera)
 
 } // namespace
 
+TwoVolumes::TwoVolumes()
+    : VolumeTable({ VolumeTesting::volume(QStringLiteral("/"), "/dev/sda1", 500 * VolumeTesting::GB,
+                        120 * VolumeTesting::GB),
+        VolumeTesting::volume(QStringLiteral("/data"), "/dev/sdb1", 2000 * VolumeTesting::GB,
+            1000 * VolumeTesting::GB) })
+{
+}
+
 StorageTestCase::StorageTestCase()
     : HardwareTestCase({}, {})
 {

@@ -11,9 +11,18 @@
 #include "hardwaretestcase.h"
 
 #include "dtrecords.h"
+#include "volumetable.h"
 
 #include <QList>
 #include <QString>
+
+// Two volumes, / (500 GB, 120 GB free) and /data (2000 GB, 1000 GB free), in place of the
+// system's while it lives, so the drive tables show the same rows on every machine.
+class TwoVolumes : public VolumeTesting::VolumeTable
+{
+public:
+    TwoVolumes();
+};
 
 class StorageTestCase : public HardwareTestCase
 {

@@ -79,25 +79,6 @@ void clickOk(CAllStorageSet &dialog)
     QTest::mouseClick(ok, Qt::LeftButton);
 }
 
-// Two volumes, so the drive usage page shows the same rows on every machine.
-DiskSpace::Source fixedVolumes()
-{
-    return [] {
-        DiskSpace::Volume root;
-        root.mountPoint = QStringLiteral("/");
-        root.device = "/dev/sda1";
-        root.fileSystemType = "ext4";
-        root.totalBytes = 500ULL << 30;
-        root.freeBytes = 120ULL << 30;
-        DiskSpace::Volume data = root;
-        data.mountPoint = QStringLiteral("/data");
-        data.device = "/dev/sdb1";
-        data.totalBytes = 2000ULL << 30;
-        data.freeBytes = 1000ULL << 30;
-        return QList<DiskSpace::Volume> { root, data };
-    };
-}
-
 } // namespace
 
 class TestCAllStorageSet : public StorageTestCase
@@ -443,7 +424,7 @@ void TestCAllStorageSet::results()
 
 void TestCAllStorageSet::screenshots()
 {
-    const DiskSpace::Source previous = DiskSpace::setSource(fixedVolumes());
+    const TwoVolumes volumes;
     {
         ConsoleStyle style;
         QVERIFY(style.isValid());
@@ -460,7 +441,6 @@ void TestCAllStorageSet::screenshots()
             QVERIFY(saveScreenshot(&dialog, QString::fromLatin1(names[page])));
         }
     }
-    DiskSpace::setSource(previous);
 }
 
 ORVANE_TEST_MAIN(TestCAllStorageSet)

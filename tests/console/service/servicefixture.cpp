@@ -280,6 +280,12 @@ bool ServiceFixture::failWrites(const QString &table, const QString &operation)
     return m_database->failWrites(table, operation);
 }
 
+bool ServiceFixture::failWrites(
+    const QString &table, const QString &operation, const QString &condition)
+{
+    return m_database->failWrites(table, operation, condition);
+}
+
 bool ServiceFixture::failReads(const QString &table)
 {
     QSqlQuery rename(sql());

@@ -118,6 +118,8 @@ public:
     bool cutServer(const QString &how);
     // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on.
     bool failWrites(const QString &table, const QString &operation);
+    // Only for the rows that meet `condition`, an SQL condition on OLD or NEW.
+    bool failWrites(const QString &table, const QString &operation, const QString &condition);
     // Makes every read of `table` fail from now on: the table goes by another name.
     bool failReads(const QString &table);
     // Lets the `operation` on `table` that failWrites refused work again.

@@ -131,14 +131,31 @@ QString TestDatabase::sqliteFile() const
 
 bool TestDatabase::failWrites(const QString &table, const QString &operation)
 {
-    // Table and operation come from the tests' own cases.
+    return failWrites(table, operation, QString());
+}
+
+bool TestDatabase::failWrites(
+    const QString &table, const QString &operation, const QString &condition)
+{
+    // Table, operation and condition come from the tests' own cases.
     QSqlQuery trigger(sql());
-    const QString statement = m_engine == Engine::Sqlite
-        ? QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 "
-                         "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
-        : QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW "
-                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
-    return trigger.exec(statement.arg(table, operation));
+    QString statement;
+    if (m_engine == Engine::Sqlite) {
+        statement = QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 %3"
+                                   "BEGIN SELECT RAISE(ABORT, 'write refused by the test'); END")
+                        .arg(table, operation,
+                            condition.isEmpty() ? QString()
+                                                : QStringLiteral("WHEN %1 ").arg(condition));
+    } else {
+        const QString refuse = QStringLiteral(
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'write refused by the test'");
+        statement = QStringLiteral("CREATE TRIGGER fail_%1_%2 BEFORE %2 ON %1 FOR EACH ROW %3")
+                        .arg(table, operation,
+                            condition.isEmpty()
+                                ? refuse
+                                : QStringLiteral("IF %1 THEN %2; END IF").arg(condition, refuse));
+    }
+    return trigger.exec(statement);
 }
 
 bool TestDatabase::allowWrites(const QString &table, const QString &operation)

@@ -48,6 +48,9 @@ public:
     // Makes every `operation` (INSERT, UPDATE or DELETE) on `table` fail from now on, through a
     // trigger; allowWrites drops it again.
     bool failWrites(const QString &table, const QString &operation);
+    // The same for the rows that meet `condition` only, an SQL condition on OLD or NEW (such as
+    // "OLD.archive_time = '07:00:00'"): a write that touches such a row fails whole.
+    bool failWrites(const QString &table, const QString &operation, const QString &condition);
     bool allowWrites(const QString &table, const QString &operation);
     // Closes the instance so that its files are complete on disk.
     void closeInstance();
