@@ -2,6 +2,7 @@
 // simulated camera over loopback: what reaches the caller's callbacks and the decoder, what the
 // camera sent and received, the traces, and that nothing runs or stays behind after a stop.
 
+#include "clipcolours.h"
 #include "sdknetworkfixture.h"
 #include "tracerecorder.h"
 
@@ -31,13 +32,6 @@ using ClientSDK::TraceStream;
 namespace {
 
 constexpr int kChannel = 1;
-
-bool near(QRgb actual, QRgb expected, int tolerance = 24)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
 
 QByteArray bytesOf(const void *data, size_t size)
 {
@@ -89,10 +83,7 @@ public:
         if (shows) {
             const QImage image(
                 record->data, record->width, record->height, record->stride, QImage::Format_RGB32);
-            for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-                const QPoint at = ClipPicture::quadrantCentre(q, image.size());
-                shows = shows && near(image.pixel(at), ClipPicture::quadrantColour(q));
-            }
+            shows = TestSupport::showsClipQuadrants(image);
         }
         std::lock_guard<std::mutex> lock(log->m_mutex);
         ++log->m_pictures;

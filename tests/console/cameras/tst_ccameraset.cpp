@@ -3,6 +3,7 @@
 // the bar's "Yes" or the question (byte-equal push, untouched bytes kept, no 0 retention), "No"
 // rebuilding the row while the preview runs on, and the failure boxes with the restart.
 
+#include "clipcolours.h"
 #include "ccameraset.h"
 
 #include "ccamerastoragemodel.h"
@@ -34,23 +35,6 @@ namespace {
 // The simulated camera, device 1 of the simulator (0 is the recording server).
 constexpr int CameraDevice = 1;
 constexpr int PictureTimeoutMs = 15000;
-
-bool near(QRgb actual, QRgb expected, int tolerance = 24)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-bool showsQuadrants(const QImage &picture)
-{
-    for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-        const QPoint at = ClipPicture::quadrantCentre(q, picture.size());
-        if (!near(picture.pixel(at), ClipPicture::quadrantColour(q)))
-            return false;
-    }
-    return true;
-}
 
 void clickBar(CCameraSet &page, const char *button)
 {
@@ -131,7 +115,7 @@ void TestCCameraSet::previewShowsTheCamera()
     VideoWnd *preview = page.preview();
     QCOMPARE(preview->playingChannelKey(), cameraKey(1));
     QTRY_VERIFY_WITH_TIMEOUT(preview->hasPicture(), PictureTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(showsQuadrants(preview->surface()->grab().toImage()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::showsClipQuadrants(preview->surface()->grab().toImage()), 5000);
     QVERIFY(saveScreenshot(&page, QStringLiteral("camera-page.png")));
 
     QVERIFY(fx().sim().openLinks(CameraDevice) >= 1);

@@ -1,6 +1,7 @@
 // The general settings page: the name and enabled rules while editing, the channel record it
 // hands to the dialog, and the live preview of a simulated camera.
 
+#include "clipcolours.h"
 #include "cgeneral.h"
 
 #include "clipencoder.h"
@@ -24,29 +25,6 @@ namespace {
 const QString NameTaken = QStringLiteral("Name already exists, modify the invalid!");
 const QString TooMany = QStringLiteral(
     "Have exceeded the maximum number of channels supported, please disable other channels");
-
-bool near(QRgb actual, QRgb expected, int tolerance = 24)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-// Whether `grab` shows the clip's four quadrant colours at their centres, the picture
-// (`pictureSize`) fitted into the grab with its aspect kept and centred.
-bool showsClip(const QImage &grab, QSize pictureSize)
-{
-    if (grab.isNull())
-        return false;
-    const QSize fitted = pictureSize.scaled(grab.size(), Qt::KeepAspectRatio);
-    const QPoint origin((grab.width() - fitted.width()) / 2, (grab.height() - fitted.height()) / 2);
-    for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-        const QPoint at = origin + ClipPicture::quadrantCentre(q, fitted);
-        if (!near(grab.pixel(at), ClipPicture::quadrantColour(q)))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -232,7 +210,7 @@ void TestCGeneral::previewPlaysTheCamera()
     QTRY_VERIFY_WITH_TIMEOUT(preview->hasPicture(), 10000);
     QCOMPARE(preview->playingChannelKey(), DtText::get(channels[1].key));
     const QSize clipSize(320, 240);
-    QTRY_VERIFY(showsClip(preview->surface()->grab().toImage(), clipSize));
+    QTRY_VERIFY(TestSupport::showsClipFitted(preview->surface()->grab().toImage(), clipSize));
     QCOMPARE(fx().sim().openStreams(1), 1);
     QCOMPARE(fx().sim().streams(1).first().channel, 1);
     {

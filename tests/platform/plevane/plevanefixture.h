@@ -3,6 +3,7 @@
 // from a clip's codec, frame records over the clip's access units, and a log of what the
 // decoder's callbacks saw.
 
+#include "clipcolours.h"
 #include "clipencoder.h"
 #include "mediaclip.h"
 #include "plevane.h"
@@ -71,23 +72,15 @@ inline DT_FRAME_INFO frameOf(const QByteArray &data, int codecCode, bool key = f
     return frame;
 }
 
-// True when the colour is within the tolerance of the expected one, channel by channel.
 inline bool near(QRgb actual, QRgb expected, int tolerance = 24)
 {
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance
-        && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-        && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
+    return TestSupport::nearColour(actual, expected, tolerance);
 }
 
-// True when the picture shows the clip's four quadrant colours at their centres.
+// The picture shows the clip's four quadrant colours at their centres.
 inline bool showsQuadrants(const QImage &picture)
 {
-    for (int q = 0; q < ClipPicture::QuadrantCount; ++q) {
-        const QPoint at = ClipPicture::quadrantCentre(q, picture.size());
-        if (!near(picture.pixel(at), ClipPicture::quadrantColour(q)))
-            return false;
-    }
-    return true;
+    return TestSupport::showsClipQuadrants(picture);
 }
 
 // What a decoder's callbacks saw. Its static functions are the callbacks, the log the user word.
