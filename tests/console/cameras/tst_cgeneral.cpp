@@ -164,7 +164,7 @@ void TestCGeneral::enabledLimit()
 void TestCGeneral::getInfoChangesOnlyFlagAndName()
 {
     DT_DEVICE_PARAM device
-        = deviceRecord(QStringLiteral("Pat"), QStringLiteral("10.0.0.9"), 8000, 1);
+        = deviceRecord(QStringLiteral("Pat"), QStringLiteral("127.0.0.9"), 8000, 1);
     auto channel = TestRecords::patterned<DT_CHANNEL_PARAM>(5);
     TestRecords::putKey(channel.key, QByteArrayLiteral("CHANNEL-PATTERNED"));
     std::memcpy(channel.deviceKey, device.guid, sizeof channel.deviceKey);
