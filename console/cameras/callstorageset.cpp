@@ -25,20 +25,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-// Flags are compared as on or off: a stored flag byte other than 1 that the row shows as on is
-// no change.
-bool updateFlag(uint8_t &field, bool value)
-{
-    if ((field != 0) == value)
-        return false;
-    field = value ? 1 : 0;
-    return true;
-}
-
-} // namespace
-
 using namespace StorageRecordEdit;
 
 CAllStorageSet::CAllStorageSet(const QString &cameraName, QWidget *parent)

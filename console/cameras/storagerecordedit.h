@@ -35,6 +35,16 @@ bool setIfChanged(T &field, const V &value)
     return true;
 }
 
+// Flags are compared as on or off: a stored flag byte other than 1 that the row shows as on is
+// no change and stays as read.
+inline bool updateFlag(uint8_t &field, bool value)
+{
+    if ((field != 0) == value)
+        return false;
+    field = value ? 1 : 0;
+    return true;
+}
+
 // A text that does not fit the field whole is not written: a cut path would name another folder.
 // The pages refuse such paths where they enter a row; this keeps the stored one if any got there.
 bool updateText(char *field, std::size_t width, const QString &value);

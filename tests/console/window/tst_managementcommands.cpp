@@ -491,7 +491,7 @@ void TestManagementCommands::commandsRunTheirDialogs_data()
                                << "Add Hardware" << true;
     QTest::newRow("SetCamera") << "SetCamera"
                                << "CSetCamera"
-                               << "Configure Video and Recording" << false;
+                               << "Configure Video and Recording" << true;
     QTest::newRow("AddUser") << "AddUser"
                              << "CAddUser"
                              << "Add New Users" << true;
