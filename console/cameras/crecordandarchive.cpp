@@ -21,32 +21,37 @@ constexpr std::initializer_list<int> ColumnWidths { 60, 80, 160, 160, 160, 100 }
 
 CRecordAndArchiveModel::CRecordAndArchiveModel(const QString &name, QTableWidget *table)
     : m_name(name)
-    , m_recordPath(new QPathEditButton(QString()))
-    , m_archivePath(new QPathEditButton(QString()))
-    , m_stream(new QComboBox)
-    , m_retention(new QEditBox)
+    , m_editors(appendRow(table, name))
 {
+}
+
+CRecordAndArchiveModel::Editors CRecordAndArchiveModel::appendRow(
+    QTableWidget *table, const QString &name)
+{
+    const Editors editors { new QPathEditButton(QString()), new QPathEditButton(QString()),
+        new QComboBox, new QEditBox };
     const int row = table->rowCount();
     table->setRowCount(row + 1);
     table->setRowHeight(row, 21);
-    const QString captions[] = { QString(), m_name };
+    const QString captions[] = { QString(), name };
     for (int column = 0; column < 2; ++column) {
         auto *item = new QTableWidgetItem(captions[column]);
         item->setFlags(Qt::ItemIsEnabled);
         table->setItem(row, column, item);
     }
-    m_stream->addItems({ tr("Main stream"), tr("Sub stream"), tr("Third stream") });
-    m_stream->setStyleSheet(QStringLiteral("QComboBox{border-radius:0;}"));
-    m_stream->setCurrentIndex(0);
-    table->setCellWidget(row, 2, m_recordPath);
-    table->setCellWidget(row, 3, m_archivePath);
-    table->setCellWidget(row, 4, m_stream);
-    table->setCellWidget(row, 5, m_retention);
+    editors.stream->addItems({ tr("Main stream"), tr("Sub stream"), tr("Third stream") });
+    editors.stream->setStyleSheet(QStringLiteral("QComboBox{border-radius:0;}"));
+    editors.stream->setCurrentIndex(0);
+    table->setCellWidget(row, 2, editors.recordPath);
+    table->setCellWidget(row, 3, editors.archivePath);
+    table->setCellWidget(row, 4, editors.stream);
+    table->setCellWidget(row, 5, editors.retention);
 
     // Setting a path tries it: the default folders are created below the data root.
-    m_recordPath->setText(Orvane::defaultRecordPath());
-    m_archivePath->setText(Orvane::defaultArchivePath());
-    m_retention->setText(QStringLiteral("7200"));
+    editors.recordPath->setText(Orvane::defaultRecordPath());
+    editors.archivePath->setText(Orvane::defaultArchivePath());
+    editors.retention->setText(QStringLiteral("7200"));
+    return editors;
 }
 
 CRecordAndArchiveModel::~CRecordAndArchiveModel() = default;
@@ -73,8 +78,8 @@ CRecordAndArchive::CRecordAndArchive(const QString &cameraName, QWidget *parent)
         = StoragePageFrame::layOut(this, tr("Recording"), m_templateTable, m_cameraTable);
 
     // The layer ignores the count of a "get all" read.
-    StoragePageFrame::forEachChannel(
-        cameraName, 1, [this](const QString &key, const QString &name) { appendRows(key, name); });
+    StoragePageFrame::forEachChannel(cameraName, 1,
+        [this](const QString &key, const QString &name) { appendRows(m_model, key, name); });
     // One reset after filling instead of one per row: every view sees the same rows.
     m_model->refresh();
     // Every column gets its width here: sizing them to their contents first would only measure
@@ -90,11 +95,11 @@ CRecordAndArchive::~CRecordAndArchive() = default;
 
 void CRecordAndArchive::addCamera(const QString &key, const QString &name)
 {
-    appendRows(key, name);
+    appendRows(m_model, key, name);
     m_model->refresh();
 }
 
-void CRecordAndArchive::appendRows(const QString &key, const QString &name)
+void CRecordAndArchive::appendRows(CRAModel *model, const QString &key, const QString &name)
 {
     DT_STORAGE_INFO filter {};
     DtText::set(filter.channelGuid, key);
@@ -108,47 +113,54 @@ void CRecordAndArchive::appendRows(const QString &key, const QString &name)
         row->stream = record.recordStream;
         row->retention = record.retentionMinutes;
         row->info = record;
-        m_model->insertItem(m_model->count(), std::move(row));
+        model->insertItem(model->count(), std::move(row));
     }
 }
 
-void CRecordAndArchive::setApplyFlags(bool on)
+void CRecordAndArchive::setApplyFlags(CRAModel *model, bool on)
 {
-    for (int row = 0; row < m_model->count(); ++row)
-        m_model->item(row)->checked = on;
-    m_model->refresh();
+    for (int row = 0; row < model->count(); ++row)
+        model->item(row)->checked = on;
+    model->refresh();
 }
 
 void CRecordAndArchive::SelectSAllItem()
 {
-    setApplyFlags(true);
+    setApplyFlags(m_model, true);
 }
 
 void CRecordAndArchive::ClearSAllItem()
 {
-    setApplyFlags(false);
+    setApplyFlags(m_model, false);
 }
 
 void CRecordAndArchive::ApplySItem()
 {
+    applyTemplate(this, m_model, m_template->editors());
+}
+
+void CRecordAndArchive::applyTemplate(
+    QWidget *parent, CRAModel *model, const CRecordAndArchiveModel::Editors &source)
+{
     bool anyChecked = false;
-    for (int row = 0; row < m_model->count() && !anyChecked; ++row)
-        anyChecked = m_model->item(row)->checked;
+    for (int row = 0; row < model->count() && !anyChecked; ++row)
+        anyChecked = model->item(row)->checked;
     if (!anyChecked)
         return;
 
-    // Each refused path is reported once, not once per row.
-    const QString recordPath = m_template->recordPathEditor()->text();
-    const QString archivePath = m_template->archivePathEditor()->text();
-    const bool recordPathFits = CRAModel::pathAccepted(this, recordPath);
-    const bool archivePathFits = CRAModel::pathAccepted(this, archivePath);
+    // An empty template path means its default folder could not be made: copying it would wipe
+    // the rows' folders. Each refused path is reported once, not once per row.
+    const QString recordPath = source.recordPath->text();
+    const QString archivePath = source.archivePath->text();
+    const bool recordPathFits = !recordPath.isEmpty() && CRAModel::pathAccepted(parent, recordPath);
+    const bool archivePathFits
+        = !archivePath.isEmpty() && CRAModel::pathAccepted(parent, archivePath);
     int retention = 0;
-    const bool retentionFits
-        = CRAModel::retentionAccepted(m_template->retentionEditor()->text(), &retention);
-    const int stream = m_template->streamEditor()->currentIndex();
+    const bool retentionFits = CRAModel::retentionAccepted(source.retention->text(), &retention);
+    const int stream = source.stream->currentIndex();
 
-    for (int row = 0; row < m_model->count(); ++row) {
-        RA_Camera_Info *info = m_model->item(row);
+    for (int row = 0; row < model->count(); ++row) {
+        RA_Camera_Info *info = model->item(row);
         if (!info->checked)
             continue;
         if (recordPathFits)
@@ -159,7 +171,7 @@ void CRecordAndArchive::ApplySItem()
         if (retentionFits)
             info->retention = retention;
     }
-    m_model->refresh();
+    model->refresh();
 }
 
 #include "moc_crecordandarchive.cpp"

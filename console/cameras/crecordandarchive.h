@@ -27,21 +27,32 @@ class CRecordAndArchiveModel : public QWidget
 {
     Q_OBJECT
 public:
+    // The editors of a template row, owned by its table.
+    struct Editors
+    {
+        QPathEditButton *recordPath = nullptr;
+        QPathEditButton *archivePath = nullptr;
+        QComboBox *stream = nullptr;
+        QEditBox *retention = nullptr;
+    };
+
     // `name` is the row's caption (the translated "Template->").
     CRecordAndArchiveModel(const QString &name, QTableWidget *table);
     ~CRecordAndArchiveModel() override;
 
-    QPathEditButton *recordPathEditor() const { return m_recordPath; }
-    QPathEditButton *archivePathEditor() const { return m_archivePath; }
-    QComboBox *streamEditor() const { return m_stream; }
-    QEditBox *retentionEditor() const { return m_retention; }
+    // Appends a template row captioned `name` to `table` and fills it: the default folders (which
+    // this creates), the main stream and 7200 minutes.
+    static Editors appendRow(QTableWidget *table, const QString &name);
+
+    QPathEditButton *recordPathEditor() const { return m_editors.recordPath; }
+    QPathEditButton *archivePathEditor() const { return m_editors.archivePath; }
+    QComboBox *streamEditor() const { return m_editors.stream; }
+    QEditBox *retentionEditor() const { return m_editors.retention; }
+    const Editors &editors() const { return m_editors; }
 
 private:
     QString m_name;
-    QPathEditButton *m_recordPath;
-    QPathEditButton *m_archivePath;
-    QComboBox *m_stream;
-    QEditBox *m_retention;
+    Editors m_editors;
 };
 
 class CRecordAndArchive : public QWidget
@@ -55,6 +66,18 @@ public:
     // Appends a row for each storage record of the channel `key` (none: no row).
     void addCamera(const QString &key, const QString &name);
 
+    // What every path and retention page does with its rows. appendRows() appends, apply box off,
+    // a row per storage record of the channel `key` with a copy of the record, and leaves the
+    // model's reset to the caller, who fills all rows first.
+    static void appendRows(CRAModel *model, const QString &key, const QString &name);
+    static void setApplyFlags(CRAModel *model, bool on);
+    // Copies the template's values into every row whose apply box is on. An empty path (the
+    // template's default folder could not be made) or one that does not fit the storage record
+    // is not copied, the latter with a warning over `parent`; a retention under one minute (an
+    // empty or "0" field) is not copied either: each row keeps its own.
+    static void applyTemplate(
+        QWidget *parent, CRAModel *model, const CRecordAndArchiveModel::Editors &source);
+
     CRAModel *model() const { return m_model; }
     QTableView *cameraTable() const { return m_cameraTable; }
     QTableWidget *templateTable() const { return m_templateTable; }
@@ -63,15 +86,10 @@ public:
 public slots:
     void SelectSAllItem();
     void ClearSAllItem();
-    // Copies the template into every row whose apply box is on. A path that does not fit the
-    // storage record is refused with a warning and the rows keep theirs; a retention under one
-    // minute (an empty or "0" field) leaves every row's retention as it was.
+    // Copies the template into every row whose apply box is on (see applyTemplate).
     void ApplySItem();
 
 private:
-    void appendRows(const QString &key, const QString &name);
-    void setApplyFlags(bool on);
-
     std::unique_ptr<CRecordAndArchiveModel> m_template;
     CRAModel *m_model;
     QTableView *m_cameraTable;
