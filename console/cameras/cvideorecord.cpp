@@ -46,7 +46,7 @@ CVideoRecord::CVideoRecord(const QString &cameraName, QWidget *parent)
     const StoragePageFrame::Buttons buttons
         = StoragePageFrame::layOut(this, tr("Video recording"), m_templateTable, m_cameraTable);
 
-    fillRows();
+    fillRows(m_model, m_cameraName);
     // Every column gets its width here: sizing them to their contents first would only measure
     // every cell of every row for nothing.
     StoragePageFrame::setUpTable(m_cameraTable, ColumnWidths);
@@ -75,21 +75,24 @@ QStringList CVideoRecord::scheduleList()
     return list;
 }
 
-void CVideoRecord::fillRows()
+void CVideoRecord::fillRows(CVRModel *model, const QString &cameraName)
 {
-    StoragePageFrame::forEachChannel(m_cameraName, 0,
-        [this](const QString &key, const QString &name) { appendRows(key, name); });
-    // One reset after filling instead of one per row: every view sees the same rows.
-    m_model->refresh();
+    Rows rows;
+    StoragePageFrame::forEachChannel(cameraName, 0,
+        [&rows](const QString &key, const QString &name) { readRows(rows, key, name); });
+    model->setItems(std::move(rows));
 }
 
 void CVideoRecord::addCamera(const QString &key, const QString &name)
 {
-    appendRows(key, name);
+    Rows rows;
+    readRows(rows, key, name);
+    for (auto &row : rows)
+        m_model->insertItem(m_model->count(), std::move(row));
     m_model->refresh();
 }
 
-void CVideoRecord::appendRows(const QString &key, const QString &name)
+void CVideoRecord::readRows(Rows &rows, const QString &key, const QString &name)
 {
     DT_STORAGE_INFO filter {};
     DtText::set(filter.channelGuid, key);
@@ -106,37 +109,42 @@ void CVideoRecord::appendRows(const QString &key, const QString &name)
         row->postRecord = record.postRecord != 0;
         row->postSeconds = record.postRecordSeconds;
         row->info = record;
-        m_model->insertItem(m_model->count(), std::move(row));
+        rows.push_back(std::move(row));
     }
 }
 
-void CVideoRecord::setApplyFlags(bool on)
+void CVideoRecord::setApplyFlags(CVRModel *model, bool on)
 {
-    for (int row = 0; row < m_model->count(); ++row)
-        m_model->item(row)->apply = on;
-    m_model->refresh();
+    for (int row = 0; row < model->count(); ++row)
+        model->item(row)->apply = on;
+    model->refresh();
 }
 
 void CVideoRecord::SelectSAllItem()
 {
-    setApplyFlags(true);
+    setApplyFlags(m_model, true);
 }
 
 void CVideoRecord::ClearSAllItem()
 {
-    setApplyFlags(false);
+    setApplyFlags(m_model, false);
 }
 
 void CVideoRecord::ApplySItem()
 {
-    const int mode = m_template->mode();
-    const QString schedule = m_template->schedule();
-    const bool pre = m_template->preRecord();
-    const int preSeconds = m_template->preSeconds();
-    const bool post = m_template->postRecord();
-    const int postSeconds = m_template->postSeconds();
-    for (int row = 0; row < m_model->count(); ++row) {
-        VR_Camera_Info *info = m_model->item(row);
+    applyTemplate(m_model, *m_template);
+}
+
+void CVideoRecord::applyTemplate(CVRModel *model, const CVideoRecordModel &row)
+{
+    const int mode = row.mode();
+    const QString schedule = row.schedule();
+    const bool pre = row.preRecord();
+    const int preSeconds = row.preSeconds();
+    const bool post = row.postRecord();
+    const int postSeconds = row.postSeconds();
+    for (int index = 0; index < model->count(); ++index) {
+        VR_Camera_Info *info = model->item(index);
         if (!info->apply)
             continue;
         info->mode = mode;
@@ -146,24 +154,33 @@ void CVideoRecord::ApplySItem()
         info->postRecord = post;
         info->postSeconds = postSeconds;
     }
-    m_model->refresh();
+    model->refresh();
+}
+
+CGaldris *CVideoRecord::newScheduleEditor(
+    const CVRModel *model, const QString &camera, QWidget *page)
+{
+    const VR_Camera_Info *row = nullptr;
+    for (int index = 0; index < model->count() && !row; ++index) {
+        if (model->item(index)->name == camera)
+            row = model->item(index);
+    }
+    if (!row)
+        return nullptr;
+    // The editor stays open beside the page, a child of it, until the user closes it.
+    auto *editor = new CGaldris(false, page);
+    editor->setModal(true);
+    editor->setInfo(row->name, row->schedule, DtText::get(row->info.channelGuid), row->mode);
+    return editor;
 }
 
 void CVideoRecord::showSchedule(const QString &camera)
 {
-    const VR_Camera_Info *row = nullptr;
-    for (int index = 0; index < m_model->count() && !row; ++index) {
-        if (m_model->item(index)->name == camera)
-            row = m_model->item(index);
-    }
-    if (!row)
+    CGaldris *editor = newScheduleEditor(m_model, camera, this);
+    if (!editor)
         return;
-    // The editor stays open beside the page, a child of it, until the user closes it.
-    auto *editor = new CGaldris(false, this);
     m_lastEditor = editor;
     connect(editor, &CGaldris::isChange, this, &CVideoRecord::initInfo);
-    editor->setModal(true);
-    editor->setInfo(row->name, row->schedule, DtText::get(row->info.channelGuid), row->mode);
     editor->show();
 }
 
@@ -172,7 +189,7 @@ void CVideoRecord::initInfo()
     m_delegate->setScheduleList(scheduleList());
     m_template->initInfo();
     m_model->removeAllItems();
-    fillRows();
+    fillRows(m_model, m_cameraName);
 }
 
 #include "moc_cvideorecord.cpp"

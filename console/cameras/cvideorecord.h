@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class CGaldris;
 class CVRDelegate;
@@ -22,6 +23,7 @@ class CVRModel;
 class CVideoRecordModel;
 class QTableView;
 class QTableWidget;
+struct VR_Camera_Info;
 
 class CVideoRecord : public QWidget
 {
@@ -36,6 +38,22 @@ public:
 
     // The translated "Edit", then every stored schedule's name ("ALWAYS" translated).
     static QStringList scheduleList();
+
+    // What the wizard's recording page shares with this one.
+    using Rows = std::vector<std::unique_ptr<VR_Camera_Info>>;
+    // Replaces the model's rows, through one model reset, by those of every channel (or of the
+    // first channel named `cameraName` when that is not empty) in the data layer's order.
+    static void fillRows(CVRModel *model, const QString &cameraName);
+    // Appends a row to `rows` for each storage record of the channel `key`.
+    static void readRows(Rows &rows, const QString &key, const QString &name);
+    // Sets every row's apply box; the model is reset.
+    static void setApplyFlags(CVRModel *model, bool on);
+    // Copies the template's values into every row whose apply box is on, then resets the model;
+    // the seconds are taken within 3..255 whatever the fields hold.
+    static void applyTemplate(CVRModel *model, const CVideoRecordModel &row);
+    // The schedule editor for the first row named `camera`, a modal child of `page` not shown
+    // yet; null when no row carries that name.
+    static CGaldris *newScheduleEditor(const CVRModel *model, const QString &camera, QWidget *page);
 
     CVRModel *model() const { return m_model; }
     QTableView *cameraTable() const { return m_cameraTable; }
@@ -55,10 +73,6 @@ public slots:
     void initInfo();
 
 private:
-    void fillRows();
-    void appendRows(const QString &key, const QString &name);
-    void setApplyFlags(bool on);
-
     std::unique_ptr<CVideoRecordModel> m_template;
     CVRModel *m_model;
     QTableView *m_cameraTable;

@@ -52,7 +52,14 @@ int findSchedule(const QComboBox *combo, const QString &name)
 } // namespace
 
 CVideoRecordModel::CVideoRecordModel(const QString &name, QTableWidget *table)
-    : m_name(name)
+    : CVideoRecordModel(name, table, EventSchedule::First)
+{
+}
+
+CVideoRecordModel::CVideoRecordModel(
+    const QString &name, QTableWidget *table, EventSchedule rule)
+    : m_rule(rule)
+    , m_name(name)
 {
     hide();
     const int row = table->rowCount();
@@ -175,7 +182,11 @@ void CVideoRecordModel::stateChange(int index)
             m_postEdit->setEnabled(false);
         } else if (index == DT_RECORD_MODE_MOTION || index == DT_RECORD_MODE_SCHEDULE) {
             m_schedule->setEnabled(true);
-            m_schedule->setCurrentIndex(m_schedule->count() > 1 ? 1 : -1);
+            // After Always or Never the remembered name is empty: both rules take the first.
+            if (m_rule == EventSchedule::Remembered && !m_scheduleName.isEmpty())
+                m_schedule->setCurrentIndex(findSchedule(m_schedule, m_scheduleName));
+            else
+                m_schedule->setCurrentIndex(m_schedule->count() > 1 ? 1 : -1);
             m_preBox->setEnabled(true);
             m_postBox->setEnabled(true);
             m_preEdit->setEnabled(m_preBox->isChecked());

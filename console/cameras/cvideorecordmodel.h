@@ -49,7 +49,17 @@ public slots:
     // both boxes off, 3 seconds each.
     void initInfo();
 
+protected:
+    // Which schedule the row shows when its mode becomes Motion detection or Timer recording.
+    enum class EventSchedule {
+        First, // always the first schedule after "Edit"
+        Remembered, // the one chosen last, or the first when the mode was Always or Never
+    };
+    // The rule has to be known before the load, which already runs through stateChange().
+    CVideoRecordModel(const QString &name, QTableWidget *table, EventSchedule rule);
+
 private:
+    const EventSchedule m_rule;
     QComboBox *m_mode = nullptr;
     QComboBox *m_schedule = nullptr;
     QCheckBox *m_preBox = nullptr;

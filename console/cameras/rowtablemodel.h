@@ -54,6 +54,14 @@ public:
         this->endRemoveRows();
         return true;
     }
+    // Replaces every row by `items` through one model reset, which costs a view far less than
+    // one announcement per row.
+    void setItems(std::vector<std::unique_ptr<Row>> items)
+    {
+        this->beginResetModel();
+        m_rows = std::move(items);
+        this->endResetModel();
+    }
     // A model reset: the views read everything again.
     void refresh()
     {
