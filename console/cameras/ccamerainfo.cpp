@@ -22,7 +22,8 @@ namespace {
 
 QIcon treeIcon(const char *file)
 {
-    return QIcon(Tarvex::programFile(QStringLiteral("/Skin/Management/tree/") + QLatin1String(file)));
+    return QIcon(
+        Tarvex::programFile(QStringLiteral("/Skin/Management/tree/") + QLatin1String(file)));
 }
 
 } // namespace

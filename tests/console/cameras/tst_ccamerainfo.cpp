@@ -43,7 +43,8 @@ QString treeText(const QTreeWidget *tree)
         QStringList cameras;
         for (int j = 0; j < device->childCount(); ++j)
             cameras << device->child(j)->text(0);
-        devices << device->text(0) + QLatin1Char('(') + cameras.join(QLatin1Char(',')) + QLatin1Char(')');
+        devices << device->text(0) + QLatin1Char('(') + cameras.join(QLatin1Char(','))
+                + QLatin1Char(')');
     }
     return devices.join(QLatin1Char(';'));
 }
@@ -165,10 +166,12 @@ void TestCCameraInfo::tree_data()
     QTest::addColumn<QString>("expected");
     // Each device's channels are read with one filter record: "Cam" has three channels, and a
     // count taken from the channel count would read past the filter (the sanitizer build sees it).
-    QTest::newRow("stored order, unsorted")
-        << "" << "Cam(Cam 1,Cam 2,Cam 3);Zulu(Zulu 1,Zulu 2);Alpha()";
-    QTest::newRow("no channel list") << "channels" << "Cam();Zulu();Alpha()";
-    QTest::newRow("no device list") << "devices" << "";
+    QTest::newRow("stored order, unsorted") << ""
+                                            << "Cam(Cam 1,Cam 2,Cam 3);Zulu(Zulu 1,Zulu 2);Alpha()";
+    QTest::newRow("no channel list") << "channels"
+                                     << "Cam();Zulu();Alpha()";
+    QTest::newRow("no device list") << "devices"
+                                    << "";
 }
 
 void TestCCameraInfo::tree()
