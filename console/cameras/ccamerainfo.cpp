@@ -73,11 +73,11 @@ CCameraInfo::CCameraInfo(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(top);
     auto *body = new QHBoxLayout;
+    layout->addLayout(body);
     body->setContentsMargins(10, 10, 10, 10);
     body->setSpacing(10);
     body->addWidget(m_tree);
     body->addWidget(m_stack);
-    layout->addLayout(body);
 
     initTree(m_tree);
 }
