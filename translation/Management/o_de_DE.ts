@@ -195,6 +195,29 @@
     </message>
 </context>
 <context>
+    <name>CCameraInfo</name>
+    <message>
+        <source>Select Camera</source>
+        <translation>Kamera auswählen</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Expansion hardware device, and select then cameras one by one to adjust the video settings.&lt;br&gt;								Camera settings are stored in the camera as soon as they are changed.&lt;br&gt;								Exiting this wizard before it is completed will not undo these changes.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Klappen Sie ein Hardwaregerät auf und wählen Sie dann die Kameras nacheinander aus, um ihre Videoeinstellungen anzupassen.&lt;br&gt;								Kameraeinstellungen werden in der Kamera gespeichert, sobald sie geändert werden.&lt;br&gt;								Wird dieser Assistent vor seinem Abschluss verlassen, werden diese Änderungen nicht rückgängig gemacht.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Video settings and preview</source>
+        <translation>Videoeinstellungen und Vorschau</translation>
+    </message>
+    <message>
+        <source>To access the video settings for this camera click the below button.</source>
+        <translation>Klicken Sie auf die Schaltfläche unten, um die Videoeinstellungen dieser Kamera zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Open Settings Dialog...</source>
+        <translation>Einstellungsdialog öffnen...</translation>
+    </message>
+</context>
+<context>
     <name>CCameraProperties</name>
     <message>
         <source>Camera Properties</source>

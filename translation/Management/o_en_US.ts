@@ -195,6 +195,29 @@
     </message>
 </context>
 <context>
+    <name>CCameraInfo</name>
+    <message>
+        <source>Select Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Expansion hardware device, and select then cameras one by one to adjust the video settings.&lt;br&gt;								Camera settings are stored in the camera as soon as they are changed.&lt;br&gt;								Exiting this wizard before it is completed will not undo these changes.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video settings and preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To access the video settings for this camera click the below button.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Settings Dialog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraProperties</name>
     <message>
         <source>Camera Properties</source>
