@@ -38,9 +38,9 @@ CStorageInfo::CStorageInfo(QWidget *parent)
            "detection.</p>"));
     top->setObjectName(QStringLiteral("top"));
 
-    m_templateTable->setHorizontalHeaderLabels({ QString(), QString(), tr("Record on"),
-        tr("Schedule"), tr("Pre-recording"), tr("Second(s)"), tr("Post-recording"),
-        tr("Second(s)") });
+    m_templateTable->setHorizontalHeaderLabels(
+        { QString(), QString(), tr("Record on"), tr("Schedule"), tr("Pre-recording"),
+            tr("Second(s)"), tr("Post-recording"), tr("Second(s)") });
     StoragePageFrame::setUpTable(m_templateTable, TemplateWidths);
     m_templateTable->setFixedHeight(60);
     m_template = std::make_unique<CStorageModel>(QString(), tr("Template->"), m_templateTable);

@@ -24,8 +24,8 @@ class CStorageModel : public CVideoRecordModel
 public:
     // `key` is empty for the template row, `name` its caption (the translated "Template->").
     // Appends the row to `table` and loads the schedules and the defaults.
-    CStorageModel(const QString &key, const QString &name, QTableWidget *table,
-        QWidget *parent = nullptr);
+    CStorageModel(
+        const QString &key, const QString &name, QTableWidget *table, QWidget *parent = nullptr);
     ~CStorageModel() override;
 
     QString key() const { return m_key; }

@@ -56,8 +56,7 @@ CVideoRecordModel::CVideoRecordModel(const QString &name, QTableWidget *table)
 {
 }
 
-CVideoRecordModel::CVideoRecordModel(
-    const QString &name, QTableWidget *table, EventSchedule rule)
+CVideoRecordModel::CVideoRecordModel(const QString &name, QTableWidget *table, EventSchedule rule)
     : m_rule(rule)
     , m_name(name)
 {

@@ -1457,6 +1457,79 @@ anwenden</translation>
     </message>
 </context>
 <context>
+    <name>CStorageInfo</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation>Vorlage
+anwenden</translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation>Kameraname</translation>
+    </message>
+    <message>
+        <source>Record on</source>
+        <translation>Aufnahme bei</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Pre-
+recording</source>
+        <translation>Vor-
+aufnahme</translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation>Sekunde(n)</translation>
+    </message>
+    <message>
+        <source>Post-
+recording</source>
+        <translation>Nach-
+aufnahme</translation>
+    </message>
+    <message>
+        <source>&lt;P&gt;&amp;nbsp;&amp;nbsp;Select liveand recording frame rate for each camera.&lt;br&gt;								&amp;nbsp;&amp;nbsp;Select pre- and post- recording and length if recording on video motion detection.&lt;/p&gt;</source>
+        <translation>&lt;P&gt;&amp;nbsp;&amp;nbsp;Wählen Sie für jede Kamera die Live- und Aufnahmebildrate.&lt;br&gt;								&amp;nbsp;&amp;nbsp;Wählen Sie Vor- und Nachaufnahme und deren Länge für die Aufnahme bei Bewegungserkennung.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Pre-recording</source>
+        <translation>Voraufnahme</translation>
+    </message>
+    <message>
+        <source>Post-recording</source>
+        <translation>Nachaufnahme</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Apply template on selected cameras:</source>
+        <translation>Vorlage auf die ausgewählten Kameras anwenden:</translation>
+    </message>
+    <message>
+        <source>Live and recording settings</source>
+        <translation>Live- und Aufnahmeeinstellungen</translation>
+    </message>
+</context>
+<context>
     <name>CUserAccess</name>
     <message>
         <source>Live</source>

@@ -1448,6 +1448,76 @@ Template</source>
     </message>
 </context>
 <context>
+    <name>CStorageInfo</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Camera Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre-
+recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post-
+recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;P&gt;&amp;nbsp;&amp;nbsp;Select liveand recording frame rate for each camera.&lt;br&gt;								&amp;nbsp;&amp;nbsp;Select pre- and post- recording and length if recording on video motion detection.&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post-recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply template on selected cameras:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live and recording settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUserAccess</name>
     <message>
         <source>Live</source>
