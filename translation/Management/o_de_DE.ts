@@ -1450,6 +1450,63 @@ anwenden</translation>
     </message>
 </context>
 <context>
+    <name>CRecordSet</name>
+    <message>
+        <source>Apply
+Template</source>
+        <translation>Vorlage
+anwenden</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Recording Path</source>
+        <translation>Aufnahmepfad</translation>
+    </message>
+    <message>
+        <source>Archiving Path</source>
+        <translation>Archivpfad</translation>
+    </message>
+    <message>
+        <source>Recording stream</source>
+        <translation>Aufnahmestream</translation>
+    </message>
+    <message>
+        <source>Retention Time</source>
+        <translation>Aufbewahrungszeit</translation>
+    </message>
+    <message>
+        <source>&lt;P&gt;&amp;nbsp;&amp;nbsp;Select recording and archiving path for each camera. 								If you select other paths than the current paths of the cameras,&lt;br&gt;								&amp;nbsp;&amp;nbsp;what to do with any existing re cordings when the wizard finishes.&lt;/p&gt;</source>
+        <translation>&lt;P&gt;&amp;nbsp;&amp;nbsp;Wählen Sie für jede Kamera den Aufnahme- und den Archivpfad. 								Wenn Sie andere Pfade als die aktuellen Pfade der Kameras wählen,&lt;br&gt;								&amp;nbsp;&amp;nbsp;bedenken Sie, was mit vorhandenen Aufnahmen geschehen soll, wenn der Assistent abschließt.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Template-&gt;</source>
+        <translation>Vorlage-&gt;</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Apply template on selected cameras:</source>
+        <translation>Vorlage auf die ausgewählten Kameras anwenden:</translation>
+    </message>
+    <message>
+        <source>Recording and archiving</source>
+        <translation>Aufnahme und Archivierung</translation>
+    </message>
+</context>
+<context>
     <name>CSetCamera</name>
     <message>
         <source>Configure Video and Recording</source>

@@ -104,7 +104,7 @@ void TestCRecordAndArchive::templateDefaultsAreBelowTheDataRoot()
 }
 
 // A data root below a regular file cannot be created: each default path is refused with the
-// warning and its field keeps what it showed before.
+// warning and its field keeps what it showed before, and "Set" does not copy the empty fields.
 void TestCRecordAndArchive::uncreatableRootKeepsTheFieldsEmpty()
 {
     const QString file = fx().dataRoot() + QStringLiteral("/plain-file");
@@ -122,6 +122,16 @@ void TestCRecordAndArchive::uncreatableRootKeepsTheFieldsEmpty()
         QCOMPARE(page.templateRow()->recordPathEditor()->text(), QString());
         QCOMPARE(page.templateRow()->archivePathEditor()->text(), QString());
         QCOMPARE(page.model()->count(), 2);
+        // "Set" copies no empty path: the rows keep their folders and take the rest.
+        page.templateRow()->streamEditor()->setCurrentIndex(2);
+        page.SelectSAllItem();
+        page.ApplySItem();
+        for (int row = 0; row < 2; ++row) {
+            const RA_Camera_Info *info = page.model()->item(row);
+            QCOMPARE(info->recPath, fx().dataRoot() + QStringLiteral("/rec%1").arg(row + 1));
+            QCOMPARE(info->arcPath, fx().dataRoot() + QStringLiteral("/arc%1").arg(row + 1));
+            QCOMPARE(info->stream, 2);
+        }
     }
     QCOMPARE(responder().seen().size(), 2);
     for (const auto &seen : responder().seen())
