@@ -135,7 +135,9 @@ private:
 void TestCSetCamera::init()
 {
     StorageTestCase::init();
-    if (QTest::currentTestFailed())
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    if (QTest::currentTestFailed() || (mariaDb && !TestDatabase::mariaDbConfigured()))
         return;
     // "Cam" becomes the simulated camera.
     const DT_DEVICE_PARAM sim = fx().sim().deviceRecord(CameraDevice);
