@@ -1512,6 +1512,54 @@ anwenden</translation>
         <source>Configure Video and Recording</source>
         <translation>Video und Aufzeichnung einrichten</translation>
     </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Configure Video and Recording&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;font-size: 18px;font-weight:bold;&quot;&gt;Video und Aufzeichnung einrichten&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Running this wizard will configure the following&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Video quality&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Online schedule&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Live and recording frame rate&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Record path&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Archived schedules and path&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Retention time (recording storage period)&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Dieser Assistent richtet Folgendes ein:&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Videoqualität&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Online-Zeitplan&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Bildrate für Live-Bild und Aufzeichnung&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Aufnahmepfad&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Archivierungszeiten und -pfad&lt;br&gt;
+					  &amp;nbsp;&amp;nbsp;&amp;nbsp;.Aufbewahrungsdauer (Speicherzeitraum der Aufnahmen)&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Fertigstellen</translation>
+    </message>
+    <message>
+        <source>ALWAYS</source>
+        <translation>IMMER</translation>
+    </message>
+    <message>
+        <source>Database error, modify storage failure!</source>
+        <translation>Datenbankfehler, die Speichereinstellungen konnten nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Server error, restart the server!</source>
+        <translation>Serverfehler, bitte den Server neu starten!</translation>
+    </message>
 </context>
 <context>
     <name>CStorageInfo</name>
