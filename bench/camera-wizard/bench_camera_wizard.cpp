@@ -8,6 +8,7 @@
 //   finish     Finish (both pages' rows merged, schedules read and copied, one modifyStorage of
 //              256 records pushed to devsim), against one CDeviceOperation::modifyStorage of the
 //              same 256 records.
+// The two Next are also given without the new page's first layout and paint (the click alone).
 // The difference is what the wizard adds: its pages, models, delegates, the template rows and
 // the merge of the rows.
 //
@@ -94,7 +95,7 @@ void report(const Result &result)
 {
     const double wizard = median(result.wizard);
     const double floor = median(result.floor);
-    std::fprintf(stderr, "%-9s wizard median %8.2f ms   floor median %8.2f ms   ratio %.2f\n",
+    std::fprintf(stderr, "%-34s wizard median %8.2f ms   floor median %8.2f ms   ratio %.2f\n",
         result.what, wizard, floor, wizard / floor);
 }
 
@@ -107,10 +108,15 @@ QPushButton *button(QWidget *dialog, const QString &text)
     return nullptr;
 }
 
-// Clicks Next (or Finish) and lets the shown page paint.
-void next(CSetCamera &wizard, const QString &text)
+// Clicks Next and lets the shown page lay itself out and paint; the time the click itself took
+// (the page built) goes to `built`.
+void next(CSetCamera &wizard, double *built = nullptr)
 {
-    button(&wizard, text)->click();
+    QElapsedTimer timer;
+    timer.start();
+    button(&wizard, QStringLiteral("Next"))->click();
+    if (built)
+        *built = timer.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();
 }
 
@@ -151,19 +157,22 @@ int main(int argc, char **argv)
     Result recording { "recording", {}, {} };
     Result paths { "paths", {}, {} };
     Result finish { "finish", {}, {} };
+    // The same two Next without the page's first layout and paint.
+    Result recordingBuild { "recording (built, not yet painted)", {}, {} };
+    Result pathsBuild { "paths (built, not yet painted)", {}, {} };
     int retention = 7200;
     // Round 0 warms caches, fonts and the database file and is not counted.
     for (int run = 0; run <= runs; ++run) {
-        double recordingMs = 0, pathsMs = 0, finishMs = 0;
+        double recordingMs = 0, pathsMs = 0, finishMs = 0, recordingBuilt = 0, pathsBuilt = 0;
         retention = retention == 7200 ? 1440 : 7200;
         {
             CSetCamera wizard;
             wizard.resize(1000, 600);
             wizard.show();
             QCoreApplication::processEvents();
-            next(wizard, QStringLiteral("Next"));
-            recordingMs = timed([&] { next(wizard, QStringLiteral("Next")); });
-            pathsMs = timed([&] { next(wizard, QStringLiteral("Next")); });
+            next(wizard);
+            recordingMs = timed([&] { next(wizard, &recordingBuilt); });
+            pathsMs = timed([&] { next(wizard, &pathsBuilt); });
             CRAModel *model = wizard.pathsPage()->model();
             if (model->count() != Cameras) {
                 std::fprintf(stderr, "the paths page shows %d rows\n", model->count());
@@ -205,6 +214,10 @@ int main(int argc, char **argv)
         recording.floor.push_back(recordingFloor);
         paths.wizard.push_back(pathsMs);
         paths.floor.push_back(pathsFloor);
+        recordingBuild.wizard.push_back(recordingBuilt);
+        recordingBuild.floor.push_back(recordingFloor);
+        pathsBuild.wizard.push_back(pathsBuilt);
+        pathsBuild.floor.push_back(pathsFloor);
         finish.wizard.push_back(finishMs);
         finish.floor.push_back(finishFloor);
     }
@@ -212,6 +225,8 @@ int main(int argc, char **argv)
     report(recording);
     report(paths);
     report(finish);
+    report(recordingBuild);
+    report(pathsBuild);
     CSystemInfo::DestroyInstence();
     return 0;
 }
