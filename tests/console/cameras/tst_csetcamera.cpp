@@ -114,6 +114,7 @@ private slots:
     void sameNameTakesTheFirstRecordingRow();
     void noCameraWritesNothing();
     void noScheduleListKeepsTheEmbeddedSchedules();
+    void overlongRowPathIsNotWritten();
     void waysOutWriteNothing_data();
     void waysOutWriteNothing();
     void failuresAreReportedBeforeClosing_data();
@@ -439,6 +440,29 @@ void TestCSetCamera::noScheduleListKeepsTheEmbeddedSchedules()
     expected1.retentionMinutes = 60;
     QCOMPARE(recordBytes(storageOf(1)), recordBytes(expected1));
     QCOMPARE(recordBytes(storageOf(2)), recordBytes(read2));
+}
+
+// A path that does not fit its field whole (one that reached a row past the page's check) is
+// neither cut into the record (another folder) nor written past the field: the record keeps the
+// path it was read with, the next field stays, the other values are written.
+void TestCSetCamera::overlongRowPathIsNotWritten()
+{
+    const DT_STORAGE_INFO before = storageOf(1);
+    CSetCamera wizard;
+    wizard.show();
+    walkTo(wizard, 3);
+    CRAModel *paths = wizard.pathsPage()->model();
+    RA_Camera_Info *row = paths->item(rowOf(paths, QStringLiteral("Cam 1")));
+    row->recPath = fx().dataRoot() + QLatin1Char('/') + QString(150, QChar(0x00e4)); // 300 bytes
+    row->arcPath = fx().dataRoot() + QStringLiteral("/elsewhere");
+    row->retention = 60;
+    press(wizard, QStringLiteral("Finish"));
+
+    const DT_STORAGE_INFO after = storageOf(1);
+    QCOMPARE(bytesOf(&after.recordPath, 1), bytesOf(&before.recordPath, 1));
+    QCOMPARE(bytesOf(&after.recordPathNonUnc, 1), bytesOf(&before.recordPathNonUnc, 1));
+    QCOMPARE(DtText::get(after.archivePath), fx().dataRoot() + QStringLiteral("/elsewhere"));
+    QCOMPARE(after.retentionMinutes, 60);
 }
 
 // ---- ways out ----
