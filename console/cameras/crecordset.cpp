@@ -56,6 +56,10 @@ CRecordSet::CRecordSet(QWidget *parent)
     m_cameraTable->setItemDelegate(m_delegate.get());
     // Fixed widths: sizing the columns to their contents would measure every cell of every row.
     StoragePageFrame::setUpTable(m_cameraTable, CameraWidths);
+    // A path wider than its cell keeps its start and its last folder, which tells rows apart.
+    // Wrapped at its slashes it would show only its first line in the one-line rows.
+    m_cameraTable->setWordWrap(false);
+    m_cameraTable->setTextElideMode(Qt::ElideMiddle);
 
     auto *selectAll = new QPushButton(tr("Select All"));
     auto *clearAll = new QPushButton(tr("Clear All"));

@@ -192,6 +192,8 @@ void TestCRecordSet::pageTextsAndLayout()
     QCOMPARE(widths(page.cameraTable(), 5), (QList<int> { 60, 100, 180, 180, 140 }));
     QCOMPARE(page.templateTable()->maximumHeight(), 60);
     QCOMPARE(page.cameraTable()->editTriggers(), QAbstractItemView::AllEditTriggers);
+    QVERIFY(!page.cameraTable()->wordWrap());
+    QCOMPARE(page.cameraTable()->textElideMode(), Qt::ElideMiddle);
     QVERIFY(qobject_cast<CRADelegate *>(page.cameraTable()->itemDelegate()));
     for (QTableView *table :
         { static_cast<QTableView *>(page.templateTable()), page.cameraTable() }) {
