@@ -60,7 +60,13 @@ QEditBox::QEditBox(QWidget *parent)
     new CEditorFocus(this);
 }
 
-QEditBox::~QEditBox() = default;
+QEditBox::~QEditBox()
+{
+    // ~QWidget takes the focus away before it deletes the children: a focused number field
+    // would then finish its editing into what is no longer a QEditBox.
+    m_number->disconnect(this);
+    m_unit->disconnect(this);
+}
 
 void QEditBox::setText(const QString &minutes)
 {

@@ -41,7 +41,13 @@ QPathEditButton::QPathEditButton(const QString &path, QWidget *parent)
     new CEditorFocus(this);
 }
 
-QPathEditButton::~QPathEditButton() = default;
+QPathEditButton::~QPathEditButton()
+{
+    // ~QWidget takes the focus away before it deletes the children: a focused path field would
+    // then report its focus-out to what is no longer a QPathEditButton.
+    m_path->disconnect(this);
+    m_browse->disconnect(this);
+}
 
 void QPathEditButton::setText(const QString &path)
 {

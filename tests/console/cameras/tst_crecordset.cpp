@@ -14,6 +14,7 @@
 #include "storagetestcase.h"
 #include "testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,8 @@ private slots:
     void overlongPathIsRefusedWhereItEnters_data();
     void overlongPathIsRefusedWhereItEnters();
     void openCellEditorIsCommitted();
+    void pageGoesWithAnOpenEditor_data();
+    void pageGoesWithAnOpenEditor();
     void screenshot();
 };
 
@@ -402,16 +405,15 @@ void TestCRecordSet::overlongPathIsRefusedWhereItEnters()
 }
 
 // A retention typed into an open cell editor reaches the row when the view is disabled and
-// enabled again (what the wizard's Finish does), and a page closed with an editor still open
-// goes down cleanly.
+// enabled again, which is what the wizard's Finish does.
 void TestCRecordSet::openCellEditorIsCommitted()
 {
-    auto page = std::make_unique<CRecordSet>();
-    page->resize(820, 460);
-    page->show();
-    QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    QTableView *view = page->cameraTable();
-    const QModelIndex index = page->model()->index(0, Retention);
+    CRecordSet page;
+    page.resize(820, 460);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QTableView *view = page.cameraTable();
+    const QModelIndex index = page.model()->index(0, Retention);
     view->setCurrentIndex(index);
     view->edit(index);
     auto *editor = qobject_cast<QEditBox *>(view->indexWidget(index));
@@ -423,13 +425,34 @@ void TestCRecordSet::openCellEditorIsCommitted()
     QTest::keyClicks(number, QStringLiteral("90"));
     view->setEnabled(false);
     view->setEnabled(true);
-    QCOMPARE(page->model()->item(0)->retention, 90);
+    QCOMPARE(page.model()->item(0)->retention, 90);
+}
 
-    const QModelIndex second = page->model()->index(1, Retention);
-    view->setCurrentIndex(second);
-    view->edit(second);
-    QVERIFY(view->indexWidget(second));
+void TestCRecordSet::pageGoesWithAnOpenEditor_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("retention") << int(Retention);
+    QTest::newRow("recording path") << int(RecordPath);
+}
+
+// The wizard's Back destroys the page while a cell editor may still hold the focus: the editor
+// goes down with it cleanly (the sanitizer build checks the calls made on the way).
+void TestCRecordSet::pageGoesWithAnOpenEditor()
+{
+    QFETCH(int, column);
+    auto page = std::make_unique<CRecordSet>();
+    page->resize(820, 460);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QTableView *view = page->cameraTable();
+    const QModelIndex index = page->model()->index(1, column);
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QWidget *editor = view->indexWidget(index);
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isAncestorOf(QApplication::focusWidget()));
     page.reset();
+    QCOMPARE(responder().seen().size(), 0);
 }
 
 void TestCRecordSet::screenshot()
