@@ -24,18 +24,23 @@ constexpr std::initializer_list<int> CameraWidths { 60, 130, 140, 120, 90, 65, 9
 
 CStorageInfo::CStorageInfo(QWidget *parent)
     : QWidget(parent)
-    , m_templateTable(new QTableWidget(0, 8))
     , m_model(new CVRModel(
           { tr("Apply\nTemplate"), tr("Camera Name"), tr("Record on"), tr("Schedule"),
               tr("Pre-\nrecording"), tr("Second(s)"), tr("Post-\nrecording"), tr("Second(s)") },
           this))
-    , m_cameraTable(new QTableView)
     , m_delegate(new CVRDelegate(this))
 {
+    // Every widget is made with its final parent: moving a tree later polishes it again, the
+    // template's combos with their own style sheets at a cost.
+    auto *group = new QGroupBox(tr("Live and recording settings"), this);
+    m_templateTable = new QTableWidget(0, 8, group);
+    m_cameraTable = new QTableView(group);
+
     auto *top = new QLabel(
         tr("<P>&nbsp;&nbsp;Select liveand recording frame rate for each camera.<br>\t\t\t\t\t\t\t\t"
            "&nbsp;&nbsp;Select pre- and post- recording and length if recording on video motion "
-           "detection.</p>"));
+           "detection.</p>"),
+        this);
     top->setObjectName(QStringLiteral("top"));
 
     m_templateTable->setHorizontalHeaderLabels(
@@ -57,17 +62,16 @@ CStorageInfo::CStorageInfo(QWidget *parent)
 
     CVideoRecord::fillRows(m_model, QString());
 
-    auto *selectAll = new QPushButton(tr("Select All"));
-    auto *clearAll = new QPushButton(tr("Clear All"));
-    auto *apply = new QPushButton(tr("Apply"));
+    auto *selectAll = new QPushButton(tr("Select All"), group);
+    auto *clearAll = new QPushButton(tr("Clear All"), group);
+    auto *apply = new QPushButton(tr("Apply"), group);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addWidget(selectAll);
     buttonRow->addWidget(clearAll);
     buttonRow->addStretch(10);
-    buttonRow->addWidget(new QLabel(tr("Apply template on selected cameras:")));
+    buttonRow->addWidget(new QLabel(tr("Apply template on selected cameras:"), group));
     buttonRow->addWidget(apply);
 
-    auto *group = new QGroupBox(tr("Live and recording settings"));
     auto *groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_templateTable);
     groupLayout->addWidget(m_cameraTable);

@@ -49,10 +49,10 @@ public slots:
     void initInfo();
 
 private:
-    QTableWidget *m_templateTable;
-    std::unique_ptr<CStorageModel> m_template;
     CVRModel *m_model;
-    QTableView *m_cameraTable;
     CVRDelegate *m_delegate;
+    QTableWidget *m_templateTable = nullptr;
+    QTableView *m_cameraTable = nullptr;
+    std::unique_ptr<CStorageModel> m_template;
     QPointer<CGaldris> m_lastEditor;
 };

@@ -66,7 +66,10 @@ CVideoRecordModel::CVideoRecordModel(const QString &name, QTableWidget *table, E
     table->setItem(row, Blank, fixedItem(QString()));
     table->setItem(row, Caption, fixedItem(m_name));
 
-    m_mode = new QComboBox(table);
+    // Made on the viewport, where the table puts cell widgets: moved there later, the combos
+    // would polish their own style sheets a second time.
+    QWidget *cells = table->viewport();
+    m_mode = new QComboBox(cells);
     m_mode->setObjectName(QStringLiteral("templateMode"));
     m_mode->setStyleSheet(ComboStyle);
     // The item index is the storage record's mode code.
@@ -74,16 +77,16 @@ CVideoRecordModel::CVideoRecordModel(const QString &name, QTableWidget *table, E
         m_mode->addItem(CVRModel::modeText(mode));
     m_mode->setCurrentIndex(-1);
 
-    m_schedule = new QComboBox(table);
+    m_schedule = new QComboBox(cells);
     m_schedule->setObjectName(QStringLiteral("templateSchedule"));
     m_schedule->setStyleSheet(ComboStyle);
 
-    m_preBox = new QCheckBox(table);
+    m_preBox = new QCheckBox(cells);
     m_preBox->setObjectName(QStringLiteral("templatePreRecord"));
-    m_preEdit = secondsEditor(table, QStringLiteral("templatePreSeconds"));
-    m_postBox = new QCheckBox(table);
+    m_preEdit = secondsEditor(cells, QStringLiteral("templatePreSeconds"));
+    m_postBox = new QCheckBox(cells);
     m_postBox->setObjectName(QStringLiteral("templatePostRecord"));
-    m_postEdit = secondsEditor(table, QStringLiteral("templatePostSeconds"));
+    m_postEdit = secondsEditor(cells, QStringLiteral("templatePostSeconds"));
 
     table->setCellWidget(row, Mode, m_mode);
     table->setCellWidget(row, Schedule, m_schedule);
