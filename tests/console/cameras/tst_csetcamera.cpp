@@ -166,10 +166,10 @@ void TestCSetCamera::storePatternedRecords()
         auto record = TestRecords::patterned<DT_STORAGE_INFO>(camera);
         TestRecords::putKey(record.channelGuid, cameraKey(camera).toUtf8());
         // The paths end before their field does; the patterned bytes after them stay.
-        TestRecords::putKey(record.recordPath,
-            (fx().dataRoot() + QStringLiteral("/rec%1").arg(camera)).toUtf8());
-        TestRecords::putKey(record.archivePath,
-            (fx().dataRoot() + QStringLiteral("/arc%1").arg(camera)).toUtf8());
+        TestRecords::putKey(
+            record.recordPath, (fx().dataRoot() + QStringLiteral("/rec%1").arg(camera)).toUtf8());
+        TestRecords::putKey(
+            record.archivePath, (fx().dataRoot() + QStringLiteral("/arc%1").arg(camera)).toUtf8());
         record.retentionMinutes = camera == 1 ? 7200 : 2160;
         record.recordStream = camera - 1;
         record.recordMode = camera == 1 ? DT_RECORD_MODE_MOTION : DT_RECORD_MODE_ALWAYS;
@@ -315,9 +315,8 @@ void TestCSetCamera::finishWritesEveryRow()
     walkTo(wizard, 3);
     if (edits) {
         // Recording page: camera 1 to a timer on "Night", pre-recording off, post-recording on.
-        VR_Camera_Info *row
-            = wizard.recordingPage()->model()->item(rowOf(wizard.recordingPage()->model(),
-                QStringLiteral("Cam 1")));
+        VR_Camera_Info *row = wizard.recordingPage()->model()->item(
+            rowOf(wizard.recordingPage()->model(), QStringLiteral("Cam 1")));
         row->mode = DT_RECORD_MODE_SCHEDULE;
         row->schedule = QStringLiteral("Night");
         row->preRecord = false;
@@ -512,8 +511,7 @@ void TestCSetCamera::waysOutWriteNothing()
     QStringList after = fx().everything();
     after.removeIf([](const QString &row) { return row.startsWith(QLatin1String("updated_")); });
     QStringList expected = before;
-    expected.removeIf(
-        [](const QString &row) { return row.startsWith(QLatin1String("updated_")); });
+    expected.removeIf([](const QString &row) { return row.startsWith(QLatin1String("updated_")); });
     QCOMPARE(after, expected);
 }
 
