@@ -1,7 +1,7 @@
 #include "treeviewcombobox.h"
 
 #include <QAbstractItemView>
-#include <QTimer>
+#include <QEvent>
 
 TreeViewComboBox::TreeViewComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -31,7 +31,16 @@ void TreeViewComboBox::hidePopup()
     const QPersistentModelIndex underPopup(view()->currentIndex());
     QComboBox::hidePopup();
     m_closedAt = underPopup;
-    QTimer::singleShot(0, this, [this] { m_closedAt = QPersistentModelIndex(); });
+}
+
+bool TreeViewComboBox::event(QEvent *event)
+{
+    // The closed box activates on its own keys and wheel, moving along the top level. A candidate
+    // left by a popup closed without activation must not be picked by such an activation. (While
+    // the popup is open its keys reach the box through keyPressEvent, not here.)
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel)
+        m_closedAt = QPersistentModelIndex();
+    return QComboBox::event(event);
 }
 
 void TreeViewComboBox::onActivated()

@@ -34,11 +34,14 @@ public slots:
 signals:
     void treeViewIndexChanged(const QModelIndex &index);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void onActivated();
 
     QPersistentModelIndex m_current;
-    // The view's current item when the popup last closed, until the event that closed it is
-    // handled: an activation follows the close within that event.
+    // The view's current item when the popup last closed: picked if an activation follows the
+    // close (it does so at once), dropped by the next popup or the closed box's own input.
     QPersistentModelIndex m_closedAt;
 };
