@@ -67,8 +67,8 @@ ToolBoxItemHead::ToolBoxItemHead(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(buttons);
     layout->addWidget(m_searchPanel);
-
-    setMinimumHeight(32);
+    // The head's minimum height is the layout's: 32 with the panel closed, 82 with it open. An
+    // explicit minimum of 32 would let a tall content squeeze the open panel and cut its edit.
 }
 
 ToolBoxItemHead::~ToolBoxItemHead() = default;
