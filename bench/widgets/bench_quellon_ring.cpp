@@ -9,10 +9,11 @@
 //   repaints: paint events per circle, counted on the widget itself;
 //   us/paint: all the widget's time divided by all its paint events.
 // Rows: the ring as createButtons leaves it (the goal's row); the dial; a second ring cut to its
-// paths by createMask (its repaints are clipped to the mask, so Qt's raster engine fills them on
-// the GUI thread instead of handing large fills to its thread pool, which on a loaded machine
-// costs more than the fill); and the first ring with an update() after every move, on a tenth of
-// the circles: what a ring that repainted on every move would cost.
+// paths by createMask (its repaints are clipped to the mask: fewer pixels, and Qt's raster
+// engine fills them on the GUI thread instead of handing the larger fills to its thread pool,
+// which on a loaded machine costs more than the fill itself); and the first ring with an
+// update() after every move, on a tenth of the circles: what a ring that repainted on every move
+// would cost.
 // QDial reads the pointer in whole pixels, and at 38 px about 110 of the 360 degrees fall on the
 // pixel of the degree before: those moves leave the dial where it is and do not repaint it, which
 // makes the dial's figure per move lower and the ratio stricter.
