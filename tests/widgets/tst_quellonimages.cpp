@@ -166,7 +166,7 @@ void TestQuellonImages::screenshot()
         const auto &image = Images[i];
         const QPixmap pixmap = QPixmap(pathOf(image.name))
                                    .scaled(image.width * scale, image.height * scale,
-                                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.setPen(Qt::black);
         painter.drawText(cells.at(i).topLeft() + QPoint(0, 12), QLatin1String(image.name));
         const QRect dark(cells.at(i).topLeft() + QPoint(0, label), pixmap.size());
