@@ -38,6 +38,7 @@ public:
 
     // buttonCount counts the ring segments plus the centre (raised to 2); angles in degrees,
     // lengths in pixels. Fixes the widget to a square of side 2 * margin + 2 * outerRadius.
+    // Nothing is hovered afterwards until the pointer moves.
     void createButtons(int buttonCount, double gapAngle, double centreSpacing, double margin,
         double outerRadius, double innerRadius);
     // Cuts the widget to its paths; call it after createButtons. Without it the whole square

@@ -60,6 +60,21 @@ bool show(RingControlButton &ring)
     return true;
 }
 
+// Paint events the widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 const QColor Plain(90, 90, 90);
 const QColor Hovered(177, 180, 183);
 const QColor PlainChevron(141, 141, 141);
@@ -80,10 +95,12 @@ private slots:
     void releaseAfterDrag_data();
     void releaseAfterDrag();
     void newLayoutForgetsHover();
+    void repaintsOnlyWhenHoverChanges();
     void leaveClearsHover();
     void highlight_data();
     void highlight();
     void emptyRingPaintsNothing();
+    void customFillsAndPen();
     void maskCoversPathsOnly();
     void screenshot();
 };
@@ -242,6 +259,23 @@ void TestRingControlButton::newLayoutForgetsHover()
     QCOMPARE(calls(clicks), Calls({ { 8, 0 }, { 8, 1 } }));
 }
 
+// One move per degree round the nine-button ring crosses 8 segments and 8 gaps: 16 changes of
+// the hovered index, 16 repaints, not 360.
+void TestRingControlButton::repaintsOnlyWhenHoverChanges()
+{
+    RingControlButton ring;
+    build(ring, 9);
+    QVERIFY(show(ring));
+    QTest::mouseMove(&ring, polar(38, 0));
+    QTest::qWait(20);
+    PaintCounter counter(&ring);
+    for (int degree = 1; degree <= 360; ++degree) {
+        QTest::mouseMove(&ring, polar(38, degree));
+        QApplication::processEvents();
+    }
+    QCOMPARE(counter.paints, 16);
+}
+
 void TestRingControlButton::leaveClearsHover()
 {
     RingControlButton ring;
@@ -304,6 +338,36 @@ void TestRingControlButton::emptyRingPaintsNothing()
     const QImage built = ring.grab().toImage();
     QCOMPARE(built.pixelColor(1, 1), background);
     QCOMPARE(built.pixelColor(80, 50), Plain);
+}
+
+// The setters take effect on the next paint; they do not repaint by themselves.
+void TestRingControlButton::customFillsAndPen()
+{
+    auto solid = [](const QColor &colour) {
+        QRadialGradient g(QPointF(50, 50), 50);
+        g.setColorAt(0, colour);
+        g.setColorAt(1, colour);
+        return g;
+    };
+    RingControlButton ring;
+    build(ring, 5);
+    QVERIFY(show(ring));
+    QTest::mouseMove(&ring, polar(30, 90));
+    QTRY_COMPARE(ring.grab().toImage().pixelColor(polar(30, 90)), Hovered);
+    QTest::qWait(20); // the hover's own repaint
+
+    PaintCounter counter(&ring);
+    ring.setBkColor(solid(QColor(200, 0, 0)));
+    ring.setSelectedBkColor(solid(QColor(0, 0, 200)));
+    ring.setBorderPen(QPen(QColor(0, 200, 0), 5));
+    QTest::qWait(20);
+    QCOMPARE(counter.paints, 0);
+
+    const QImage image = ring.grab().toImage();
+    QCOMPARE(image.pixelColor(polar(30, 0)), QColor(200, 0, 0));
+    QCOMPARE(image.pixelColor(QPoint(50, 50)), QColor(200, 0, 0));
+    QCOMPARE(image.pixelColor(polar(30, 90)), QColor(0, 0, 200));
+    QCOMPARE(image.pixelColor(polar(49, 0)), QColor(0, 200, 0)); // the outer edge, under the pen
 }
 
 void TestRingControlButton::maskCoversPathsOnly()
