@@ -617,6 +617,27 @@ void waiting(QPainter &p, const QSizeF &s)
     }
 }
 
+// The drawing with a soft dark shadow one pixel below it, so that a light glyph also reads on
+// the expander's orange header (setting mode).
+Drawing shadowed(const Drawing &draw)
+{
+    return [draw](QPainter &p, const QSizeF &s) {
+        QImage glyph(s.toSize(), QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        QPainter gp(&glyph);
+        gp.setRenderHint(QPainter::Antialiasing);
+        draw(gp, s);
+        gp.end();
+        QImage shadow = glyph;
+        QPainter sp(&shadow);
+        sp.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        sp.fillRect(shadow.rect(), QColor(0, 0, 0, 110));
+        sp.end();
+        p.drawImage(QPointF(0, 1), shadow);
+        p.drawImage(QPointF(0, 0), glyph);
+    };
+}
+
 struct Image
 {
     const char *name;
@@ -657,14 +678,14 @@ int main(int argc, char **argv)
         { "down-arrow.png", { 24, 13 }, downArrow },
         { "down-arrow_hover.png", { 24, 13 }, downArrowHover },
         { "drag-thumb.png", { 65, 12 }, dragThumb },
-        { "expander-audio.png", { 20, 22 }, audio },
-        { "expander-event.png", { 15, 18 }, event },
-        { "expander-find.png", { 23, 20 }, find },
-        { "expander-intelligent.png", { 21, 22 }, intelligent },
-        { "expander-output.png", { 15, 19 }, output },
-        { "expander-video-offline.png", { 20, 14 }, videoOffline },
-        { "expander-video.png", { 20, 14 }, video },
-        { "expander-view.png", { 19, 15 }, view },
+        { "expander-audio.png", { 20, 22 }, shadowed(audio) },
+        { "expander-event.png", { 15, 18 }, shadowed(event) },
+        { "expander-find.png", { 23, 20 }, shadowed(find) },
+        { "expander-intelligent.png", { 21, 22 }, shadowed(intelligent) },
+        { "expander-output.png", { 15, 19 }, shadowed(output) },
+        { "expander-video-offline.png", { 20, 14 }, shadowed(videoOffline) },
+        { "expander-video.png", { 20, 14 }, shadowed(video) },
+        { "expander-view.png", { 19, 15 }, shadowed(view) },
         { "first-border.png", { 165, 35 }, firstBorder },
         { "flag-icon1.png", { 19, 19 }, flag1 },
         { "flag-icon2.png", { 19, 19 }, flag2 },
