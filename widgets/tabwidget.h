@@ -1,0 +1,38 @@
+#pragma once
+// A QTabWidget whose tabs each carry an "Independent Window" and a "Close Tab" button (see
+// TabBar), followed by a "New Tab" button at the end of the bar. It only reports: a press on a
+// tab's close button emits the base's tabCloseRequested(index), its other button
+// tabIndependentRequested(index), and the add button tabAddRequested(). Removing or detaching a
+// page is the receiver's work; nothing here changes the tabs.
+//
+// The add button ("addNewTabBtn", buttonType "typeIconBtn") stays hidden until the bar lays out
+// its tabs for the first time; from then on every layout of the bar shows it, height x height,
+// five pixels past the bar's last column. Its look comes from the application's style sheet.
+
+#include "quellonglobal.h"
+
+#include <QTabWidget>
+
+class QPushButton;
+
+class QUELLON_EXPORT TabWidget : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TabWidget(QWidget *parent = nullptr);
+    ~TabWidget() override;
+
+    // Shows or hides the bar and the add button together.
+    void setTabBarVisible(bool visible);
+
+signals:
+    void tabIndependentRequested(int index);
+    void tabAddRequested();
+
+protected slots:
+    void onTabLayoutChanged();
+
+private:
+    QPushButton *m_addBtn;
+};
