@@ -12,13 +12,12 @@
 #include "ramodel.h"
 #include "storagerecordedit.h"
 #include "vrmodel.h"
+#include "wizardframe.h"
 
-#include <QHBoxLayout>
 #include <QHash>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include <cstring>
 #include <vector>
@@ -73,22 +72,9 @@ CSetCamera::CSetCamera(QWidget *parent)
     m_pages->addWidget(m_header);
     m_back->setEnabled(false);
 
-    auto *bottom = new QWidget;
-    bottom->setObjectName(QStringLiteral("bottomwg"));
-    auto *buttons = new QHBoxLayout(bottom);
-    buttons->setContentsMargins(10, 10, 10, 10);
-    buttons->setSpacing(10);
-    buttons->addStretch(10);
-    for (QPushButton *button : { m_back, m_next, m_cancel }) {
-        buttons->addWidget(button);
+    Tarvex::layOutWizard(this, m_pages, { m_back, m_next, m_cancel });
+    for (QPushButton *button : { m_back, m_next, m_cancel })
         connect(button, &QPushButton::clicked, this, &CSetCamera::onBtnClick);
-    }
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_pages);
-    layout->addWidget(bottom);
 
     // Every way the dialog ends (Finish, Cancel, Escape, the window frame) passes here.
     connect(this, &QDialog::finished, this, [this] {

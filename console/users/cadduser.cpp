@@ -2,11 +2,10 @@
 
 #include "ctextinfo.h"
 #include "cuseredit.h"
+#include "wizardframe.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 CAddUser::CAddUser(QWidget *parent)
     : QDialog(parent)
@@ -25,22 +24,9 @@ CAddUser::CAddUser(QWidget *parent)
     m_pages->addWidget(m_editor);
     m_back->setEnabled(false);
 
-    auto *bottom = new QWidget;
-    bottom->setObjectName(QStringLiteral("bottomwg"));
-    auto *buttons = new QHBoxLayout(bottom);
-    buttons->setContentsMargins(10, 10, 10, 10);
-    buttons->setSpacing(10);
-    buttons->addStretch(10);
-    for (QPushButton *button : { m_back, m_next, m_cancel }) {
-        buttons->addWidget(button);
+    Tarvex::layOutWizard(this, m_pages, { m_back, m_next, m_cancel });
+    for (QPushButton *button : { m_back, m_next, m_cancel })
         connect(button, &QPushButton::clicked, this, &CAddUser::onBtnClick);
-    }
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_pages);
-    layout->addWidget(bottom);
     resize(860, 480);
 }
 
