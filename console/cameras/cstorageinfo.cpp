@@ -127,7 +127,6 @@ void CStorageInfo::initInfo()
 {
     m_delegate->setScheduleList(CVideoRecord::scheduleList());
     m_template->initInfo();
-    m_model->removeAllItems();
     CVideoRecord::fillRows(m_model, QString());
 }
 

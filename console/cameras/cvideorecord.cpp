@@ -188,7 +188,6 @@ void CVideoRecord::initInfo()
 {
     m_delegate->setScheduleList(scheduleList());
     m_template->initInfo();
-    m_model->removeAllItems();
     fillRows(m_model, m_cameraName);
 }
 
