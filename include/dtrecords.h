@@ -302,6 +302,34 @@ typedef struct __tagDtArchiveInfoList {
     DT_ARCHIVE_INFO *items;
 } DT_ARCHIVE_INFO_LIST;
 
+// ---- Monitor client records ----
+
+// One alarm as the monitor logic hands it to the alarm page's store, which copies it whole.
+// 648 bytes. The monitor logic fills it from a device's alarm callback (three values).
+typedef struct __tagDtAlarmData {
+    char deviceGuid[48]; // key of the device that raised the alarm
+    int32_t channel; // the callback's second value (the channel index on the device)
+    char guid[104]; // the alarm's own key, NUL-terminated (filled outside: read with a bound)
+    int32_t alarmType; // the callback's first value
+    int32_t value3; // the callback's third value
+    int32_t reserved1;
+    int64_t time; // seconds since 1970-01-01 UTC when the monitor received it
+    char deviceName[64]; // NUL-terminated UTF-8, for display
+    uint8_t reserved2[408];
+} DT_ALARM_DATA;
+
+// A view as the monitor's trees carry it. The flag at byte 180 marks the views reported as one
+// set (nonzero); no stored field carries it, so views read from the database have 0.
+typedef struct __tagDtViewInfo {
+    char guid[48]; // the view's key, NUL-terminated
+    char name[112]; // NUL-terminated UTF-8
+    uint8_t reserved[20];
+    int32_t flag;
+} DT_VIEW_INFO;
+
+// An event of the monitor logic: opaque to the pages that pass it on.
+struct __tagDtEventInfo;
+
 // ---- Media records ----
 // Frames, recorded files and recording parameters cross the boundaries between the SDK, the
 // network layer, the codec layer and their callers, so their offsets are fixed and asserted.
@@ -586,6 +614,23 @@ DT_ASSERT_AT(DT_RECORD_SEARCH, files, 24);
 DT_ASSERT_SIZE(DT_RECORD_PARAM, 1036);
 DT_ASSERT_AT(DT_RECORD_PARAM, path, 0);
 DT_ASSERT_AT(DT_RECORD_PARAM, reserved, 1024);
+
+DT_ASSERT_SIZE(DT_ALARM_DATA, 648);
+DT_ASSERT_AT(DT_ALARM_DATA, deviceGuid, 0);
+DT_ASSERT_AT(DT_ALARM_DATA, channel, 48);
+DT_ASSERT_AT(DT_ALARM_DATA, guid, 52);
+DT_ASSERT_AT(DT_ALARM_DATA, alarmType, 156);
+DT_ASSERT_AT(DT_ALARM_DATA, value3, 160);
+DT_ASSERT_AT(DT_ALARM_DATA, reserved1, 164);
+DT_ASSERT_AT(DT_ALARM_DATA, time, 168);
+DT_ASSERT_AT(DT_ALARM_DATA, deviceName, 176);
+DT_ASSERT_AT(DT_ALARM_DATA, reserved2, 240);
+
+DT_ASSERT_SIZE(DT_VIEW_INFO, 184);
+DT_ASSERT_AT(DT_VIEW_INFO, guid, 0);
+DT_ASSERT_AT(DT_VIEW_INFO, name, 48);
+DT_ASSERT_AT(DT_VIEW_INFO, reserved, 160);
+DT_ASSERT_AT(DT_VIEW_INFO, flag, 180);
 
 // The pointer-holding records: their pointer-free prefix keeps its offsets everywhere.
 DT_ASSERT_AT(DT_VIEW_LAYOUT, guid, 0);
