@@ -10,6 +10,7 @@
 #include <corvath.h>
 #include <csysteminfo.h>
 #include <dttextfield.h>
+#include <skerrin.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -68,6 +69,8 @@ public:
     std::vector<AlarmFeedDevice> feed;
     quintptr nextToken = 1;
     bool session = false;
+    // Holds libSkerrin, and with it the resource tree, in the process.
+    std::unique_ptr<Skerrin> resources;
 };
 
 // Connects, logs in and starts the device's alarm task. The copy of the record (with the
@@ -147,6 +150,9 @@ Fennick *Fennick::instance()
 
 bool Fennick::init(QApplication *app)
 {
+    if (!d->resources)
+        d->resources = std::make_unique<Skerrin>();
+
     // Style sheet and skin.
     QFile sheetFile(kStyleSheetPath);
     QString sheet;
@@ -269,7 +275,9 @@ void Fennick::reloadViewGroups()
     if (!client)
         return;
     const std::unique_ptr<CTreeNodeInfo> old = client->ReloadViewGroupTree();
-    emit pvViewGroupListModel()->dataSaved();
+    // Without a new tree (a failed read) the pages keep the one they show.
+    if (old)
+        emit pvViewGroupListModel()->dataSaved();
 }
 
 void Fennick::setNotifyHandler(NotifyHandler handler)

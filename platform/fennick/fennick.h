@@ -59,7 +59,7 @@ public:
 
     // Reads the user's view groups again. dataSaved() of the shared view-group model is emitted
     // once CClient holds the new tree; the old nodes are deleted only after every receiver has
-    // returned (so connect to it directly).
+    // returned (so connect to it directly). A failed read changes nothing and emits nothing.
     void reloadViewGroups();
 
     // Called by the notifying page; the handler sees the record during the call only.
@@ -73,6 +73,8 @@ signals:
     void alarmReceived(const DT_ALARM_DATA &alarm);
 
 private:
+    friend class FennickPrivate;
+
     Fennick();
     ~Fennick() override;
 

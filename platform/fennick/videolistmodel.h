@@ -1,6 +1,7 @@
 #pragma once
 // A flat list of the cameras of a device tree, for the camera search. Each index carries its
-// camera's CTreeNodeInfo as internal pointer.
+// camera's CTreeNodeInfo as internal pointer; the tree is not owned (see VideoModel). Cameras
+// drag as from the camera tree.
 
 #include "fennickglobal.h"
 
@@ -24,12 +25,18 @@ public:
     // The camera nodes of `index` (its own node for a camera row).
     QVector<CTreeNodeInfo *> nodeList(const QModelIndex &index) const;
 
-    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex index(
+        int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
 private:
-    QVector<CTreeNodeInfo *> m_cameras;
+    void applyFilter();
+
+    QVector<CTreeNodeInfo *> m_cameras; // every camera under the root, in tree order
     QVector<CTreeNodeInfo *> m_shown;
     QString m_filter;
 };
