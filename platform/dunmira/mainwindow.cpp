@@ -97,7 +97,7 @@ MainWindow::~MainWindow()
     Fennick::instance()->setNotifyHandler(nullptr);
     delete takeCentralWidget();
     // Closes the alarm tasks and connections while the SDK still runs.
-    CClient::DestroyInstence();
+    Fennick::instance()->endSession();
 }
 
 int MainWindow::login(const QString &user)
@@ -107,7 +107,7 @@ int MainWindow::login(const QString &user)
     LoginDlg dialog(user, this);
     if (dialog.exec() != QDialog::Accepted)
         return 0;
-    if (!CClient::CreateInstence(dialog.user()))
+    if (!Fennick::instance()->startSession(dialog.user()))
         return 0;
     m_sessionStarted = true;
 
