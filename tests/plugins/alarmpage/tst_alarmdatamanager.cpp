@@ -1,0 +1,163 @@
+// The alarm store: the newest 200 alarms in order, whole copies, one signal per alarm, a null
+// alarm ignored, and a debug line that never reads past the GUID field.
+
+#include "alarmdatamanager.h"
+#include "alarmrecords.h"
+#include "testmain.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+QStringList debugLines;
+
+void collectDebugLines(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        debugLines.append(message);
+}
+
+// Collects the debug lines written while it lives.
+class DebugLineCapture
+{
+public:
+    DebugLineCapture()
+        : m_previous(qInstallMessageHandler(collectDebugLines))
+    {
+        debugLines.clear();
+    }
+    ~DebugLineCapture() { qInstallMessageHandler(m_previous); }
+    DebugLineCapture(const DebugLineCapture &) = delete;
+    DebugLineCapture &operator=(const DebugLineCapture &) = delete;
+
+private:
+    QtMessageHandler m_previous;
+};
+
+} // namespace
+
+class TestAlarmDataManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void keepsTheNewest200InOrder();
+    void nullAlarmIsIgnored();
+    void debugLine_data();
+    void debugLine();
+    void releaseInstance();
+};
+
+void TestAlarmDataManager::cleanup()
+{
+    AlarmDataManager::ReleaseInstance();
+}
+
+void TestAlarmDataManager::keepsTheNewest200InOrder()
+{
+    AlarmDataManager *store = AlarmDataManager::instance();
+    QSignalSpy changed(store, &AlarmDataManager::alarmDataChanged);
+    QVector<__tagDtAlarmData> *alarms = store->alarmDatas();
+    QVERIFY(alarms->isEmpty());
+
+    DT_ALARM_DATA last;
+    for (int i = 1; i <= 201; ++i) {
+        last = AlarmRecords::alarm(QStringLiteral("alarm-%1").arg(i), i);
+        store->addAlarm(&last);
+        QCOMPARE(changed.count(), i);
+        QCOMPARE(alarms->size(), qMin(i, 200));
+    }
+
+    QCOMPARE(store->alarmDatas(), alarms);
+    QCOMPARE(alarms->size(), 200);
+    for (int i = 0; i < 200; ++i)
+        QCOMPARE(AlarmRecords::guidOf(alarms->at(i)), QStringLiteral("alarm-%1").arg(i + 2));
+    // The record is copied whole, also the bytes the store does not read.
+    QVERIFY(std::memcmp(&alarms->last(), &last, sizeof last) == 0);
+}
+
+void TestAlarmDataManager::nullAlarmIsIgnored()
+{
+    AlarmDataManager *store = AlarmDataManager::instance();
+    const DT_ALARM_DATA first = AlarmRecords::alarm(QStringLiteral("first"));
+    store->addAlarm(&first);
+    QSignalSpy changed(store, &AlarmDataManager::alarmDataChanged);
+
+    const DebugLineCapture capture;
+    store->addAlarm(nullptr);
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(store->alarmDatas()->size(), 1);
+    QVERIFY2(debugLines.isEmpty(), qPrintable(debugLines.join(u'\n')));
+}
+
+void TestAlarmDataManager::debugLine_data()
+{
+    QTest::addColumn<int>("storedBefore");
+    QTest::addColumn<QByteArray>("guidField");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("terminated GUID")
+        << 0 << QByteArray("guid-1") << 5 << QStringLiteral("addAlarm(),size:0,guid:guid-1,type:5");
+    QTest::newRow("count before adding") << 3 << QByteArray("guid-4") << -2
+                                         << QStringLiteral("addAlarm(),size:3,guid:guid-4,type:-2");
+    QTest::newRow("empty GUID") << 0 << QByteArray() << 0
+                                << QStringLiteral("addAlarm(),size:0,guid:,type:0");
+    // All 104 bytes filled and no NUL: the line ends the GUID at the field's end, where the type
+    // and the rest of the record (all nonzero here) begin.
+    QTest::newRow("GUID up to byte 155 without NUL")
+        << 0 << QByteArray(104, 'A') << 0x42424242
+        << QStringLiteral("addAlarm(),size:0,guid:%1,type:%2")
+               .arg(QString(104, u'A'))
+               .arg(0x42424242);
+}
+
+void TestAlarmDataManager::debugLine()
+{
+    QFETCH(int, storedBefore);
+    QFETCH(QByteArray, guidField);
+    QFETCH(int, type);
+    QFETCH(QString, expected);
+
+    AlarmDataManager *store = AlarmDataManager::instance();
+    for (int i = 0; i < storedBefore; ++i) {
+        const DT_ALARM_DATA earlier = AlarmRecords::alarm(QStringLiteral("earlier-%1").arg(i));
+        store->addAlarm(&earlier);
+    }
+
+    // Every byte nonzero, so an unbounded read of the GUID runs through the whole record.
+    DT_ALARM_DATA record;
+    std::memset(&record, 'B', sizeof record);
+    std::memset(record.guid, 0, sizeof record.guid);
+    std::memcpy(record.guid, guidField.constData(), size_t(guidField.size()));
+    record.alarmType = type;
+
+    const DebugLineCapture capture;
+    store->addAlarm(&record);
+
+    QCOMPARE(debugLines, QStringList { expected });
+}
+
+void TestAlarmDataManager::releaseInstance()
+{
+    AlarmDataManager *store = AlarmDataManager::instance();
+    QCOMPARE(AlarmDataManager::instance(), store);
+    const DT_ALARM_DATA record = AlarmRecords::alarm(QStringLiteral("before release"));
+    store->addAlarm(&record);
+    QSignalSpy gone(store, &QObject::destroyed);
+
+    AlarmDataManager::ReleaseInstance();
+    QCOMPARE(gone.count(), 1);
+    AlarmDataManager::ReleaseInstance();
+
+    // A later store starts empty.
+    QVERIFY(AlarmDataManager::instance()->alarmDatas()->isEmpty());
+}
+
+ORVANE_TEST_MAIN(TestAlarmDataManager)
+#include "tst_alarmdatamanager.moc"
