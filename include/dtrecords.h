@@ -302,6 +302,13 @@ typedef struct __tagDtArchiveInfoList {
     DT_ARCHIVE_INFO *items;
 } DT_ARCHIVE_INFO_LIST;
 
+// View groups as their read hands them out: each group's `views` points at its views inside the
+// same list (`viewCount` of them); the views carry no layouts (null, 0).
+typedef struct __tagDtViewGroupList {
+    int32_t count;
+    DT_VIEW_GROUP *items;
+} DT_VIEW_GROUP_LIST;
+
 // ---- Monitor client records ----
 
 // One alarm as the monitor logic hands it to the alarm page's store, which copies it whole.

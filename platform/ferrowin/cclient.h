@@ -3,10 +3,18 @@
 // through CSystemInfo (which must be connected and loaded first).
 //
 //   device tree:     root -> devices of the local server (TREE_NODE_DEVICE) -> their cameras
-//                    (TREE_NODE_CAMERA), in stored order. A super user sees every camera; any
-//                    other user sees the cameras whose rights record grants camera access.
+//                    (TREE_NODE_CAMERA), in stored order. A super user sees every camera and
+//                    every device, also one without cameras; any other user sees the cameras
+//                    whose rights record for him grants camera access, and only the devices
+//                    that have at least one such camera (rights are per camera: a device with
+//                    none would show a name he has no right to). A device node carries the
+//                    device key and name, a camera node the channel key, name and disabled flag.
 //   view-group tree: root -> the user's view groups (TREE_NODE_VIEWGROUP) -> their views
-//                    (TREE_NODE_VIEW), each view node carrying its DT_VIEW_INFO.
+//                    (TREE_NODE_VIEW), in stored order, each view node carrying its DT_VIEW_INFO
+//                    (key, name, flag 0: no stored field carries the flag).
+//
+// A tree that cannot be read (the database fails) stays empty, with a warning in the log: a
+// partly read tree would show a wrong set of cameras or views as if it were the whole.
 //
 // CClient exists from a successful login on: GetInstence() is null before CreateInstence and
 // after DestroyInstence. Both trees belong to the instance; pages hold node pointers only while
@@ -85,7 +93,8 @@ public:
     CTreeNodeInfo *GetDeviceTree() const { return m_deviceTree.get(); }
 
     // Reads the user's view groups again. The instance holds the new tree at once; the old root
-    // is handed back so that its nodes outlive every page that still shows them.
+    // is handed back so that its nodes outlive every page that still shows them. When the read
+    // fails the instance keeps the tree it has and null is returned.
     std::unique_ptr<CTreeNodeInfo> ReloadViewGroupTree();
 
     const DT_USER_INFO &user() const { return m_user; }
@@ -96,6 +105,12 @@ public:
 
 private:
     explicit CClient(const DT_USER_INFO &user);
+
+    // A tree's new root, or null when a read failed.
+    static std::unique_ptr<CTreeNodeInfo> readDeviceTree(
+        CSystemInfo *info, const DT_USER_INFO &user);
+    static std::unique_ptr<CTreeNodeInfo> readViewGroupTree(
+        CSystemInfo *info, const DT_USER_INFO &user);
 
     DT_USER_INFO m_user;
     std::unique_ptr<CTreeNodeInfo> m_deviceTree;

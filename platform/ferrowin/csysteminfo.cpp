@@ -255,6 +255,17 @@ int CSystemInfo::DeleteViewGroupData(const DT_VIEW_GROUP *group)
     return d->admit("DeleteViewGroupData") ? d->deleteViewGroups(group) : -1;
 }
 
+DT_VIEW_GROUP_LIST *CSystemInfo::GetViewGroupData(const DT_VIEW_GROUP *filter)
+{
+    return d->admit("GetViewGroupData") ? d->getViewGroups(filter) : nullptr;
+}
+
+void CSystemInfo::ReleaseViewGroupData(DT_VIEW_GROUP_LIST *list)
+{
+    if (d->admit("ReleaseViewGroupData"))
+        d->release(list, "ReleaseViewGroupData");
+}
+
 int CSystemInfo::VerifyUser(const char *name, const char *password, DT_USER_INFO *user)
 {
     return d->admit("VerifyUser") ? d->verifyUser(name, password, user) : -1;

@@ -130,6 +130,14 @@ public:
     // Removes every view group (with its chain) whose owner is the user key at byte 48; an empty
     // owner removes nothing.
     int DeleteViewGroupData(const DT_VIEW_GROUP *group);
+    // The view groups whose owner is the user key at byte 48 of `filter`, in stored order, each
+    // with its views in stored order (group.views / group.viewCount, inside the list). Layouts
+    // and cells are not read: every view comes back with no layouts. Null when the owner has no
+    // group, when the owner key is empty (as for DeleteViewGroupData, it selects nothing) or
+    // when the read failed (LastReadFailed tells which). Hand the list back with
+    // ReleaseViewGroupData.
+    DT_VIEW_GROUP_LIST *GetViewGroupData(const DT_VIEW_GROUP *filter);
+    void ReleaseViewGroupData(DT_VIEW_GROUP_LIST *list);
 
     // The login check: the first user, in list order, whose name matches exactly and whose
     // password verifies. 1 and the record (password field empty) when found, 0 when none,

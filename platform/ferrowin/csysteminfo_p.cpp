@@ -597,6 +597,30 @@ DT_ARCHIVE_INFO_LIST *CSystemInfoPrivate::getArchives(int request)
     return readAll<DT_ARCHIVE_INFO_LIST, DT_ARCHIVE_INFO>(Tables::archives());
 }
 
+DT_VIEW_GROUP_LIST *CSystemInfoPrivate::getViewGroups(const DT_VIEW_GROUP *filter)
+{
+    if (!startRead("GetViewGroupData"))
+        return nullptr;
+    const QByteArray owner
+        = filter ? keyAt(*filter, offsetof(DT_VIEW_GROUP, ownerGuid)) : QByteArray();
+    if (owner.isEmpty())
+        return nullptr; // no owner selects nothing, as for the delete
+    std::vector<QByteArray> groups;
+    if (!readRecords(Tables::viewGroups(), { QStringLiteral("owner_key") }, { { owner } }, &groups))
+        return failRead();
+    // The chain ties a view to its group by the group_key column, not by the copy of the key
+    // inside the view record, so each group's views are selected by that column.
+    std::vector<std::vector<QByteArray>> views(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const QByteArray groupKey = RecordTable::keyBytes(
+            groups[g].constData(), std::min<int>(KeyWidth, static_cast<int>(groups[g].size())));
+        if (!readRecords(
+                Tables::views(), { QStringLiteral("group_key") }, { { groupKey } }, &views[g]))
+            return failRead();
+    }
+    return m_lists.handViewGroups(groups, views);
+}
+
 // ---- writes ----
 
 template<class Record>

@@ -43,6 +43,7 @@ public:
         int request, const DT_USER_CHANNEL_RIGHTS *filter, int count);
     DT_SERVER_INFO_LIST *getServers(int request);
     DT_ARCHIVE_INFO_LIST *getArchives(int request);
+    DT_VIEW_GROUP_LIST *getViewGroups(const DT_VIEW_GROUP *filter);
 
     // Frees a list this instance handed out; null is accepted, anything else is reported.
     template<class List>
