@@ -2,8 +2,12 @@
 
 #include "logindlg.h"
 
+#include "alarmdatamanager.h"
 #include "cclient.h"
 #include "fennick.h"
+#include "movrel.h"
+#include "tabwidget.h"
+#include "zentaro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,15 +22,6 @@
 #include <QWidget>
 
 namespace {
-
-// The left bar's notification codes (its data: a node, or a vector of nodes).
-enum NotifyCode : int {
-    NotifyViewSelected = 8,
-    NotifyNodeOpened = 10,
-    NotifyAutoFill = 11,
-    NotifyFlaggedViews = 12,
-    NotifyViewShown = 30,
-};
 
 QString nodeText(const CTreeNodeInfo *node)
 {
@@ -95,6 +90,8 @@ MainWindow::~MainWindow()
     // The pages hold nodes of the user's trees: they go before the session that owns the trees.
     disconnect(m_alarmConnection);
     Fennick::instance()->setNotifyHandler(nullptr);
+    if (m_leftBar)
+        m_leftBar->unInit(nullptr);
     delete takeCentralWidget();
     // Closes the alarm tasks and connections while the SDK still runs.
     Fennick::instance()->endSession();
@@ -112,8 +109,13 @@ int MainWindow::login(const QString &user)
     m_sessionStarted = true;
 
     buildPages();
+    m_alarmConnection = connect(Fennick::instance(), &Fennick::alarmReceived, this,
+        // The record lives for the emission only; the store keeps a copy.
+        [](const DT_ALARM_DATA &alarm) { AlarmDataManager::instance()->addAlarm(&alarm); });
     Fennick::instance()->setNotifyHandler(
         [this](PV::_NOTIFY_PARAM *param) { showNotification(param); });
+    m_leftBar->init(PV::TabLive, PV::StateNone, nullptr);
+    m_leftBar->selectLastViewNode();
     return 1;
 }
 
@@ -122,6 +124,13 @@ void MainWindow::buildPages()
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("mainSplitter"));
     m_splitter->setChildrenCollapsible(false);
+    m_leftBar = new Zentaro(m_splitter);
+    m_leftBar->setMinimumWidth(220);
+    m_pages = new TabWidget(m_splitter);
+    m_alarmPage = new Movrel(m_pages);
+    m_pages->addTab(m_alarmPage, tr("Alarm"));
+    m_splitter->addWidget(m_leftBar);
+    m_splitter->addWidget(m_pages);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 260, width() - 260 });
     setCentralWidget(m_splitter);
@@ -133,17 +142,17 @@ void MainWindow::showNotification(PV::_NOTIFY_PARAM *param)
         return;
     QString text;
     switch (param->code) {
-    case NotifyViewSelected:
-    case NotifyViewShown:
-    case NotifyNodeOpened:
+    case Zentaro::NotifyViewClicked:
+    case Zentaro::NotifyViewOpened:
+    case Zentaro::NotifyCameraActivated:
         text = nodeText(static_cast<const CTreeNodeInfo *>(param->data));
         break;
-    case NotifyAutoFill: {
+    case Zentaro::NotifyAutoFill: {
         const int count = int(static_cast<const QVector<CTreeNodeInfo *> *>(param->data)->size());
         text = tr("Fill the view with %n camera(s)", nullptr, count);
         break;
     }
-    case NotifyFlaggedViews: {
+    case Zentaro::NotifyFlaggedViews: {
         const int count = int(static_cast<const QVector<CTreeNodeInfo *> *>(param->data)->size());
         text = tr("%n view(s) marked", nullptr, count);
         break;

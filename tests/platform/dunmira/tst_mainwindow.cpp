@@ -5,21 +5,31 @@
 #include "logindlg.h"
 #include "mainwindow.h"
 
+#include "alarmdatamanager.h"
 #include "cclient.h"
+#include "cdeviceoperation.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "fennick.h"
+#include "movrel.h"
+#include "tabwidget.h"
+#include "zentaro.h"
 
 #include "modalresponder.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -70,16 +80,42 @@ void answerLogin(TestSupport::ModalResponder &responder, LoginTrace &trace,
     });
 }
 
+// As the console adds a user: with its private view group "Private" and its view "Default".
 void addUser(const QString &name, const QString &password, int type)
 {
     DT_USER_INFO user;
     std::memset(&user, 0, sizeof user);
-    CSystemInfo::GetGuid(user.guid, sizeof user.guid);
-    std::memcpy(user.accessGuid, user.guid, sizeof user.guid);
     DtText::set(user.name, name);
     DtText::set(user.password, password);
     user.userType = type;
-    QVERIFY(CSystemInfo::GetInstence()->SetUserInfo(DT_REQ_USER_ADD, &user, 1) >= 0);
+    QCOMPARE(CDeviceOperation().addUser(&user), 0);
+}
+
+// A window that alice logged in to.
+std::unique_ptr<MainWindow> loggedIn()
+{
+    TestSupport::ModalResponder responder;
+    LoginTrace trace;
+    answerLogin(responder, trace, { { QString(), AlicePassword } });
+    auto window = std::make_unique<MainWindow>();
+    if (window->login(QStringLiteral("alice")) != 1)
+        return nullptr;
+    return window;
+}
+
+QAction *actionNamed(QWidget *window, const QString &text)
+{
+    const auto actions = window->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+QString paramsFile()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("params.ini"));
 }
 
 bool connectDatabase()
@@ -97,12 +133,20 @@ class TestMainWindow : public QObject
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void cleanupTestCase();
 
     void login_data();
     void login();
     void loginSurvivesAnUnreadableDatabase();
+    void actionsEndTheEventLoop_data();
+    void actionsEndTheEventLoop();
+    void notificationsShowInTheStatusBar_data();
+    void notificationsShowInTheStatusBar();
+    void leftBarClickShowsAndIsSelectedAgain();
+    void alarmsBecomeRowsWhileTheWindowLives();
+    void toolBarButtonsHideAndShowIt();
 
 private:
     std::unique_ptr<TestSupport::TempDataRoot> m_root;
@@ -115,6 +159,11 @@ void TestMainWindow::initTestCase()
     QVERIFY(connectDatabase());
     addUser(QStringLiteral("alice"), AlicePassword, DT_USER_BASIC);
     addUser(QStringLiteral("root"), RootPassword, DT_USER_SUPER);
+}
+
+void TestMainWindow::init()
+{
+    QFile::remove(paramsFile());
 }
 
 void TestMainWindow::cleanup()
@@ -203,6 +252,11 @@ void TestMainWindow::login()
         QCOMPARE(responder.unexpected(), 0);
         QCOMPARE(bool(CClient::GetInstence()), result == 1);
         if (result == 1) {
+            // The left bar beside the tab widget holding the alarm page.
+            QVERIFY(window.findChild<Zentaro *>());
+            auto *pages = window.findChild<TabWidget *>();
+            QVERIFY(pages);
+            QVERIFY(qobject_cast<Movrel *>(pages->widget(0)));
             QCOMPARE(QByteArray(CClient::GetInstence()->user().name),
                 attempts.last().first.isNull() ? argument.toUtf8()
                                                : attempts.last().first.toUtf8());
@@ -224,6 +278,139 @@ void TestMainWindow::loginSurvivesAnUnreadableDatabase()
     QVERIFY(connectDatabase());
     QCOMPARE(result, 0);
     QCOMPARE(trace.messages, QStringList { QStringLiteral("The user database cannot be read.") });
+}
+
+void TestMainWindow::actionsEndTheEventLoop_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("log out") << QStringLiteral("Log out") << 773;
+    QTest::newRow("exit") << QStringLiteral("Exit") << 0;
+}
+
+void TestMainWindow::actionsEndTheEventLoop()
+{
+    QFETCH(QString, action);
+    QFETCH(int, exitCode);
+    const auto window = loggedIn();
+    QVERIFY(window);
+    window->show();
+    QAction *command = actionNamed(window.get(), action);
+    QVERIFY(command);
+    QTimer::singleShot(0, command, &QAction::trigger);
+    // The loop the program runs: its result decides between restart and end.
+    QCOMPARE(QCoreApplication::exec(), exitCode);
+}
+
+void TestMainWindow::notificationsShowInTheStatusBar_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("nodeType");
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<QString>("message");
+
+    // A stored name is shown as its characters, never as markup.
+    QTest::newRow("view clicked") << 8 << int(TREE_NODE_VIEW) << 0
+                                  << QStringLiteral("View: <b>Lobby</b>");
+    QTest::newRow("view opened") << 30 << int(TREE_NODE_VIEW) << 0
+                                 << QStringLiteral("View: <b>Lobby</b>");
+    QTest::newRow("camera opened")
+        << 10 << int(TREE_NODE_CAMERA) << 0 << QStringLiteral("Camera: <b>Lobby</b>");
+    QTest::newRow("device opened")
+        << 10 << int(TREE_NODE_DEVICE) << 0 << QStringLiteral("Device: <b>Lobby</b>");
+    QTest::newRow("auto fill") << 11 << int(TREE_NODE_CAMERA) << 3
+                               << QStringLiteral("Fill the view with 3 camera(s)");
+    QTest::newRow("flagged views")
+        << 12 << int(TREE_NODE_VIEW) << 1 << QStringLiteral("1 view(s) marked");
+    QTest::newRow("no flagged view")
+        << 12 << int(TREE_NODE_VIEW) << 0 << QStringLiteral("0 view(s) marked");
+    QTest::newRow("unknown code") << 99 << int(TREE_NODE_VIEW) << 0 << QStringLiteral("before");
+}
+
+void TestMainWindow::notificationsShowInTheStatusBar()
+{
+    QFETCH(int, code);
+    QFETCH(int, nodeType);
+    QFETCH(int, nodes);
+    QFETCH(QString, message);
+    const auto window = loggedIn();
+    QVERIFY(window);
+    window->statusBar()->showMessage(QStringLiteral("before"));
+
+    CTreeNodeInfo root(TREE_NODE_ROOT);
+    auto *node = new CTreeNodeInfo(TREE_NODE_TYPE(nodeType), QStringLiteral("<b>Lobby</b>"),
+        QByteArrayLiteral("KEY-1"), &root);
+    QVector<CTreeNodeInfo *> list(nodes, node);
+    PV::_NOTIFY_PARAM param { code,
+        (code == 11 || code == 12) ? static_cast<void *>(&list) : node };
+    Fennick::instance()->notify(&param);
+    QCOMPARE(window->statusBar()->currentMessage(), message);
+}
+
+void TestMainWindow::leftBarClickShowsAndIsSelectedAgain()
+{
+    {
+        const auto window = loggedIn();
+        QVERIFY(window);
+        QCOMPARE(window->statusBar()->currentMessage(), QString()); // no view remembered yet
+        // The user's one view, "Default" of the group "Private", in the left bar's view list.
+        QListView *views = nullptr;
+        for (QListView *list : window->findChildren<QListView *>()) {
+            if (list->model() && list->model()->rowCount() == 1
+                && list->model()->index(0, 0).data().toString() == QLatin1String("Default"))
+                views = list;
+        }
+        QVERIFY(views);
+        emit views->clicked(views->model()->index(0, 0));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("View: Default"));
+    }
+    // The next login selects the remembered view again, and the status bar says so.
+    const auto window = loggedIn();
+    QVERIFY(window);
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("View: Default"));
+}
+
+void TestMainWindow::alarmsBecomeRowsWhileTheWindowLives()
+{
+    DT_ALARM_DATA alarm;
+    std::memset(&alarm, 0, sizeof alarm);
+    DtText::set(alarm.deviceGuid, QStringLiteral("DEV-1"));
+    DtText::set(alarm.guid, QStringLiteral("ALARM-1"));
+    alarm.alarmType = 3;
+    const int before = int(AlarmDataManager::instance()->alarmDatas()->size());
+    {
+        const auto window = loggedIn();
+        QVERIFY(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *table = window->findChild<Movrel *>()->findChild<QTableView *>();
+        QVERIFY(table);
+        emit Fennick::instance()->alarmReceived(alarm);
+        QCOMPARE(AlarmDataManager::instance()->alarmDatas()->size(), before + 1);
+        QCOMPARE(QByteArray(AlarmDataManager::instance()->alarmDatas()->last().guid),
+            QByteArrayLiteral("ALARM-1"));
+        QCOMPARE(table->model()->rowCount(), before + 1);
+    }
+    // Without a window no one feeds the store.
+    emit Fennick::instance()->alarmReceived(alarm);
+    QCOMPARE(AlarmDataManager::instance()->alarmDatas()->size(), before + 1);
+}
+
+void TestMainWindow::toolBarButtonsHideAndShowIt()
+{
+    const auto window = loggedIn();
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto *toolBar = window->findChild<QToolBar *>();
+    auto *hide = window->findChild<QPushButton *>(QStringLiteral("hideToolBarBtn"));
+    auto *show = window->findChild<QPushButton *>(QStringLiteral("showToolBarBtn"));
+    QVERIFY(toolBar && hide && show);
+    QVERIFY(toolBar->isVisible() && hide->isVisible() && !show->isVisible());
+    QTest::mouseClick(hide, Qt::LeftButton);
+    QVERIFY(!toolBar->isVisible() && show->isVisible());
+    QTest::mouseClick(show, Qt::LeftButton);
+    QVERIFY(toolBar->isVisible() && hide->isVisible() && !show->isVisible());
 }
 
 ORVANE_TEST_MAIN(TestMainWindow)
