@@ -392,7 +392,7 @@ void logout(QPainter &p, const QColor &c)
 {
     p.setPen(stroke(c, 2.2));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(4, 5, 16, 16), 120 * 16, -240 * 16);
+    p.drawArc(QRectF(4, 5, 16, 16), 60 * 16, -300 * 16); // open at the top
     line(p, polyline({ { 12, 3 }, { 12, 12 } }), c, 2.2);
 }
 

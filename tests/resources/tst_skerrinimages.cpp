@@ -261,11 +261,13 @@ void TestSkerrinImages::cleanupAndInit()
     QVERIFY(QFile::exists(sheet));
 }
 
-// Every image (animations: their frames side by side) twice its size on the window grey, for a
-// person to look at.
+// Every image (animations: their frames side by side) on the window grey, for a person to look
+// at.
 void TestSkerrinImages::screenshot()
 {
-    const int scale = 2, sheetWidth = 1600, gap = 10, label = 14;
+    const int sheetWidth = 1600, gap = 10, label = 14;
+    // The large backgrounds at their own size, the rest twice theirs.
+    const auto scaleOf = [](const QImage &image) { return image.width() > 200 ? 1 : 2; };
     struct Cell
     {
         QString name;
@@ -286,9 +288,8 @@ void TestSkerrinImages::screenshot()
         QImageReader reader(Images + path);
         while (reader.canRead())
             cell.frames << reader.read();
-        const QSize one = cell.frames.first().size() * scale;
-        const QSize size(qMax(int(cell.frames.size()) * (one.width() + 4), 150),
-            label + qMin(one.height(), 360));
+        const QSize one = cell.frames.first().size() * scaleOf(cell.frames.first());
+        const QSize size(qMax(int(cell.frames.size()) * (one.width() + 4), 150), label + one.height());
         if (at.x() + size.width() > sheetWidth) {
             at = QPoint(gap, at.y() + rowHeight + gap);
             rowHeight = 0;
@@ -309,7 +310,7 @@ void TestSkerrinImages::screenshot()
         painter.drawText(cell.rect.topLeft() + QPoint(0, 10), cell.name);
         QPoint origin = cell.rect.topLeft() + QPoint(0, label);
         for (const QImage &frame : cell.frames) {
-            const QImage big = frame.scaled(frame.size() * scale, Qt::IgnoreAspectRatio,
+            const QImage big = frame.scaled(frame.size() * scaleOf(frame), Qt::IgnoreAspectRatio,
                 Qt::FastTransformation);
             painter.drawImage(origin, big);
             origin.rx() += big.width() + 4;
