@@ -4,12 +4,14 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +21,17 @@ char g_primaryPrefix[PATH_MAX + 64];
 char g_fallbackPrefix[PATH_MAX + 64];
 char g_title[128];
 std::atomic<bool> g_handling { false };
+
+// The restart after the dump, prepared at install (see CrashRestart).
+char g_restartProgram[PATH_MAX];
+char g_restartArgument[256];
+char *g_restartArgv[3] = { nullptr, nullptr, nullptr };
+bool g_restartPrepared = false;
+bool g_restartedAfterCrash = false;
+struct timespec g_installTime = { 0, 0 }; // CLOCK_MONOTONIC
+bool g_zeroStampAtEpoch = false;
+// The highest descriptor the restart closes one by one when close_range is missing.
+int g_descriptorLimit = 1024;
 
 // Room for a stack overflow: the handler runs on its own stack.
 alignas(16) char g_alternateStack[64 * 1024];
@@ -205,6 +218,48 @@ void dieOf(int signalNumber)
     raise(signalNumber);
 }
 
+// Fourteen zeros for the time value 0 when the restarting program's rule applies.
+void makeStamp(char *out, time_t now)
+{
+    if (g_zeroStampAtEpoch && now == 0) {
+        std::memset(out, '0', 14);
+        out[14] = '\0';
+        return;
+    }
+    formatCivilTime(out, static_cast<long long>(now) + preparedOffset(now));
+}
+
+bool restartAllowed()
+{
+    if (!g_restartPrepared)
+        return false;
+    if (!g_restartedAfterCrash)
+        return true;
+    struct timespec now;
+    if (clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return false;
+    return now.tv_sec - g_installTime.tv_sec >= CrashRestartGuardSeconds;
+}
+
+// Runs in the signal handler: only async-signal-safe calls. _Fork runs no atfork handlers (which
+// might take locks the crashed thread holds). The child leaves with the handled signal blocked,
+// and execv keeps the mask, so it unblocks everything first; it keeps only the standard streams.
+void startRestart()
+{
+    const pid_t child = _Fork();
+    if (child != 0)
+        return; // the parent goes on to die of its signal; a failed fork just means no restart
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (close_range(3, ~0U, 0) != 0) {
+        for (int fd = 3; fd < g_descriptorLimit; ++fd)
+            ::close(fd);
+    }
+    execv(g_restartProgram, g_restartArgv);
+    _exit(127);
+}
+
 bool writablePrefix(char *target, const QByteArray &folder, const char *name)
 {
     target[0] = '\0';
@@ -225,6 +280,11 @@ QString timeStampText(time_t time)
     return QString::fromLatin1(stamp);
 }
 
+QString dumpTimeStamp(time_t time)
+{
+    return time == 0 ? QStringLiteral("00000000000000") : timeStampText(time);
+}
+
 void writeCrashDump(int signalNumber, siginfo_t *info, void *)
 {
     if (g_handling.exchange(true)) {
@@ -238,7 +298,7 @@ void writeCrashDump(int signalNumber, siginfo_t *info, void *)
     }
     const time_t now = time(nullptr);
     char stamp[15];
-    formatCivilTime(stamp, static_cast<long long>(now) + preparedOffset(now));
+    makeStamp(stamp, now);
     int fd = openDump(g_primaryPrefix, stamp);
     if (fd < 0)
         fd = openDump(g_fallbackPrefix, stamp);
@@ -256,6 +316,8 @@ void writeCrashDump(int signalNumber, siginfo_t *info, void *)
         backtrace_symbols_fd(frames, count, fd);
         ::close(fd);
     }
+    if (restartAllowed())
+        startRestart();
     dieOf(signalNumber);
 }
 
@@ -294,11 +356,40 @@ bool installCrashDump(const char *program, const char *version, const QByteArray
     return installed && (primary || fallback);
 }
 
+bool installCrashDump(const char *program, const char *version, const QByteArray &folder,
+    const QByteArray &fallbackFolder, const CrashRestart &restart)
+{
+    // Everything the handler reads is in place before the handler is.
+    g_restartPrepared = false;
+    const std::size_t programLength = static_cast<std::size_t>(restart.program.size());
+    const std::size_t argumentLength = static_cast<std::size_t>(restart.argument.size());
+    if (programLength > 0 && programLength < sizeof g_restartProgram
+        && argumentLength < sizeof g_restartArgument) {
+        std::memcpy(g_restartProgram, restart.program.constData(), programLength + 1);
+        std::memcpy(g_restartArgument, restart.argument.constData(), argumentLength + 1);
+        g_restartArgv[0] = g_restartProgram;
+        g_restartArgv[1] = argumentLength > 0 ? g_restartArgument : nullptr;
+        g_restartArgv[2] = nullptr;
+        g_restartedAfterCrash = restart.restartedAfterCrash;
+        clock_gettime(CLOCK_MONOTONIC, &g_installTime);
+        struct rlimit limit;
+        if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            g_descriptorLimit = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 65536));
+        g_restartPrepared = true;
+    }
+    g_zeroStampAtEpoch = true;
+    return installCrashDump(program, version, folder, fallbackFolder);
+}
+
+QByteArray executableFolder()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe"))
+        .canonicalFilePath()
+        .section(QLatin1Char('/'), 0, -2)
+        .toLocal8Bit();
+}
+
 bool installCrashDump(const char *program, const char *version)
 {
-    const QByteArray folder = QFileInfo(QStringLiteral("/proc/self/exe"))
-                                  .canonicalFilePath()
-                                  .section(QLatin1Char('/'), 0, -2)
-                                  .toLocal8Bit();
-    return installCrashDump(program, version, folder, Orvane::dataRoot().toLocal8Bit());
+    return installCrashDump(program, version, executableFolder(), Orvane::dataRoot().toLocal8Bit());
 }

@@ -1,0 +1,6 @@
+#include "pelvanomain.h"
+
+int main(int argc, char *argv[])
+{
+    return pelvanoMain(argc, argv);
+}
