@@ -22,8 +22,9 @@ void keepArrowImagesLoaded()
     Q_UNUSED(registered);
 }
 
-// "QPushButton:checked,hover" is a selector list (checked, or any button named "hover"), so a
-// checked button always shows the hover arrow. The panel has always looked so; it stays.
+// "QPushButton:checked,hover" is a selector list (a checked button, or a widget of a class named
+// "hover"), so a checked button always shows the hover arrow. The panel has always looked so; it
+// stays.
 const char kMinBtnStyle[]
     = "QPushButton{border-style:none;background:url(:/Resources/down-arrow.png);} "
       "QPushButton:hover{border-style:none;background:url(:/Resources/down-arrow_hover.png);}"
@@ -103,6 +104,7 @@ AlarmProcessWidget::~AlarmProcessWidget() = default;
 
 void AlarmProcessWidget::onMinBtnToggled(bool checked)
 {
+    // AlignCenter plus Bottom or Top: the layout lets Bottom/Top win over the vertical centre.
     if (checked) {
         m_headLayout->setAlignment(m_minBtn, Qt::AlignCenter | Qt::AlignBottom);
         m_minBtn->setToolTip(tr("Expand"));
