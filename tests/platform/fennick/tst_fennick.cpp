@@ -189,7 +189,7 @@ void TestFennick::databaseResult()
 // is polished.
 void TestFennick::styleSheetGivesTreeColours()
 {
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     qApp->setStyleSheet(QString());
     QVERIFY(Fennick::instance()->init(qApp));
 
@@ -230,7 +230,7 @@ void TestFennick::translatorsOfTheLocale()
     QFETCH(QLocale, locale);
     QFETCH(QStringList, files);
     QFETCH(bool, qtTranslated);
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     const QString ok = QStringLiteral("OK");
 
     // First under the other kind of locale, so that its translators must go.
@@ -263,7 +263,7 @@ void TestFennick::sessionWithoutDatabase()
 // reached (here: the SDK is not started) stays out of the alarm feed.
 void TestFennick::sessionLifetime()
 {
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     QVERIFY(Fennick::instance()->init(qApp));
     CSystemInfo *system = CSystemInfo::GetInstence();
     DT_DEVICE_PARAM device {};
@@ -308,7 +308,7 @@ void TestFennick::sessionLifetime()
 // which goes only after the signal (a use after free shows under ASan).
 void TestFennick::reloadKeepsOldNodesDuringSignal()
 {
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     QVERIFY(Fennick::instance()->init(qApp));
     QVERIFY(Fennick::instance()->startSession(userRecord(QStringLiteral("U-1"), DT_USER_SUPER)));
     CTreeNodeInfo *const oldRoot = CClient::GetInstence()->GetViewGroupTree();
