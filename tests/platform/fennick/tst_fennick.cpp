@@ -10,9 +10,9 @@
 #include "fennick.h"
 #include "freeport.h"
 #include "iclientuielement.h"
-#include "viewgrouplistmodel.h"
 #include "pvaccess.h"
 #include "videomodel.h"
+#include "viewgrouplistmodel.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"
@@ -174,8 +174,7 @@ void TestFennick::databaseResult()
     QFETCH(QString, engine);
     QFETCH(bool, freePort);
     QFETCH(bool, usable);
-    const QString port
-        = freePort ? QString::number(TestSupport::portForAServer()) : QString();
+    const QString port = freePort ? QString::number(TestSupport::portForAServer()) : QString();
     StartFolder folder(engine, port);
 
     QCOMPARE(Fennick::instance()->init(qApp), usable);
@@ -215,8 +214,9 @@ void TestFennick::translatorsOfTheLocale_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("qtTranslated");
-    QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China)
-                           << QStringList { QStringLiteral("zh_CN.qm"), QStringLiteral("qt_zh_CN.qm") } << true;
+    QTest::newRow("zh_CN") << QLocale(QLocale::Chinese,
+        QLocale::China) << QStringList { QStringLiteral("zh_CN.qm"), QStringLiteral("qt_zh_CN.qm") }
+                           << true;
     QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
                            << QStringList { QStringLiteral("en_US.qm") } << false;
     QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
@@ -317,8 +317,8 @@ void TestFennick::reloadKeepsOldNodesDuringSignal()
     int calls = 0;
     bool newTreeHeld = false;
     int oldType = -1;
-    const QMetaObject::Connection connection = QObject::connect(pvViewGroupListModel(),
-        &ViewGroupListModel::dataSaved, pvViewGroupListModel(), [&] {
+    const QMetaObject::Connection connection = QObject::connect(
+        pvViewGroupListModel(), &ViewGroupListModel::dataSaved, pvViewGroupListModel(), [&] {
             ++calls;
             newTreeHeld = CClient::GetInstence()->GetViewGroupTree() != oldRoot;
             oldType = oldRoot->GetTreeNodeType();
