@@ -1,6 +1,143 @@
 #include "fennick.h"
 
-Fennick::Fennick() = default;
+#include "pvaccess.h"
+#include "videomodel.h"
+#include "viewgrouplistmodel.h"
+
+#include <brisaro.h>
+#include <cclient.h>
+#include <cdatabasesettings.h>
+#include <corvath.h>
+#include <csysteminfo.h>
+#include <dttextfield.h>
+#include <skerrin.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QTranslator>
+
+#include <string.h>
+
+#include <algorithm>
+
+#include <vector>
+
+namespace {
+
+const QString kStyleSheetPath = QStringLiteral(":/Resources/qss/stylesheet.css");
+const QString kTranslationFolder = QStringLiteral(":/Resources/translation/");
+
+// The left bar's tree colours, for a sheet that does not set them itself: the delegate's
+// colours start invalid and only a style sheet gives them.
+const QString kSkinRules = QStringLiteral("\n#treeItemDelegateColors {\n"
+                                          "    qproperty-itemBkColor: #262626;\n"
+                                          "    qproperty-itemHoverBkColor: #3c3f45;\n"
+                                          "    qproperty-textColor: #c8c8c8;\n"
+                                          "    qproperty-selectTextColor: #ffffff;\n"
+                                          "    qproperty-itemBorderColor: #1b1b1b;\n"
+                                          "}\n");
+
+// One device of the feed. The token is the alarm callback's user word: a number, never a
+// pointer, because an alarm may still be on its way when the feed is gone.
+struct AlarmFeedDevice
+{
+    quintptr token = 0;
+    int connection = -1;
+    int task = -1;
+    QByteArray deviceKey;
+    QString deviceName;
+};
+
+void wipePassword(DT_DEVICE_PARAM &device)
+{
+    explicit_bzero(device.password, sizeof device.password);
+}
+
+} // namespace
+
+class FennickPrivate
+{
+public:
+    bool openFeed(const DT_DEVICE_PARAM &record);
+    void closeFeed();
+
+    std::vector<std::unique_ptr<QTranslator>> translators;
+    QStringList installedTranslations;
+    std::vector<AlarmFeedDevice> feed;
+    quintptr nextToken = 1;
+    bool session = false;
+    // Holds libSkerrin, and with it the resource tree, in the process.
+    std::unique_ptr<Skerrin> resources;
+};
+
+// Connects, logs in and starts the device's alarm task. The copy of the record (with the
+// device's password) is wiped as soon as the log-in has returned.
+bool FennickPrivate::openFeed(const DT_DEVICE_PARAM &record)
+{
+    DT_DEVICE_PARAM device = record;
+    const QByteArray key = DtText::bytes(device.guid);
+    AlarmFeedDevice entry;
+    entry.deviceKey = key;
+    entry.deviceName = DtText::get(device.name);
+    entry.connection = DtSdkConnectDevice(&device, 1);
+    if (entry.connection < 0) {
+        wipePassword(device);
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
+            "Alarm feed: device %s cannot be reached (%d)", key.constData(), entry.connection);
+        return false;
+    }
+    const int login = DtSdkLoginDevice(entry.connection);
+    wipePassword(device);
+    if (login < 0) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
+            "Alarm feed: device %s refused the log-in (%d)", key.constData(), login);
+        DtSdkDisConnectDevice(entry.connection);
+        return false;
+    }
+    entry.task = DtSdkAlarm(entry.connection);
+    if (entry.task < 0) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
+            "Alarm feed: device %s has no alarm task (%d)", key.constData(), entry.task);
+        DtSdkLogoutDevice(entry.connection);
+        DtSdkDisConnectDevice(entry.connection);
+        return false;
+    }
+    entry.token = nextToken++;
+    // The entry goes into the feed before the start, so that an alarm arriving at once finds it.
+    feed.push_back(entry);
+    DtSdkSetAlarmCallback(
+        entry.task, &Fennick::alarmArrived, reinterpret_cast<void *>(entry.token));
+    const int started = DtSdkStartAlarm(entry.task);
+    if (started < 0) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
+            "Alarm feed: device %s did not start its alarms (%d)", key.constData(), started);
+        feed.pop_back();
+        DtSdkStopAlarm(entry.task);
+        DtSdkLogoutDevice(entry.connection);
+        DtSdkDisConnectDevice(entry.connection);
+        return false;
+    }
+    return true;
+}
+
+// Tasks before the connections they run on. Emptying the feed drops alarms already posted.
+void FennickPrivate::closeFeed()
+{
+    std::vector<AlarmFeedDevice> closing;
+    closing.swap(feed);
+    for (const AlarmFeedDevice &entry : closing) {
+        DtSdkStopAlarm(entry.task);
+        DtSdkLogoutDevice(entry.connection);
+        DtSdkDisConnectDevice(entry.connection);
+    }
+}
+
+Fennick::Fennick()
+    : d(std::make_unique<FennickPrivate>())
+{
+}
 
 Fennick::~Fennick() = default;
 
@@ -13,8 +150,134 @@ Fennick *Fennick::instance()
 
 bool Fennick::init(QApplication *app)
 {
-    static_cast<void>(app);
+    if (!d->resources)
+        d->resources = std::make_unique<Skerrin>();
+
+    // Style sheet and skin.
+    QFile sheetFile(kStyleSheetPath);
+    QString sheet;
+    if (sheetFile.open(QIODevice::ReadOnly))
+        sheet = QString::fromUtf8(sheetFile.readAll());
+    else
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::init", "The style sheet cannot be read");
+    if (!sheet.contains(QLatin1String("treeItemDelegateColors")))
+        sheet += kSkinRules;
+    if (app)
+        app->setStyleSheet(sheet);
+
+    // Translators: those of an earlier call go first.
+    for (const std::unique_ptr<QTranslator> &translator : d->translators)
+        QCoreApplication::removeTranslator(translator.get());
+    d->translators.clear();
+    d->installedTranslations.clear();
+    const QStringList files = QLocale().name() == QLatin1String("zh_CN")
+        ? QStringList { QStringLiteral("zh_CN.qm"), QStringLiteral("qt_zh_CN.qm") }
+        : QStringList { QStringLiteral("en_US.qm") };
+    for (const QString &file : files) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(kTranslationFolder + file)) {
+            Kw_Write_Log(KW_LOG_ERROR, "Fennick::init", "The translation %s cannot be loaded",
+                qPrintable(file));
+            continue;
+        }
+        QCoreApplication::installTranslator(translator.get());
+        d->translators.push_back(std::move(translator));
+        d->installedTranslations << file;
+    }
+
+    // Database.
+    CSystemInfo *system = CSystemInfo::CreateInstence();
+    if (!system) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::init", "The database object cannot be created");
+        return false;
+    }
+    int connected = -1;
+    {
+        CDatabaseSettings settings;
+        system->SetEngine(settings.engine().constData());
+        connected = system->ConnectDatabase(settings.host().constData(), settings.port(),
+            settings.user().constData(), settings.password(), settings.name().constData());
+        settings.clearPassword();
+    }
+    const int loaded = system->LoadSystemInfo();
+    if (loaded < 0) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::init",
+            "The database cannot be used (connect %d, load %d)", connected, loaded);
+        return false;
+    }
     return true;
+}
+
+QStringList Fennick::installedTranslations() const
+{
+    return d->installedTranslations;
+}
+
+bool Fennick::startSession(const DT_USER_INFO &user)
+{
+    endSession();
+    CClient *client = CClient::CreateInstence(user);
+    if (!client) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession", "The user's trees cannot be read");
+        return false;
+    }
+    d->session = true;
+    pvVideoModel()->reSetFromClient();
+
+    CSystemInfo *system = CSystemInfo::GetInstence();
+    const CTreeNodeInfo *devices = client->GetDeviceTree();
+    if (!system || !devices)
+        return true;
+    for (const CTreeNodeInfo *node : devices->children()) {
+        if (node->GetTreeNodeType() != TREE_NODE_DEVICE)
+            continue;
+        DT_DEVICE_PARAM filter {};
+        DtText::setBytes(filter.guid, node->guid());
+        DT_DEVICE_PARAM_LIST *list = system->GetDeviceParam(DT_REQ_DEVICE_GET, &filter, 1, false);
+        if (!list)
+            continue;
+        if (list->count > 0)
+            d->openFeed(list->items[0]);
+        // The list's copy of the password goes before the list does.
+        for (int i = 0; i < list->count; ++i)
+            wipePassword(list->items[i]);
+        system->ReleaseDeviceParamList(list);
+    }
+    return true;
+}
+
+void Fennick::endSession()
+{
+    if (!d->session)
+        return;
+    d->closeFeed();
+    // No page may keep a node of the trees about to go.
+    pvVideoModel()->reSetDeviceTreeNode(nullptr);
+    CClient::DestroyInstence();
+    d->session = false;
+    // The left bar refills its lists, which are empty without CClient.
+    emit pvViewGroupListModel()->dataSaved();
+}
+
+bool Fennick::hasSession() const
+{
+    return d->session;
+}
+
+int Fennick::alarmFeedDeviceCount() const
+{
+    return int(d->feed.size());
+}
+
+void Fennick::reloadViewGroups()
+{
+    CClient *client = CClient::GetInstence();
+    if (!client)
+        return;
+    const std::unique_ptr<CTreeNodeInfo> old = client->ReloadViewGroupTree();
+    // Without a new tree (a failed read) the pages keep the one they show.
+    if (old)
+        emit pvViewGroupListModel()->dataSaved();
 }
 
 void Fennick::setNotifyHandler(NotifyHandler handler)
@@ -26,6 +289,36 @@ void Fennick::notify(PV::_NOTIFY_PARAM *param)
 {
     if (param && m_notifyHandler)
         m_notifyHandler(param);
+}
+
+// The network layer's thread: only the three values leave it, posted to the GUI thread.
+void Fennick::alarmArrived(int value1, int value2, int value3, void *user)
+{
+    const quintptr token = reinterpret_cast<quintptr>(user);
+    Fennick *fennick = instance();
+    QMetaObject::invokeMethod(
+        fennick,
+        [fennick, token, value1, value2, value3] {
+            fennick->deliverAlarm(token, value1, value2, value3);
+        },
+        Qt::QueuedConnection);
+}
+
+void Fennick::deliverAlarm(quintptr token, int value1, int value2, int value3)
+{
+    const auto entry = std::find_if(d->feed.cbegin(), d->feed.cend(),
+        [token](const AlarmFeedDevice &device) { return device.token == token; });
+    if (entry == d->feed.cend())
+        return; // its session has ended
+    DT_ALARM_DATA alarm {};
+    DtText::setBytes(alarm.deviceGuid, entry->deviceKey);
+    alarm.channel = value2;
+    CSystemInfo::GetGuid(alarm.guid, int(sizeof alarm.guid));
+    alarm.alarmType = value1;
+    alarm.value3 = value3;
+    alarm.time = QDateTime::currentSecsSinceEpoch();
+    DtText::set(alarm.deviceName, entry->deviceName);
+    emit alarmReceived(alarm);
 }
 
 #include "moc_fennick.cpp"

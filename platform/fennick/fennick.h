@@ -5,6 +5,14 @@
 // hands to one handler (the main frame's, or a test's recorder) during the call.
 //
 // GUI thread only. Alarms arrive on the network layer's thread and are posted here.
+//
+// Alarm feed: a session opens, for each device of the user's device tree, a connection, a log-in
+// and an alarm task through the SDK (which must be started, with its access modules registered,
+// before startSession). The connects run on the GUI thread one device after another, so a device
+// that cannot be reached holds the login up for at most the SDK's connect time-out; a device that
+// cannot be reached or refuses the log-in is logged (level 300) and left out of the feed for the
+// rest of the session. endSession closes every task and connection: call it before
+// BrisaroCleanup (the main frame's destructor does).
 
 #include "fennickglobal.h"
 
@@ -12,10 +20,13 @@
 #include <pvtypes.h>
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QApplication;
+class FennickPrivate;
 
 class FENNICK_EXPORT Fennick : public QObject
 {
@@ -24,9 +35,32 @@ class FENNICK_EXPORT Fennick : public QObject
 public:
     static Fennick *instance();
 
-    // Resource library, style sheet, translators, database connection; false when the database
-    // cannot be used (the reason is in the log).
+    // 1. loads the resource library; 2. applies ":/Resources/qss/stylesheet.css" with the skin's
+    // rules; 3. installs the translators (zh_CN.qm and qt_zh_CN.qm for a zh_CN locale, else
+    // en_US.qm, from ":/Resources/translation/"); 4. connects the database with the console's
+    // settings (TarvexConfig.ini in the working directory, empty values from the program folder's
+    // TarvexDefaults.ini), wiping the password right after the connect; 5. loads it. False when
+    // the database cannot be used; the reason is in the log (level 300). A second call replaces
+    // the translators and the style sheet and connects again.
     bool init(QApplication *app);
+    // The translation files init installed, by file name, in installation order.
+    QStringList installedTranslations() const;
+
+    // After the user's log-in check: reads the user's trees (CClient), resets the shared camera
+    // model onto them and starts the alarm feed. A running session is ended first. False when
+    // the trees cannot be made (no database object).
+    bool startSession(const DT_USER_INFO &user);
+    // Stops the alarm feed (tasks, then connections), empties the shared camera model and
+    // destroys CClient; alarms still on their way are dropped. Does nothing without a session.
+    void endSession();
+    bool hasSession() const;
+    // Devices whose alarm task runs in this session.
+    int alarmFeedDeviceCount() const;
+
+    // Reads the user's view groups again. dataSaved() of the shared view-group model is emitted
+    // once CClient holds the new tree; the old nodes are deleted only after every receiver has
+    // returned (so connect to it directly). A failed read changes nothing and emits nothing.
+    void reloadViewGroups();
 
     // Called by the notifying page; the handler sees the record during the call only.
     using NotifyHandler = std::function<void(PV::_NOTIFY_PARAM *param)>;
@@ -34,12 +68,19 @@ public:
     void notify(PV::_NOTIFY_PARAM *param);
 
 signals:
-    // One alarm of a device of the logged-in user's device tree, on the GUI thread.
+    // One alarm of a device of the logged-in user's device tree, on the GUI thread. The record
+    // is valid during the emission only.
     void alarmReceived(const DT_ALARM_DATA &alarm);
 
 private:
+    friend class FennickPrivate;
+
     Fennick();
     ~Fennick() override;
 
+    void deliverAlarm(quintptr token, int value1, int value2, int value3);
+    static void alarmArrived(int value1, int value2, int value3, void *user);
+
     NotifyHandler m_notifyHandler;
+    std::unique_ptr<FennickPrivate> d;
 };
