@@ -31,14 +31,13 @@ const QString kTranslationFolder = QStringLiteral(":/Resources/translation/");
 
 // The left bar's tree colours, for a sheet that does not set them itself: the delegate's
 // colours start invalid and only a style sheet gives them.
-const QString kSkinRules = QStringLiteral(
-    "\n#treeItemDelegateColors {\n"
-    "    qproperty-itemBkColor: #262626;\n"
-    "    qproperty-itemHoverBkColor: #3c3f45;\n"
-    "    qproperty-textColor: #c8c8c8;\n"
-    "    qproperty-selectTextColor: #ffffff;\n"
-    "    qproperty-itemBorderColor: #1b1b1b;\n"
-    "}\n");
+const QString kSkinRules = QStringLiteral("\n#treeItemDelegateColors {\n"
+                                          "    qproperty-itemBkColor: #262626;\n"
+                                          "    qproperty-itemHoverBkColor: #3c3f45;\n"
+                                          "    qproperty-textColor: #c8c8c8;\n"
+                                          "    qproperty-selectTextColor: #ffffff;\n"
+                                          "    qproperty-itemBorderColor: #1b1b1b;\n"
+                                          "}\n");
 
 // One device of the feed. The token is the alarm callback's user word: a number, never a
 // pointer, because an alarm may still be on its way when the feed is gone.
@@ -108,7 +107,8 @@ bool FennickPrivate::openFeed(const DT_DEVICE_PARAM &record)
     entry.token = nextToken++;
     // The entry goes into the feed before the start, so that an alarm arriving at once finds it.
     feed.push_back(entry);
-    DtSdkSetAlarmCallback(entry.task, &Fennick::alarmArrived, reinterpret_cast<void *>(entry.token));
+    DtSdkSetAlarmCallback(
+        entry.task, &Fennick::alarmArrived, reinterpret_cast<void *>(entry.token));
     const int started = DtSdkStartAlarm(entry.task);
     if (started < 0) {
         Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",

@@ -2,14 +2,25 @@
 // no complaint, and that its rules reach the widgets the client names (the left bar's colour
 // holder, the login dialog, the main window's tool-bar buttons).
 
+#include "screenshot.h"
 #include "skerrin.h"
 #include "testmain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -107,6 +118,7 @@ private slots:
     void treeColoursArriveThroughProperties();
     void rulesReachTheNamedWidgets_data();
     void rulesReachTheNamedWidgets();
+    void screenshot();
 };
 
 void TestSkerrinStyleSheet::init()
@@ -247,6 +259,70 @@ void TestSkerrinStyleSheet::rulesReachTheNamedWidgets()
     }
     QVERIFY2(opaque >= 10, qPrintable(QString::number(opaque)));
     QVERIFY2(same * 10 >= opaque * 9, qPrintable(QStringLiteral("%1 of %2").arg(same).arg(opaque)));
+}
+
+// Qt's own widgets under the sheet, for a person to look at: the dark scheme on every class the
+// sheet styles for all instances.
+void TestSkerrinStyleSheet::screenshot()
+{
+    qApp->setStyleSheet(sheetText());
+    QDialog page;
+    page.resize(720, 420);
+    auto *grid = new QGridLayout(&page);
+    auto *tabs = new QTabWidget;
+    auto *tree = new QTreeView;
+    auto *treeModel = new QStandardItemModel(tree);
+    for (const char *name : { "Entrance", "Car park", "Stairs" }) {
+        auto *device = new QStandardItem(QLatin1String(name));
+        device->appendRow(new QStandardItem(QStringLiteral("Camera 1")));
+        device->appendRow(new QStandardItem(QStringLiteral("Camera 2")));
+        treeModel->appendRow(device);
+    }
+    tree->setModel(treeModel);
+    tree->setHeaderHidden(true);
+    tree->expandAll();
+    tree->setCurrentIndex(treeModel->index(1, 0, treeModel->index(0, 0)));
+    tabs->addTab(tree, QStringLiteral("Cameras"));
+    tabs->addTab(new QWidget, QStringLiteral("Views"));
+    auto *table = new QTableView;
+    auto *tableModel = new QStandardItemModel(4, 3, table);
+    tableModel->setHorizontalHeaderLabels(
+        { QStringLiteral("ID"), QStringLiteral("Alarm Type"), QStringLiteral("Device") });
+    for (int row = 0; row < 4; ++row) {
+        tableModel->setItem(row, 0, new QStandardItem(QString::number(row + 1)));
+        tableModel->setItem(row, 1, new QStandardItem(QStringLiteral("Motion")));
+        tableModel->setItem(row, 2, new QStandardItem(QStringLiteral("Entrance")));
+    }
+    table->setModel(tableModel);
+    table->selectRow(1);
+    grid->addWidget(tabs, 0, 0, 6, 1);
+    grid->addWidget(table, 0, 1, 1, 2);
+    auto *edit = new QLineEdit(QStringLiteral("admin"));
+    grid->addWidget(edit, 1, 1);
+    auto *combo = new QComboBox;
+    combo->addItems({ QStringLiteral("English"), QStringLiteral("Chinese") });
+    grid->addWidget(combo, 1, 2);
+    auto *check = new QCheckBox(QStringLiteral("Alarm sound"));
+    check->setChecked(true);
+    grid->addWidget(check, 2, 1);
+    grid->addWidget(new QRadioButton(QStringLiteral("Settled")), 2, 2);
+    grid->addWidget(new QSpinBox, 3, 1);
+    auto *progress = new QProgressBar;
+    progress->setValue(40);
+    grid->addWidget(progress, 3, 2);
+    auto *checked = new QPushButton(QStringLiteral("Checked"));
+    checked->setObjectName(QStringLiteral("_checkedBtn"));
+    checked->setCheckable(true);
+    checked->setChecked(true);
+    grid->addWidget(checked, 4, 1);
+    auto *title = new QFrame;
+    title->setProperty("labelType", QStringLiteral("PageTitle"));
+    auto *titleLayout = new QGridLayout(title);
+    titleLayout->addWidget(new QLabel(QStringLiteral("Alarm")));
+    grid->addWidget(title, 4, 2);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(!QImage(TestSupport::screenshot(&page, QStringLiteral("skerrinstylesheet.png"))).isNull());
 }
 
 ORVANE_TEST_MAIN(TestSkerrinStyleSheet)

@@ -10,9 +10,9 @@
 #include "fennick.h"
 #include "freeport.h"
 #include "iclientuielement.h"
-#include "viewgrouplistmodel.h"
 #include "pvaccess.h"
 #include "videomodel.h"
+#include "viewgrouplistmodel.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"
@@ -174,8 +174,7 @@ void TestFennick::databaseResult()
     QFETCH(QString, engine);
     QFETCH(bool, freePort);
     QFETCH(bool, usable);
-    const QString port
-        = freePort ? QString::number(TestSupport::portForAServer()) : QString();
+    const QString port = freePort ? QString::number(TestSupport::portForAServer()) : QString();
     StartFolder folder(engine, port);
 
     QCOMPARE(Fennick::instance()->init(qApp), usable);
@@ -189,7 +188,7 @@ void TestFennick::databaseResult()
 // is polished.
 void TestFennick::styleSheetGivesTreeColours()
 {
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     qApp->setStyleSheet(QString());
     QVERIFY(Fennick::instance()->init(qApp));
 
@@ -215,8 +214,9 @@ void TestFennick::translatorsOfTheLocale_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("qtTranslated");
-    QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China)
-                           << QStringList { QStringLiteral("zh_CN.qm"), QStringLiteral("qt_zh_CN.qm") } << true;
+    QTest::newRow("zh_CN") << QLocale(QLocale::Chinese,
+        QLocale::China) << QStringList { QStringLiteral("zh_CN.qm"), QStringLiteral("qt_zh_CN.qm") }
+                           << true;
     QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates)
                            << QStringList { QStringLiteral("en_US.qm") } << false;
     QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany)
@@ -230,7 +230,7 @@ void TestFennick::translatorsOfTheLocale()
     QFETCH(QLocale, locale);
     QFETCH(QStringList, files);
     QFETCH(bool, qtTranslated);
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     const QString ok = QStringLiteral("OK");
 
     // First under the other kind of locale, so that its translators must go.
@@ -263,7 +263,7 @@ void TestFennick::sessionWithoutDatabase()
 // reached (here: the SDK is not started) stays out of the alarm feed.
 void TestFennick::sessionLifetime()
 {
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     QVERIFY(Fennick::instance()->init(qApp));
     CSystemInfo *system = CSystemInfo::GetInstence();
     DT_DEVICE_PARAM device {};
@@ -308,7 +308,7 @@ void TestFennick::sessionLifetime()
 // which goes only after the signal (a use after free shows under ASan).
 void TestFennick::reloadKeepsOldNodesDuringSignal()
 {
-    StartFolder folder(QString());
+    StartFolder folder { QString() };
     QVERIFY(Fennick::instance()->init(qApp));
     QVERIFY(Fennick::instance()->startSession(userRecord(QStringLiteral("U-1"), DT_USER_SUPER)));
     CTreeNodeInfo *const oldRoot = CClient::GetInstence()->GetViewGroupTree();
@@ -317,8 +317,8 @@ void TestFennick::reloadKeepsOldNodesDuringSignal()
     int calls = 0;
     bool newTreeHeld = false;
     int oldType = -1;
-    const QMetaObject::Connection connection = QObject::connect(pvViewGroupListModel(),
-        &ViewGroupListModel::dataSaved, pvViewGroupListModel(), [&] {
+    const QMetaObject::Connection connection = QObject::connect(
+        pvViewGroupListModel(), &ViewGroupListModel::dataSaved, pvViewGroupListModel(), [&] {
             ++calls;
             newTreeHeld = CClient::GetInstence()->GetViewGroupTree() != oldRoot;
             oldType = oldRoot->GetTreeNodeType();

@@ -158,8 +158,9 @@ private slots:
             1 << 20, 2, "");
         Kw_Set_Log_Level(KW_LOG_ERROR);
 
-        sim = std::make_unique<DevSim>(QList<DevSimDevice> { TestSupport::simulatedCamera("127.0.0.2"),
-            TestSupport::simulatedCamera("127.0.0.3"), TestSupport::simulatedCamera("127.0.0.4") });
+        sim = std::make_unique<DevSim>(QList<DevSimDevice> {
+            TestSupport::simulatedCamera("127.0.0.2"), TestSupport::simulatedCamera("127.0.0.3"),
+            TestSupport::simulatedCamera("127.0.0.4") });
         QVERIFY(sim->start());
         sim->setRefuseLogin(Refusing, true);
 
@@ -201,6 +202,7 @@ private slots:
     void alarmsOfStoredDevicesArrive();
     void alarmOnItsWayWhenSessionEnds();
     void secondSessionReplacesTheFirst();
+    void basicUserFeedsOnlyVisibleDevices();
 };
 
 // Each answering device's alarms arrive with its key and name, the callback's three values and
@@ -296,6 +298,41 @@ void TestFennickAlarmFeed::secondSessionReplacesTheFirst()
     QTest::qWait(100);
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(DtText::bytes(recorder.alarms.front().deviceGuid), deviceKey(1));
+
+    fennick->endSession();
+    verifyNothingOpen();
+}
+
+// A basic user's tree holds only the devices with a camera he may see: the others are not
+// connected, and their alarms never reach him.
+void TestFennickAlarmFeed::basicUserFeedsOnlyVisibleDevices()
+{
+    DT_USER_CHANNEL_RIGHTS rights {};
+    DtText::set(rights.key, QStringLiteral("R-1"));
+    DtText::setBytes(rights.channelGuid, deviceKey(1) + "-CH");
+    DtText::set(rights.userGuid, QStringLiteral("U-BASIC"));
+    rights.cameraAccess = 1;
+    QVERIFY(CSystemInfo::GetInstence()->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, &rights, 1) >= 0);
+    DT_USER_INFO user {};
+    DtText::set(user.guid, QStringLiteral("U-BASIC"));
+    DtText::set(user.accessGuid, QStringLiteral("U-BASIC"));
+    DtText::set(user.name, QStringLiteral("bob"));
+    user.userType = DT_USER_BASIC;
+
+    Fennick *fennick = Fennick::instance();
+    AlarmRecorder recorder(fennick);
+    QVERIFY(fennick->startSession(user));
+    QCOMPARE(fennick->alarmFeedDeviceCount(), 1);
+    QTRY_COMPARE(sim->alarmLinks(1), 1);
+    QCOMPARE(sim->linksOpened(0), 0);
+
+    sim->raiseAlarm(0, 2, 0, 0);
+    sim->raiseAlarm(1, 8, 0, 0);
+    QTRY_COMPARE(recorder.count(), 1);
+    QTest::qWait(100);
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(DtText::bytes(recorder.alarms.front().deviceGuid), deviceKey(1));
+    QCOMPARE(recorder.alarms.front().alarmType, 8);
 
     fennick->endSession();
     verifyNothingOpen();
