@@ -39,12 +39,12 @@ LoginDlg::LoginDlg(const QString &user, QWidget *parent)
     m_titleBar = new QFrame(this);
     m_titleBar->setObjectName(QStringLiteral("loginTitleBar"));
     m_titleBar->installEventFilter(this);
-    auto *titleIcon = new QLabel(m_titleBar);
-    titleIcon->setObjectName(QStringLiteral("loginTitleIcon"));
-    titleIcon->setPixmap(QPixmap(QStringLiteral(":/Resources/images/MainFrame/title-logo.png")));
-    titleIcon->setFixedSize(21, 21);
-    m_logoLabel = new QLabel(tr("Orvane Client"), m_titleBar);
+    m_logoLabel = new QLabel(m_titleBar);
     m_logoLabel->setObjectName(QStringLiteral("loginLogoLabel"));
+    m_logoLabel->setPixmap(QPixmap(QStringLiteral(":/Resources/images/MainFrame/title-logo.png")));
+    m_logoLabel->setFixedSize(21, 21);
+    auto *title = new QLabel(tr("Orvane Client"), m_titleBar);
+    title->setObjectName(QStringLiteral("loginTitleLabel"));
     m_closeBtn = new QPushButton(m_titleBar);
     m_closeBtn->setObjectName(QStringLiteral("loginCloseBtn"));
     m_closeBtn->setFixedSize(30, 22);
@@ -54,8 +54,8 @@ LoginDlg::LoginDlg(const QString &user, QWidget *parent)
     auto *titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(8, 4, 4, 4);
     titleLayout->setSpacing(6);
-    titleLayout->addWidget(titleIcon);
     titleLayout->addWidget(m_logoLabel);
+    titleLayout->addWidget(title);
     titleLayout->addStretch();
     titleLayout->addWidget(m_closeBtn);
 

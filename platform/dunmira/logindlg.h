@@ -48,7 +48,7 @@ private:
 
     DT_USER_INFO m_user;
     QFrame *m_titleBar = nullptr;
-    QLabel *m_logoLabel = nullptr; // the product name beside the title bar's icon
+    QLabel *m_logoLabel = nullptr; // the program mark in the title bar
     QLineEdit *m_userName = nullptr;
     QLineEdit *m_password = nullptr;
     QLabel *m_message = nullptr;

@@ -142,7 +142,6 @@ private slots:
     void loginSurvivesAnUnreadableDatabase();
     void actionsEndTheEventLoop_data();
     void actionsEndTheEventLoop();
-    void notificationsShowInTheStatusBar_data();
     void notificationsShowInTheStatusBar();
     void leftBarClickShowsAndIsSelectedAgain();
     void alarmsBecomeRowsWhileTheWindowLives();
@@ -302,49 +301,43 @@ void TestMainWindow::actionsEndTheEventLoop()
     QCOMPARE(QCoreApplication::exec(), exitCode);
 }
 
-void TestMainWindow::notificationsShowInTheStatusBar_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<int>("nodeType");
-    QTest::addColumn<int>("nodes");
-    QTest::addColumn<QString>("message");
-
-    // A stored name is shown as its characters, never as markup.
-    QTest::newRow("view clicked") << 8 << int(TREE_NODE_VIEW) << 0
-                                  << QStringLiteral("View: <b>Lobby</b>");
-    QTest::newRow("view opened") << 30 << int(TREE_NODE_VIEW) << 0
-                                 << QStringLiteral("View: <b>Lobby</b>");
-    QTest::newRow("camera opened")
-        << 10 << int(TREE_NODE_CAMERA) << 0 << QStringLiteral("Camera: <b>Lobby</b>");
-    QTest::newRow("device opened")
-        << 10 << int(TREE_NODE_DEVICE) << 0 << QStringLiteral("Device: <b>Lobby</b>");
-    QTest::newRow("auto fill") << 11 << int(TREE_NODE_CAMERA) << 3
-                               << QStringLiteral("Fill the view with 3 camera(s)");
-    QTest::newRow("flagged views")
-        << 12 << int(TREE_NODE_VIEW) << 1 << QStringLiteral("1 view(s) marked");
-    QTest::newRow("no flagged view")
-        << 12 << int(TREE_NODE_VIEW) << 0 << QStringLiteral("0 view(s) marked");
-    QTest::newRow("unknown code") << 99 << int(TREE_NODE_VIEW) << 0 << QStringLiteral("before");
-}
-
 void TestMainWindow::notificationsShowInTheStatusBar()
 {
-    QFETCH(int, code);
-    QFETCH(int, nodeType);
-    QFETCH(int, nodes);
-    QFETCH(QString, message);
+    // One window for the whole table: every login checks a password hash, which is slow on
+    // purpose.
     const auto window = loggedIn();
     QVERIFY(window);
-    window->statusBar()->showMessage(QStringLiteral("before"));
-
-    CTreeNodeInfo root(TREE_NODE_ROOT);
-    auto *node = new CTreeNodeInfo(TREE_NODE_TYPE(nodeType), QStringLiteral("<b>Lobby</b>"),
-        QByteArrayLiteral("KEY-1"), &root);
-    QVector<CTreeNodeInfo *> list(nodes, node);
-    PV::_NOTIFY_PARAM param { code,
-        (code == 11 || code == 12) ? static_cast<void *>(&list) : node };
-    Fennick::instance()->notify(&param);
-    QCOMPARE(window->statusBar()->currentMessage(), message);
+    struct Case
+    {
+        const char *name;
+        int code;
+        TREE_NODE_TYPE nodeType;
+        int nodes;
+        QString message;
+    };
+    // A stored name is shown as its characters, never as markup.
+    const Case cases[] = {
+        { "view clicked", 8, TREE_NODE_VIEW, 0, QStringLiteral("View: <b>Lobby</b>") },
+        { "view opened", 30, TREE_NODE_VIEW, 0, QStringLiteral("View: <b>Lobby</b>") },
+        { "camera opened", 10, TREE_NODE_CAMERA, 0, QStringLiteral("Camera: <b>Lobby</b>") },
+        { "device opened", 10, TREE_NODE_DEVICE, 0, QStringLiteral("Device: <b>Lobby</b>") },
+        { "auto fill", 11, TREE_NODE_CAMERA, 3, QStringLiteral("Fill the view with 3 camera(s)") },
+        { "flagged views", 12, TREE_NODE_VIEW, 1, QStringLiteral("1 view(s) marked") },
+        { "no flagged view", 12, TREE_NODE_VIEW, 0, QStringLiteral("0 view(s) marked") },
+        { "unknown code", 99, TREE_NODE_VIEW, 0, QStringLiteral("before") },
+        { "no data", 8, TREE_NODE_VIEW, -1, QStringLiteral("before") },
+    };
+    for (const Case &test : cases) {
+        window->statusBar()->showMessage(QStringLiteral("before"));
+        CTreeNodeInfo root(TREE_NODE_ROOT);
+        auto *node = new CTreeNodeInfo(
+            test.nodeType, QStringLiteral("<b>Lobby</b>"), QByteArrayLiteral("KEY-1"), &root);
+        QVector<CTreeNodeInfo *> list(qMax(test.nodes, 0), node);
+        void *data = (test.code == 11 || test.code == 12) ? static_cast<void *>(&list) : node;
+        PV::_NOTIFY_PARAM param { test.code, test.nodes < 0 ? nullptr : data };
+        Fennick::instance()->notify(&param);
+        QVERIFY2(window->statusBar()->currentMessage() == test.message, test.name);
+    }
 }
 
 void TestMainWindow::leftBarClickShowsAndIsSelectedAgain()
