@@ -612,8 +612,8 @@ DT_VIEW_GROUP_LIST *CSystemInfoPrivate::getViewGroups(const DT_VIEW_GROUP *filte
     // inside the view record, so each group's views are selected by that column.
     std::vector<std::vector<QByteArray>> views(groups.size());
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        const QByteArray groupKey = RecordTable::keyBytes(groups[g].constData(),
-            std::min<int>(KeyWidth, static_cast<int>(groups[g].size())));
+        const QByteArray groupKey = RecordTable::keyBytes(
+            groups[g].constData(), std::min<int>(KeyWidth, static_cast<int>(groups[g].size())));
         if (!readRecords(
                 Tables::views(), { QStringLiteral("group_key") }, { { groupKey } }, &views[g]))
             return failRead();

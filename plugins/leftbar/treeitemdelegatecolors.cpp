@@ -1,0 +1,8 @@
+#include "treeitemdelegatecolors.h"
+
+TreeItemDelegateColors::TreeItemDelegateColors(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+TreeItemDelegateColors::~TreeItemDelegateColors() = default;
