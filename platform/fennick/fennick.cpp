@@ -222,6 +222,8 @@ bool Fennick::startSession(const DT_USER_INFO &user)
     }
     d->session = true;
     pvVideoModel()->reSetFromClient();
+    // Pages that emptied their view lists when an earlier session ended fill them again.
+    emit pvViewGroupListModel()->dataSaved();
 
     CSystemInfo *system = CSystemInfo::GetInstence();
     const CTreeNodeInfo *devices = client->GetDeviceTree();
