@@ -3,7 +3,6 @@
 
 #include "quellonresources.h"
 #include "screenshot.h"
-#include "skerrin.h"
 #include "skerrinresources.h"
 #include "testmain.h"
 
@@ -230,15 +229,20 @@ void TestSkerrinImages::treeHoldsNothingElse()
     QCOMPARE(found, expected);
 }
 
-// libQuellon's tree and this one share the root "Resources": loaded together, both resolve.
+// libQuellon's tree and this one share the root "Resources": loaded together, both resolve, and
+// either goes without taking the other's files along.
 void TestSkerrinImages::beside()
 {
-    const Skerrin keepsTheLibraryLinked;
-    Q_UNUSED(keepsTheLibraryLinked);
-    QCOMPARE(quellonInitResources(), 1); // registered at load already; a second time changes nothing
-    QVERIFY(resolves(QStringLiteral(":/Resources/drag-thumb.png")));
-    QVERIFY(resolves(QStringLiteral(":/Resources/images/Common/tab-selected-bk.png")));
-    QVERIFY(QFile::exists(QStringLiteral(":/Resources/qss/stylesheet.css")));
+    const QString thumb = QStringLiteral(":/Resources/drag-thumb.png");
+    const QString tab = QStringLiteral(":/Resources/images/Common/tab-selected-bk.png");
+    QVERIFY(resolves(thumb));
+    QVERIFY(resolves(tab));
+
+    QCOMPARE(quellonCleanupResources(), 1);
+    QVERIFY(!QFile::exists(thumb));
+    QVERIFY(resolves(tab));
+    QCOMPARE(quellonInitResources(), 1);
+    QVERIFY(resolves(thumb));
 }
 
 // The exported clean-up unregisters the tree (as unloading the library does) and leaves
