@@ -153,7 +153,10 @@ QByteArray Gif89aWriter::encode(const QList<QImage> &frames, int delayCs, const 
     }
 
     // Loop for ever (the application extension every browser and Qt read).
-    out.append("\x21\xff\x0b" "NETSCAPE2.0" "\x03\x01", 16);
+    out.append("\x21\xff\x0b"
+               "NETSCAPE2.0"
+               "\x03\x01",
+        16);
     putWord(out, 0);
     out.append('\0');
 

@@ -138,8 +138,9 @@ void TestGif89aWriter::tooManyColoursAreReduced()
 void TestGif89aWriter::refusesWhatItCannotWrite()
 {
     QVERIFY(Gif89aWriter::encode({}, 10, Matte).isEmpty());
-    QVERIFY(Gif89aWriter::encode({ picture(3, 0, QSize(26, 26)), picture(3, 0, QSize(20, 26)) }, 10,
-        Matte).isEmpty());
+    QVERIFY(Gif89aWriter::encode(
+        { picture(3, 0, QSize(26, 26)), picture(3, 0, QSize(20, 26)) }, 10, Matte)
+                .isEmpty());
 }
 
 ORVANE_TEST_MAIN(TestGif89aWriter)
