@@ -304,8 +304,8 @@ void TestZentaro::lastViewIsSelectedAgain_data()
     QTest::newRow("garbled value")
         << QByteArray("[userData]\nlastViewNodeGUID=@Variant(\\0\\0\\0\\x7f\\xff\\xfe)\n")
         << QString();
-    QTest::newRow("binary junk") << QByteArray("\x01\xff[userData\x00\nlastView\xfe=V-3", 32)
-                                 << QString();
+    static const char junk[] = "\x01\xff[userData\x00\nlastView\xfe=V-3";
+    QTest::newRow("binary junk") << QByteArray(junk, sizeof junk - 1) << QString();
 }
 
 void TestZentaro::lastViewIsSelectedAgain()
