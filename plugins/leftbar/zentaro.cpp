@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QMenu>
 #include <QPersistentModelIndex>
@@ -47,6 +47,16 @@ void setUpItemView(QAbstractItemView *view)
     view->setFocusPolicy(Qt::NoFocus);
     view->setFrameShape(QFrame::NoFrame);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+// Qt leaves a view's earlier selection model to its owner; every init sets new models, so the old
+// one goes here instead of piling up under the view until it is destroyed.
+void setModelOf(QAbstractItemView *view, QAbstractItemModel *model)
+{
+    QItemSelectionModel *old = view->selectionModel();
+    view->setModel(model);
+    if (old && old != view->selectionModel())
+        old->deleteLater();
 }
 
 } // namespace
@@ -152,19 +162,19 @@ void Zentaro::init(PV::TabType tab, PV::StateType state, void *context)
     auto viewGroupModel = std::make_unique<ViewGroupListModel>();
     if (client)
         viewGroupModel->reSetViewGroupTreeNode(client->GetViewGroupTree(), false);
-    m_viewList->setModel(viewGroupModel.get());
+    setModelOf(m_viewList, viewGroupModel.get());
     m_viewGroupModel = std::move(viewGroupModel);
     // Once per page, however often init runs: every save must refill the list once.
     connect(pvViewGroupListModel(), &ViewGroupListModel::dataSaved, this,
         &Zentaro::onPvViewListModelDataSaved, Qt::UniqueConnection);
 
-    m_cameraTree->setModel(pvVideoModel());
+    setModelOf(m_cameraTree, pvVideoModel());
     m_cameraTree->expandAll();
 
     auto cameraSearchModel = std::make_unique<VideoListModel>();
     if (client)
         cameraSearchModel->reSetDeviceTreeNode(client->GetDeviceTree());
-    m_searchList->setModel(cameraSearchModel.get());
+    setModelOf(m_searchList, cameraSearchModel.get());
     m_cameraSearchModel = std::move(cameraSearchModel);
 }
 

@@ -20,7 +20,8 @@
 // "userData/lastViewNodeGUID"; a write that fails is logged as a warning and changes nothing
 // else. The camera tree shows the monitor logic's shared camera model; the two lists have models
 // of their own, filled from CClient when it exists and refilled when the shared view-group model
-// reports a save (dataSaved()). GUI thread only.
+// reports a save (dataSaved()). The own models hold CClient's nodes: after a new CClient
+// (another login) the main frame calls init again before the event loop runs. GUI thread only.
 
 #include "zentaroglobal.h"
 

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QTest>
@@ -58,6 +59,7 @@ private slots:
     void editorAcceptsOneTo21Characters();
     void editorStartsWithTheDisplayText();
     void coloursStartInvalid();
+    void treeDelegateWithoutParentWidget();
     void rowColoursFollowTheState_data();
     void rowColoursFollowTheState();
     void arrowOnlyForRowsWithChildren_data();
@@ -173,6 +175,35 @@ void TestLeftBarDelegates::coloursStartInvalid()
         QVERIFY2(value.isValid(), name);
         QVERIFY2(!value.value<QColor>().isValid(), name);
     }
+}
+
+// Without a parent widget the colours widget is the delegate's own: the row spans the option
+// rectangle, and the widget goes with the delegate (the address-sanitizer build reports a leak).
+void TestLeftBarDelegates::treeDelegateWithoutParentWidget()
+{
+    auto delegate = std::make_unique<TreeItemDelegate>();
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("Gate")));
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 120, 25);
+    option.state = QStyle::State_Enabled | QStyle::State_Children;
+    QImage image(120, 25, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate->paint(&painter, option, model.index(0, 0));
+    painter.end();
+    QCOMPARE(delegate->sizeHint(option, model.index(0, 0)), QSize(120, 25));
+    // Invalid colours paint black.
+    QCOMPARE(image.pixelColor(100, 12), QColor(Qt::black));
+
+    QPointer<QWidget> colours;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("treeItemDelegateColors"))
+            colours = widget;
+    }
+    QVERIFY(colours);
+    delegate.reset();
+    QVERIFY(!colours);
 }
 
 void TestLeftBarDelegates::rowColoursFollowTheState_data()

@@ -5,6 +5,7 @@
 #include "zentaro.h"
 
 #include "cdeviceoperation.h"
+#include "screenshot.h"
 #include "testdatabase.h"
 #include "testmain.h"
 #include "testrecords.h"
@@ -215,6 +216,7 @@ private slots:
     void afterUnInitTheSlotsDoNothing();
     void repeatedInitRefillsOncePerSave();
     void realClientTrees();
+    void styleSheetColoursTheTree();
 
 private:
     // A shown page after init, its lists filled with m_trees.
@@ -304,8 +306,8 @@ void TestZentaro::lastViewIsSelectedAgain_data()
     QTest::newRow("garbled value")
         << QByteArray("[userData]\nlastViewNodeGUID=@Variant(\\0\\0\\0\\x7f\\xff\\xfe)\n")
         << QString();
-    QTest::newRow("binary junk") << QByteArray("\x01\xff[userData\x00\nlastView\xfe=V-3", 32)
-                                 << QString();
+    static const char junk[] = "\x01\xff[userData\x00\nlastView\xfe=V-3";
+    QTest::newRow("binary junk") << QByteArray(junk, sizeof junk - 1) << QString();
 }
 
 void TestZentaro::lastViewIsSelectedAgain()
@@ -671,6 +673,37 @@ void TestZentaro::realClientTrees()
     menu->actions().first()->trigger();
     QCOMPARE(recorder.codes(), QList<int>({ 11 }));
     QCOMPARE(recorder.received.at(0).names, QStringList({ "Porch", "Drive way" }));
+}
+
+// The resource library's style sheet reaches the camera tree's colours in a real page (object
+// name and property names agree); a screenshot shows the whole bar for a person to look at.
+void TestZentaro::styleSheetColoursTheTree()
+{
+    QFile sheetFile(QStringLiteral(":/Resources/qss/stylesheet.css"));
+    if (!sheetFile.open(QIODevice::ReadOnly))
+        QSKIP("the resource library's style sheet is not linked in");
+    const QString sheet = QString::fromUtf8(sheetFile.readAll());
+
+    const auto page = makePage();
+    QVERIFY(page);
+    page->setStyleSheet(sheet);
+    page->findChild<ToolBox *>()->selectItem(page->findChildren<ToolBoxItem *>().at(1));
+    QTreeView *tree = cameraTree(*page);
+    tree->setCurrentIndex(find(tree->model(), QStringLiteral("Gate")));
+    QTRY_VERIFY(tree->isVisible());
+
+    const QImage shot = page->grab().toImage();
+    QWidget *colours = page->findChild<QWidget *>(QStringLiteral("treeItemDelegateColors"));
+    QVERIFY(colours);
+    const QColor background = colours->property("itemBkColor").value<QColor>();
+    QVERIFY(background.isValid());
+    QVERIFY(colours->property("selectTextColor").value<QColor>().isValid());
+    // A plain row ("Spare") is painted in the sheet's row colour across the page's width.
+    const QRect spare = tree->visualRect(find(tree->model(), QStringLiteral("Spare")));
+    const QPoint inPage
+        = tree->viewport()->mapTo(page.get(), QPoint(spare.right() - 3, spare.center().y()));
+    QCOMPARE(shot.pixelColor(inPage * shot.devicePixelRatio()), background);
+    TestSupport::screenshot(page.get(), QStringLiteral("zentaro-left-bar.png"));
 }
 
 ORVANE_TEST_MAIN(TestZentaro)
