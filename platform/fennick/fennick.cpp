@@ -21,7 +21,6 @@
 #include <string.h>
 
 #include <algorithm>
-
 #include <vector>
 
 namespace {
@@ -32,11 +31,11 @@ const QString kTranslationFolder = QStringLiteral(":/Resources/translation/");
 // The left bar's tree colours, for a sheet that does not set them itself: the delegate's
 // colours start invalid and only a style sheet gives them.
 const QString kSkinRules = QStringLiteral("\n#treeItemDelegateColors {\n"
-                                          "    qproperty-itemBkColor: #262626;\n"
-                                          "    qproperty-itemHoverBkColor: #3c3f45;\n"
-                                          "    qproperty-textColor: #c8c8c8;\n"
-                                          "    qproperty-selectTextColor: #ffffff;\n"
-                                          "    qproperty-itemBorderColor: #1b1b1b;\n"
+                                          "    qproperty-itemBkColor: rgb(51, 51, 51);\n"
+                                          "    qproperty-itemHoverBkColor: rgb(88, 89, 91);\n"
+                                          "    qproperty-textColor: rgb(220, 220, 220);\n"
+                                          "    qproperty-selectTextColor: rgb(255, 98, 0);\n"
+                                          "    qproperty-itemBorderColor: rgb(40, 40, 40);\n"
                                           "}\n");
 
 // One device of the feed. The token is the alarm callback's user word: a number, never a
@@ -223,6 +222,8 @@ bool Fennick::startSession(const DT_USER_INFO &user)
     }
     d->session = true;
     pvVideoModel()->reSetFromClient();
+    // Pages that emptied their view lists when an earlier session ended fill them again.
+    emit pvViewGroupListModel()->dataSaved();
 
     CSystemInfo *system = CSystemInfo::GetInstence();
     const CTreeNodeInfo *devices = client->GetDeviceTree();

@@ -47,11 +47,13 @@ public:
     QStringList installedTranslations() const;
 
     // After the user's log-in check: reads the user's trees (CClient), resets the shared camera
-    // model onto them and starts the alarm feed. A running session is ended first. False when
-    // the trees cannot be made (no database object).
+    // model onto them, emits dataSaved() of the shared view-group model (so that pages showing
+    // views refill from the new tree) and starts the alarm feed. A running session is ended
+    // first. False when the trees cannot be made (no database object).
     bool startSession(const DT_USER_INFO &user);
-    // Stops the alarm feed (tasks, then connections), empties the shared camera model and
-    // destroys CClient; alarms still on their way are dropped. Does nothing without a session.
+    // Stops the alarm feed (tasks, then connections), empties the shared camera model, destroys
+    // CClient and emits dataSaved() of the shared view-group model (pages then empty their view
+    // lists); alarms still on their way are dropped. Does nothing without a session.
     void endSession();
     bool hasSession() const;
     // Devices whose alarm task runs in this session.

@@ -49,7 +49,8 @@ QByteArray lzwBlock(const QVector<quint8> &indices, int minCodeSize)
     const int width = minCodeSize + 1;
     // After a clear code a decoder adds one table entry per code from the second code on; the
     // width grows once the next free entry reaches 1 << width. The first free entry is end + 1,
-    // so `run` codes leave the next free entry at end + run, which must stay below 1 << width.
+    // so `run` codes leave the next free entry at end + run, which must stay below 1 << width;
+    // one code less again leaves room for a decoder that grows its codes one entry early.
     const int run = (1 << width) - end - 2;
 
     BitPacker packer;
@@ -152,7 +153,10 @@ QByteArray Gif89aWriter::encode(const QList<QImage> &frames, int delayCs, const 
     }
 
     // Loop for ever (the application extension every browser and Qt read).
-    out.append("\x21\xff\x0b" "NETSCAPE2.0" "\x03\x01", 16);
+    out.append("\x21\xff\x0b"
+               "NETSCAPE2.0"
+               "\x03\x01",
+        16);
     putWord(out, 0);
     out.append('\0');
 

@@ -162,13 +162,15 @@ GlyphDrawing layout(int cols, int rows, QVector<QRect> big = {})
 // Digits 1 to 3 and the multiplication sign as strokes in `box`.
 QPainterPath digit(int value, const QRectF &b)
 {
-    const auto at = [&b](qreal x, qreal y) { return QPointF(b.left() + x * b.width(), b.top() + y * b.height()); };
+    const auto at = [&b](qreal x, qreal y) {
+        return QPointF(b.left() + x * b.width(), b.top() + y * b.height());
+    };
     switch (value) {
     case 1:
         return polyline({ at(0.15, 0.25), at(0.6, 0), at(0.6, 1) });
     case 2:
-        return polyline({ at(0, 0.2), at(0.25, 0), at(0.75, 0), at(1, 0.22), at(1, 0.42), at(0, 1),
-            at(1, 1) });
+        return polyline(
+            { at(0, 0.2), at(0.25, 0), at(0.75, 0), at(1, 0.22), at(1, 0.42), at(0, 1), at(1, 1) });
     default:
         return polyline({ at(0, 0), at(1, 0), at(0.45, 0.42), at(0.75, 0.42), at(1, 0.62),
             at(1, 0.82), at(0.75, 1), at(0, 1) });
@@ -207,13 +209,15 @@ void imageStretch(QPainter &p, const QColor &c)
 
 QPainterPath triangleRight(qreal left, qreal top, qreal width, qreal height)
 {
-    return polyline({ { left, top }, { left + width, top + height / 2 }, { left, top + height } }, true);
+    return polyline(
+        { { left, top }, { left + width, top + height / 2 }, { left, top + height } }, true);
 }
 
 QPainterPath triangleLeft(qreal left, qreal top, qreal width, qreal height)
 {
     return polyline(
-        { { left + width, top }, { left, top + height / 2 }, { left + width, top + height } }, true);
+        { { left + width, top }, { left, top + height / 2 }, { left + width, top + height } },
+        true);
 }
 
 void play(QPainter &p, const QColor &c)
@@ -268,8 +272,10 @@ GlyphDrawing arrow(qreal degrees)
         p.translate(12, 12);
         p.rotate(degrees);
         p.translate(-12, -12);
-        fill(p, polyline({ { 12, 3 }, { 19, 11 }, { 14.5, 11 }, { 14.5, 20 }, { 9.5, 20 }, { 9.5, 11 },
-                         { 5, 11 } }, true),
+        fill(p,
+            polyline({ { 12, 3 }, { 19, 11 }, { 14.5, 11 }, { 14.5, 20 }, { 9.5, 20 }, { 9.5, 11 },
+                         { 5, 11 } },
+                true),
             c);
         p.restore();
     };
@@ -471,8 +477,10 @@ void help(QPainter &p, const QColor &c)
 
 void map(QPainter &p, const QColor &c)
 {
-    fill(p, polyline({ { 2, 5 }, { 8, 3 }, { 16, 5 }, { 22, 3 }, { 22, 19 }, { 16, 21 }, { 8, 19 },
-                 { 2, 21 } }, true),
+    fill(p,
+        polyline({ { 2, 5 }, { 8, 3 }, { 16, 5 }, { 22, 3 }, { 22, 19 }, { 16, 21 }, { 8, 19 },
+                     { 2, 21 } },
+            true),
         c);
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Clear);
@@ -606,7 +614,8 @@ Drawing windowStrip(const GlyphDrawing &glyph, const QColor &hover)
             const QRectF cell(i * w, 0, w, s.height());
             p.fillRect(cell, grounds[i]);
             const qreal side = s.height() * 0.6;
-            place(p, glyph, QRectF(cell.center().x() - side / 2, (s.height() - side) / 2, side, side),
+            place(p, glyph,
+                QRectF(cell.center().x() - side / 2, (s.height() - side) / 2, side, side),
                 glyphs[i]);
         }
     };
@@ -680,7 +689,9 @@ Drawing toolBarToggle(bool show, bool hover)
 Drawing addView(State state)
 {
     return [state](QPainter &p, const QSizeF &s) {
-        const QColor ground = state == State::Pressed ? Accent : state == State::Hover ? TabHover : Tab;
+        const QColor ground = state == State::Pressed ? Accent
+            : state == State::Hover                   ? TabHover
+                                                      : Tab;
         p.setPen(QPen(ground.lighter(125), 1));
         p.setBrush(vertical(0, s.height(), ground, ground.darker(125)));
         p.drawRoundedRect(QRectF(QPointF(0, 0), s).adjusted(2.5, 2.5, -2.5, -2.5), 6, 6);
@@ -757,7 +768,8 @@ void layoutBackground(QPainter &p, const QSizeF &s)
 Drawing speakerIcon(int waveCount, bool muted)
 {
     return [waveCount, muted](QPainter &p, const QSizeF &s) {
-        place(p,
+        place(
+            p,
             [waveCount, muted](QPainter &q, const QColor &c) {
                 speaker(q, c);
                 if (muted) {
@@ -774,7 +786,8 @@ Drawing speakerIcon(int waveCount, bool muted)
 Drawing microphoneIcon(bool open)
 {
     return [open](QPainter &p, const QSizeF &s) {
-        place(p,
+        place(
+            p,
             [open](QPainter &q, const QColor &c) {
                 microphone(q, c);
                 if (!open)
@@ -825,7 +838,8 @@ FrameDrawing microphoneTalking(const QColor &color)
 FrameDrawing speakerPlaying(const QColor &color)
 {
     return [color](QPainter &p, const QSizeF &s, int frame) {
-        place(p,
+        place(
+            p,
             [frame](QPainter &q, const QColor &c) {
                 speaker(q, c);
                 waves(q, c, frame % 4 == 3 ? 2 : frame % 4 + 1);
@@ -901,11 +915,13 @@ int main(int argc, char **argv)
         { "Common/tab-selected-bk.png", { 137, 29 }, tabSelected },
 
         { "Logic/expander-video-offline.png", { 20, 14 },
-            icon([](QPainter &p, const QColor &c) {
-                camera(p, c);
-                line(p, polyline({ { 15, 15 }, { 22, 22 } }), Red, 2.6);
-                line(p, polyline({ { 22, 15 }, { 15, 22 } }), Red, 2.6);
-            }, Dim) },
+            icon(
+                [](QPainter &p, const QColor &c) {
+                    camera(p, c);
+                    line(p, polyline({ { 15, 15 }, { 22, 22 } }), Red, 2.6);
+                    line(p, polyline({ { 22, 15 }, { 15, 22 } }), Red, 2.6);
+                },
+                Dim) },
         { "Logic/expander-video.png", { 20, 14 }, icon(camera, Glyph) },
         { "Logic/tree-folder.png", { 21, 18 }, icon(recorder, Glyph) },
         { "Logic/tree-item.png", { 19, 15 }, icon(layout(2, 2), Glyph) },
@@ -926,7 +942,8 @@ int main(int argc, char **argv)
         { "PlayPage/next-image-disable.png", { 48, 24 }, pill(stepNext, false) },
         { "PlayPage/next-image.png", { 48, 24 }, pill(stepNext, true) },
         { "PlayPage/play-left.png", { 48, 24 },
-            pill([](QPainter &p, const QColor &c) { fill(p, triangleLeft(6, 5, 11, 14), c); }, true) },
+            pill([](QPainter &p, const QColor &c) { fill(p, triangleLeft(6, 5, 11, 14), c); },
+                true) },
         { "PlayPage/play-right.png", { 48, 24 }, pill(play, true) },
         { "PlayPage/pre-image-disable.png", { 48, 24 }, pill(stepPrevious, false) },
         { "PlayPage/pre-image.png", { 48, 24 }, pill(stepPrevious, true) },
@@ -952,10 +969,12 @@ int main(int argc, char **argv)
         { "PlayView/speaker-low.png", { 26, 26 }, speakerIcon(1, false) },
         { "PlayView/stop.png", Small, icon(stopSquare, Glyph) },
         { "PlayView/user-stop.png", Small,
-            icon([](QPainter &p, const QColor &c) {
-                ring(p, QPointF(12, 12), 10, c, 2.0);
-                p.fillRect(QRectF(8, 8, 8, 8), Red);
-            }, Glyph) },
+            icon(
+                [](QPainter &p, const QColor &c) {
+                    ring(p, QPointF(12, 12), 10, c, 2.0);
+                    p.fillRect(QRectF(8, 8, 8, 8), Red);
+                },
+                Glyph) },
 
         { "ViewSetup/btn_addView_hover.png", Big, addView(H) },
         { "ViewSetup/btn_addView_nor.png", Big, addView(N) },
@@ -967,16 +986,22 @@ int main(int argc, char **argv)
         { "ToolBar/camView_1_pressed.png", Big, button(layout(1, 1), P) },
         { "ToolBar/camView_1and12_hover.png", Big, button(layout(4, 4, { QRect(1, 1, 2, 2) }), H) },
         { "ToolBar/camView_1and12_nor.png", Big, button(layout(4, 4, { QRect(1, 1, 2, 2) }), N) },
-        { "ToolBar/camView_1and12_pressed.png", Big, button(layout(4, 4, { QRect(1, 1, 2, 2) }), P) },
+        { "ToolBar/camView_1and12_pressed.png", Big,
+            button(layout(4, 4, { QRect(1, 1, 2, 2) }), P) },
         { "ToolBar/camView_1and5_hover.png", Big, button(layout(3, 3, { QRect(0, 0, 2, 2) }), H) },
         { "ToolBar/camView_1and5_nor.png", Big, button(layout(3, 3, { QRect(0, 0, 2, 2) }), N) },
-        { "ToolBar/camView_1and5_pressed.png", Big, button(layout(3, 3, { QRect(0, 0, 2, 2) }), P) },
+        { "ToolBar/camView_1and5_pressed.png", Big,
+            button(layout(3, 3, { QRect(0, 0, 2, 2) }), P) },
         { "ToolBar/camView_1and7_hover.png", Big, button(layout(4, 4, { QRect(0, 0, 3, 3) }), H) },
         { "ToolBar/camView_1and7_nor.png", Big, button(layout(4, 4, { QRect(0, 0, 3, 3) }), N) },
-        { "ToolBar/camView_1and7_pressed.png", Big, button(layout(4, 4, { QRect(0, 0, 3, 3) }), P) },
-        { "ToolBar/camView_2and18_hover.png", Big, button(layout(6, 6, { QRect(0, 0, 3, 3), QRect(3, 0, 3, 3) }), H) },
-        { "ToolBar/camView_2and18_nor.png", Big, button(layout(6, 6, { QRect(0, 0, 3, 3), QRect(3, 0, 3, 3) }), N) },
-        { "ToolBar/camView_2and18_pressed.png", Big, button(layout(6, 6, { QRect(0, 0, 3, 3), QRect(3, 0, 3, 3) }), P) },
+        { "ToolBar/camView_1and7_pressed.png", Big,
+            button(layout(4, 4, { QRect(0, 0, 3, 3) }), P) },
+        { "ToolBar/camView_2and18_hover.png", Big,
+            button(layout(6, 6, { QRect(0, 0, 3, 3), QRect(3, 0, 3, 3) }), H) },
+        { "ToolBar/camView_2and18_nor.png", Big,
+            button(layout(6, 6, { QRect(0, 0, 3, 3), QRect(3, 0, 3, 3) }), N) },
+        { "ToolBar/camView_2and18_pressed.png", Big,
+            button(layout(6, 6, { QRect(0, 0, 3, 3), QRect(3, 0, 3, 3) }), P) },
         { "ToolBar/camView_2x2_hover.png", Big, button(layout(2, 2), H) },
         { "ToolBar/camView_2x2_nor.png", Big, button(layout(2, 2), N) },
         { "ToolBar/camView_2x2_pressed.png", Big, button(layout(2, 2), P) },
@@ -1183,7 +1208,8 @@ int main(int argc, char **argv)
             return 1;
         const QByteArray gif = Gif89aWriter::encode(paint(animation), animation.delayCs, Table);
         QFile target(file);
-        if (gif.isEmpty() || !target.open(QIODevice::WriteOnly) || target.write(gif) != gif.size()) {
+        if (gif.isEmpty() || !target.open(QIODevice::WriteOnly)
+            || target.write(gif) != gif.size()) {
             err << "cannot write " << file << "\n";
             return 1;
         }

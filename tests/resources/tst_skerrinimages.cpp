@@ -3,7 +3,6 @@
 
 #include "quellonresources.h"
 #include "screenshot.h"
-#include "skerrin.h"
 #include "skerrinresources.h"
 #include "testmain.h"
 
@@ -87,16 +86,16 @@ const char *const Animations[] = {
 
 // "ToolBar": the tool bar's sets (nor, hover, pressed) and the tab sets (nor, pressed,
 // selected).
-const char *const ToolBarSets[] = { "camView_1", "camView_1and5", "camView_1and7",
-    "camView_1and12", "camView_2and18", "camView_2x2", "camView_2x3", "camView_3x2", "camView_3x3",
-    "camView_4x4", "camView_5x5", "camView_6x6", "gtt_Go", "imgSize_1X", "imgSize_2X",
-    "imgSize_3X", "imgSize_Normal", "imgSize_Stretch", "playback_FB", "playback_FF",
-    "playback_next", "playback_pause", "playback_play", "playback_prev", "ptz_addPreset",
-    "ptz_down", "ptz_focusfar", "ptz_focusnear", "ptz_iris_close", "ptz_iris_open", "ptz_left",
-    "ptz_leftdown", "ptz_leftup", "ptz_right", "ptz_rightdown", "ptz_rightup", "ptz_subPreset",
-    "ptz_up", "ptz_zoomIn", "ptz_zoomOut", "search_Bookmarks", "search_CreateClip",
-    "search_Motion", "setting_view", "snapshot_capture", "system_Options", "system_logout",
-    "video_Disable", "video_Downloads", "video_Info", "video_Timeline" };
+const char *const ToolBarSets[] = { "camView_1", "camView_1and5", "camView_1and7", "camView_1and12",
+    "camView_2and18", "camView_2x2", "camView_2x3", "camView_3x2", "camView_3x3", "camView_4x4",
+    "camView_5x5", "camView_6x6", "gtt_Go", "imgSize_1X", "imgSize_2X", "imgSize_3X",
+    "imgSize_Normal", "imgSize_Stretch", "playback_FB", "playback_FF", "playback_next",
+    "playback_pause", "playback_play", "playback_prev", "ptz_addPreset", "ptz_down", "ptz_focusfar",
+    "ptz_focusnear", "ptz_iris_close", "ptz_iris_open", "ptz_left", "ptz_leftdown", "ptz_leftup",
+    "ptz_right", "ptz_rightdown", "ptz_rightup", "ptz_subPreset", "ptz_up", "ptz_zoomIn",
+    "ptz_zoomOut", "search_Bookmarks", "search_CreateClip", "search_Motion", "setting_view",
+    "snapshot_capture", "system_Options", "system_logout", "video_Disable", "video_Downloads",
+    "video_Info", "video_Timeline" };
 const char *const TabSets[] = { "tab_admin", "tab_help", "tab_live", "tab_map", "tab_record" };
 
 struct Expected
@@ -114,7 +113,8 @@ QList<Expected> stillImages()
         const QString name = QLatin1String(set);
         const int side = name.endsWith(QLatin1String("Preset")) ? 24 : 48;
         for (const char *state : { "_nor.png", "_hover.png", "_pressed.png" })
-            all.append({ QStringLiteral("ToolBar/") + name + QLatin1String(state), QSize(side, side) });
+            all.append(
+                { QStringLiteral("ToolBar/") + name + QLatin1String(state), QSize(side, side) });
     }
     for (const char *set : TabSets) {
         for (const char *state : { "_nor.png", "_pressed.png", "_selected.png" }) {
@@ -205,8 +205,8 @@ void TestSkerrinImages::gifAnimates()
         QCOMPARE(frame.size(), QSize(26, 26));
         QVERIFY(opaquePixels(frame) >= 10);
         QVERIFY(opaquePixels(frame) < 26 * 26); // the ground stays transparent
-        distinct.insert(QByteArray(reinterpret_cast<const char *>(frame.constBits()),
-            int(frame.sizeInBytes())));
+        distinct.insert(QByteArray(
+            reinterpret_cast<const char *>(frame.constBits()), int(frame.sizeInBytes())));
     }
     QVERIFY(distinct.size() > 1);
     // Played as a movie, it loops.
@@ -230,15 +230,20 @@ void TestSkerrinImages::treeHoldsNothingElse()
     QCOMPARE(found, expected);
 }
 
-// libQuellon's tree and this one share the root "Resources": loaded together, both resolve.
+// libQuellon's tree and this one share the root "Resources": loaded together, both resolve, and
+// either goes without taking the other's files along.
 void TestSkerrinImages::beside()
 {
-    const Skerrin keepsTheLibraryLinked;
-    Q_UNUSED(keepsTheLibraryLinked);
-    QCOMPARE(quellonInitResources(), 1); // registered at load already; a second time changes nothing
-    QVERIFY(resolves(QStringLiteral(":/Resources/drag-thumb.png")));
-    QVERIFY(resolves(QStringLiteral(":/Resources/images/Common/tab-selected-bk.png")));
-    QVERIFY(QFile::exists(QStringLiteral(":/Resources/qss/stylesheet.css")));
+    const QString thumb = QStringLiteral(":/Resources/drag-thumb.png");
+    const QString tab = QStringLiteral(":/Resources/images/Common/tab-selected-bk.png");
+    QVERIFY(resolves(thumb));
+    QVERIFY(resolves(tab));
+
+    QCOMPARE(quellonCleanupResources(), 1);
+    QVERIFY(!QFile::exists(thumb));
+    QVERIFY(resolves(tab));
+    QCOMPARE(quellonInitResources(), 1);
+    QVERIFY(resolves(thumb));
 }
 
 // The exported clean-up unregisters the tree (as unloading the library does) and leaves
@@ -289,7 +294,8 @@ void TestSkerrinImages::screenshot()
         while (reader.canRead())
             cell.frames << reader.read();
         const QSize one = cell.frames.first().size() * scaleOf(cell.frames.first());
-        const QSize size(qMax(int(cell.frames.size()) * (one.width() + 4), 150), label + one.height());
+        const QSize size(
+            qMax(int(cell.frames.size()) * (one.width() + 4), 150), label + one.height());
         if (at.x() + size.width() > sheetWidth) {
             at = QPoint(gap, at.y() + rowHeight + gap);
             rowHeight = 0;
@@ -310,8 +316,8 @@ void TestSkerrinImages::screenshot()
         painter.drawText(cell.rect.topLeft() + QPoint(0, 10), cell.name);
         QPoint origin = cell.rect.topLeft() + QPoint(0, label);
         for (const QImage &frame : cell.frames) {
-            const QImage big = frame.scaled(frame.size() * scaleOf(frame), Qt::IgnoreAspectRatio,
-                Qt::FastTransformation);
+            const QImage big = frame.scaled(
+                frame.size() * scaleOf(frame), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             painter.drawImage(origin, big);
             origin.rx() += big.width() + 4;
         }

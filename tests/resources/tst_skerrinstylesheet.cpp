@@ -16,16 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QProgressBar>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -82,8 +82,8 @@ QString sheetText()
 QStringList imagePaths()
 {
     QString text = sheetText();
-    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
-        QRegularExpression::DotMatchesEverythingOption));
+    text.remove(QRegularExpression(
+        QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     QStringList paths;
     const QRegularExpression url(QStringLiteral("url\\(\\s*([^)\\s]+)\\s*\\)"));
     for (auto it = url.globalMatch(text); it.hasNext();)
@@ -207,12 +207,15 @@ void TestSkerrinStyleSheet::rulesReachTheNamedWidgets_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("image");
-    QTest::newRow("login close") << "LoginDlg" << "loginCloseBtn" << QSize(30, 22)
+    QTest::newRow("login close") << "LoginDlg"
+                                 << "loginCloseBtn" << QSize(30, 22)
                                  << "MainFrame/loginDlg_close_nor.png";
-    QTest::newRow("show tool bar") << "MainWindow" << "showToolBarBtn" << QSize(48, 48)
-                                   << "MainFrame/showtoolbar-btn.png";
-    QTest::newRow("hide tool bar") << "MainWindow" << "hideToolBarBtn" << QSize(48, 48)
-                                   << "MainFrame/hidetoolbar-btn.png";
+    QTest::newRow("show tool bar")
+        << "MainWindow"
+        << "showToolBarBtn" << QSize(48, 48) << "MainFrame/showtoolbar-btn.png";
+    QTest::newRow("hide tool bar")
+        << "MainWindow"
+        << "hideToolBarBtn" << QSize(48, 48) << "MainFrame/hidetoolbar-btn.png";
 }
 
 // The buttons the client names get the sheet's size and show their image: the rendered button
@@ -322,7 +325,8 @@ void TestSkerrinStyleSheet::screenshot()
     grid->addWidget(title, 4, 2);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QVERIFY(!QImage(TestSupport::screenshot(&page, QStringLiteral("skerrinstylesheet.png"))).isNull());
+    QVERIFY(
+        !QImage(TestSupport::screenshot(&page, QStringLiteral("skerrinstylesheet.png"))).isNull());
 }
 
 ORVANE_TEST_MAIN(TestSkerrinStyleSheet)

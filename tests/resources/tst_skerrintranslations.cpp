@@ -19,27 +19,57 @@ const QString Folder = QStringLiteral(":/Resources/translation/");
 
 // The client's classes and the widget library's whose texts the catalogs translate.
 const QSet<QString> TranslatedContexts = {
-    QStringLiteral("AlarmModel"), QStringLiteral("Calendar"), QStringLiteral("CalendarPicker"),
-    QStringLiteral("CarouselItemDelegate"), QStringLiteral("CarouselItemModel"),
-    QStringLiteral("ConfigPageGeneral"), QStringLiteral("DetailInfoDialog"),
-    QStringLiteral("ExportModel"), QStringLiteral("ExportVideoDialog"), QStringLiteral("ImageWnd"),
-    QStringLiteral("ImageWndProperty"), QStringLiteral("ItemDelegate"),
-    QStringLiteral("LanguageMgr"), QStringLiteral("LayoutItem"), QStringLiteral("LoginDlg"),
-    QStringLiteral("LoopPlayProperty"), QStringLiteral("LoopPlayWnd"),
-    QStringLiteral("LoopPlayWndSettingDlg"), QStringLiteral("LoopPlayWndToolBar"),
-    QStringLiteral("MainWindow"), QStringLiteral("PvExportListPage"), QStringLiteral("Zentaro"),
-    QStringLiteral("Fennick"), QStringLiteral("PvParamSettingPage"), QStringLiteral("PvToolBar"),
-    QStringLiteral("PvToolBarAdmin"), QStringLiteral("PvToolBarLive"),
-    QStringLiteral("PvToolBarRecorded"), QStringLiteral("PvViewSetupPage"),
-    QStringLiteral("NotifyWidget"), QStringLiteral("PagePannel"), QStringLiteral("PageTimeLineBar"),
-    QStringLiteral("PlayPage"), QStringLiteral("PlayView"), QStringLiteral("QObject"),
-    QStringLiteral("SummaryListModel"), QStringLiteral("SummaryModel"), QStringLiteral("TimeLine"),
-    QStringLiteral("ToolBoxItemHead"), QStringLiteral("TwoCalendarPicker"),
-    QStringLiteral("VideoWnd"), QStringLiteral("VideoWndProperty"),
-    QStringLiteral("VideoWndTitleBar"), QStringLiteral("VideoWndToolBar"),
-    QStringLiteral("ViewGroupListModel"), QStringLiteral("ViewGroupModel"),
-    QStringLiteral("ViewSetupLeftBar"), QStringLiteral("WebWnd"), QStringLiteral("WebWndInputDlg"),
-    QStringLiteral("WebWndProperty"), QStringLiteral("ZoomButton"),
+    QStringLiteral("AlarmModel"),
+    QStringLiteral("Calendar"),
+    QStringLiteral("CalendarPicker"),
+    QStringLiteral("CarouselItemDelegate"),
+    QStringLiteral("CarouselItemModel"),
+    QStringLiteral("ConfigPageGeneral"),
+    QStringLiteral("DetailInfoDialog"),
+    QStringLiteral("ExportModel"),
+    QStringLiteral("ExportVideoDialog"),
+    QStringLiteral("ImageWnd"),
+    QStringLiteral("ImageWndProperty"),
+    QStringLiteral("ItemDelegate"),
+    QStringLiteral("LanguageMgr"),
+    QStringLiteral("LayoutItem"),
+    QStringLiteral("LoginDlg"),
+    QStringLiteral("LoopPlayProperty"),
+    QStringLiteral("LoopPlayWnd"),
+    QStringLiteral("LoopPlayWndSettingDlg"),
+    QStringLiteral("LoopPlayWndToolBar"),
+    QStringLiteral("MainWindow"),
+    QStringLiteral("PvExportListPage"),
+    QStringLiteral("Zentaro"),
+    QStringLiteral("Fennick"),
+    QStringLiteral("PvParamSettingPage"),
+    QStringLiteral("PvToolBar"),
+    QStringLiteral("PvToolBarAdmin"),
+    QStringLiteral("PvToolBarLive"),
+    QStringLiteral("PvToolBarRecorded"),
+    QStringLiteral("PvViewSetupPage"),
+    QStringLiteral("NotifyWidget"),
+    QStringLiteral("PagePannel"),
+    QStringLiteral("PageTimeLineBar"),
+    QStringLiteral("PlayPage"),
+    QStringLiteral("PlayView"),
+    QStringLiteral("QObject"),
+    QStringLiteral("SummaryListModel"),
+    QStringLiteral("SummaryModel"),
+    QStringLiteral("TimeLine"),
+    QStringLiteral("ToolBoxItemHead"),
+    QStringLiteral("TwoCalendarPicker"),
+    QStringLiteral("VideoWnd"),
+    QStringLiteral("VideoWndProperty"),
+    QStringLiteral("VideoWndTitleBar"),
+    QStringLiteral("VideoWndToolBar"),
+    QStringLiteral("ViewGroupListModel"),
+    QStringLiteral("ViewGroupModel"),
+    QStringLiteral("ViewSetupLeftBar"),
+    QStringLiteral("WebWnd"),
+    QStringLiteral("WebWndInputDlg"),
+    QStringLiteral("WebWndProperty"),
+    QStringLiteral("ZoomButton"),
 };
 
 // (context, source) -> whether a finished translation is given, for every message of a .ts file.
@@ -64,7 +94,8 @@ QMap<QPair<QString, QString>, bool> messages(const QString &path)
             const bool unfinished = xml.attributes().value(QLatin1String("type")).toString()
                 == QLatin1String("unfinished");
             found.insert({ context, source },
-                !unfinished && !xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty());
+                !unfinished
+                    && !xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty());
         }
     }
     return found;
@@ -114,9 +145,12 @@ void TestSkerrinTranslations::catalogsLoadFromTheTree_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("language");
-    QTest::newRow("ours, Chinese") << "zh_CN.qm" << "zh_CN";
-    QTest::newRow("ours, English") << "en_US.qm" << "en_US";
-    QTest::newRow("Qt's, Chinese") << "qt_zh_CN.qm" << "zh_CN";
+    QTest::newRow("ours, Chinese") << "zh_CN.qm"
+                                   << "zh_CN";
+    QTest::newRow("ours, English") << "en_US.qm"
+                                   << "en_US";
+    QTest::newRow("Qt's, Chinese") << "qt_zh_CN.qm"
+                                   << "zh_CN";
 }
 
 void TestSkerrinTranslations::catalogsLoadFromTheTree()

@@ -283,13 +283,26 @@ void TestFennick::sessionLifetime()
     QVERIFY(system->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, &channel, 1) >= 0);
 
     QSignalSpy reset(pvVideoModel(), &QAbstractItemModel::modelReset);
+    // Receivers of dataSaved refill from the new session's CClient.
+    QList<bool> clientWhenSaved;
+    const QMetaObject::Connection connection = QObject::connect(pvViewGroupListModel(),
+        &ViewGroupListModel::dataSaved, pvViewGroupListModel(),
+        [&clientWhenSaved] { clientWhenSaved << (CClient::GetInstence() != nullptr); });
     QVERIFY(Fennick::instance()->startSession(userRecord(QStringLiteral("U-1"), DT_USER_SUPER)));
+    QCOMPARE(clientWhenSaved, QList<bool> { true });
     QVERIFY(Fennick::instance()->hasSession());
     QVERIFY(CClient::GetInstence());
     QCOMPARE(pvVideoModel()->rowCount(), 1);
     QCOMPARE(Fennick::instance()->alarmFeedDeviceCount(), 0);
     QVERIFY(folder.log().contains("Alarm feed: device DEV-1 cannot be reached"));
     QVERIFY(!folder.log().contains("device-pass-0815"));
+
+    // A second session ends the first: receivers empty their lists, then refill.
+    clientWhenSaved.clear();
+    QVERIFY(Fennick::instance()->startSession(userRecord(QStringLiteral("U-1"), DT_USER_SUPER)));
+    QCOMPARE(clientWhenSaved, (QList<bool> { false, true }));
+    QObject::disconnect(connection);
+    QCOMPARE(pvVideoModel()->rowCount(), 1);
 
     QSignalSpy saved(pvViewGroupListModel(), &ViewGroupListModel::dataSaved);
     reset.clear();
