@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="en_US">
 <context>
+    <name>AlarmModel</name>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Processing Status</source>
+        <translation>Processing Status</translation>
+    </message>
+    <message>
+        <source>Alarm Type</source>
+        <translation>Alarm Type</translation>
+    </message>
+    <message>
+        <source>Alarm Time</source>
+        <translation>Alarm Time</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Channel</translation>
+    </message>
+</context>
+<context>
+    <name>AlarmProcessWidget</name>
+    <message>
+        <source>Alarm Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsettled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mistake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Process Idea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Callapse</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
         <source>Jan;Feb;Mar;Apr;May;Jun;Jul;Aug;Sep;Oct;Nov;Dec</source>
@@ -21,6 +95,133 @@
     <message>
         <source>Go to</source>
         <translation>Go to</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDlg</name>
+    <message>
+        <source>Login</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Orvane Client</source>
+        <translation>Orvane Client</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>Please enter the user name.</source>
+        <translation>Please enter the user name.</translation>
+    </message>
+    <message>
+        <source>Please enter the password.</source>
+        <translation>Please enter the password.</translation>
+    </message>
+    <message>
+        <source>The user database cannot be read.</source>
+        <translation>The user database cannot be read.</translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Wrong user name or password.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Camera: %1</source>
+        <translation>Camera: %1</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+    <message>
+        <source>View: %1</source>
+        <translation>View: %1</translation>
+    </message>
+    <message>
+        <source>Orvane Client</source>
+        <translation>Orvane Client</translation>
+    </message>
+    <message>
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation>Tool bar</translation>
+    </message>
+    <message>
+        <source>Hide the tool bar</source>
+        <translation>Hide the tool bar</translation>
+    </message>
+    <message>
+        <source>Show the tool bar</source>
+        <translation>Show the tool bar</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message numerus="yes">
+        <source>Fill the view with %n camera(s)</source>
+        <translation>
+            <numerusform>Fill the view with %n camera</numerusform>
+            <numerusform>Fill the view with %n cameras</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n view(s) marked</source>
+        <translation>
+            <numerusform>%n view marked</numerusform>
+            <numerusform>%n views marked</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Movrel</name>
+    <message>
+        <source>Show Linkage Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show Suspension Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause Refreshing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsettled/Settled</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -88,6 +289,21 @@
     <message>
         <source>Go to</source>
         <translation>Go to</translation>
+    </message>
+</context>
+<context>
+    <name>Zentaro</name>
+    <message>
+        <source>Views</source>
+        <translation>Views</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>Cameras</translation>
+    </message>
+    <message>
+        <source>Auto Fill to View</source>
+        <translation>Auto Fill to View</translation>
     </message>
 </context>
 <context>
