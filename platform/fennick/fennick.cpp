@@ -38,6 +38,44 @@ const QString kSkinRules = QStringLiteral("\n#treeItemDelegateColors {\n"
                                           "    qproperty-itemBorderColor: rgb(40, 40, 40);\n"
                                           "}\n");
 
+// The monitor's own skin on top of the resource library's sheet. That sheet addresses the widget
+// library's small buttons and tool-box heads by names the library does not use, so without these
+// rules they would show as blank light squares; the library's own images (its resource tree is
+// loaded with the pages) give them their look. The alarm page's labels are dark by default and
+// would vanish on its dark background.
+const QString kLibrarySkinRules = QStringLiteral(
+    "\nToolBoxItemHead QPushButton#headerLabel {\n"
+    "    background: rgb(88, 89, 91);\n"
+    "    color: white;\n"
+    "    border: none;\n"
+    "    border-bottom: 1px solid rgb(40, 40, 40);\n"
+    "    text-align: left;\n"
+    "    padding: 4px 8px;\n"
+    "}\n"
+    "ToolBoxItemHead QPushButton#headerLabel:hover {\n"
+    "    background: rgb(104, 104, 104);\n"
+    "}\n"
+    "ToolBoxItemHead QPushButton#headerLabel:checked {\n"
+    "    border-left: 3px solid rgb(255, 98, 0);\n"
+    "}\n"
+    "QPushButton#searchBtn, QPushButton#addBtn, QPushButton#addNewTabBtn,\n"
+    "QPushButton#closeTabBtn, QPushButton#independentBtn {\n"
+    "    border: none;\n"
+    "    background: transparent;\n"
+    "    padding: 0;\n"
+    "}\n"
+    "QPushButton#searchBtn:hover, QPushButton#addBtn:hover, QPushButton#addNewTabBtn:hover,\n"
+    "QPushButton#closeTabBtn:hover, QPushButton#independentBtn:hover {\n"
+    "    background: rgb(104, 104, 104);\n"
+    "}\n"
+    "QPushButton#searchBtn { image: url(:/Resources/toolbox-search.png); }\n"
+    "QPushButton#addBtn, QPushButton#addNewTabBtn { image: url(:/Resources/toolbox-add.png); }\n"
+    "QPushButton#closeTabBtn { image: url(:/Resources/close-tab.png); }\n"
+    "QPushButton#independentBtn { image: url(:/Resources/independent-window.png); }\n"
+    "Movrel QLabel, AlarmProcessWidget QLabel, AlarmProcessWidget QRadioButton {\n"
+    "    color: rgb(220, 220, 220);\n"
+    "}\n");
+
 // One device of the feed. The token is the alarm callback's user word: a number, never a
 // pointer, because an alarm may still be on its way when the feed is gone.
 struct AlarmFeedDevice
@@ -161,6 +199,7 @@ bool Fennick::init(QApplication *app)
         Kw_Write_Log(KW_LOG_ERROR, "Fennick::init", "The style sheet cannot be read");
     if (!sheet.contains(QLatin1String("treeItemDelegateColors")))
         sheet += kSkinRules;
+    sheet += kLibrarySkinRules;
     if (app)
         app->setStyleSheet(sheet);
 

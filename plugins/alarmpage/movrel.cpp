@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSpacerItem>
+#include <QHeaderView>
 #include <QTableView>
 
 namespace {
@@ -55,6 +56,9 @@ Movrel::Movrel(QWidget *parent)
     m_tableView = new QTableView(this);
     m_model = std::make_unique<AlarmModel>(nullptr);
     m_tableView->setModel(m_model.get());
+    // The columns take the header's size hint (150 wide): at the view's default width of 100
+    // "Processing Status" would be cut.
+    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto *tableLayout = new QHBoxLayout();
     tableLayout->addWidget(m_tableView);
 
