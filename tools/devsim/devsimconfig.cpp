@@ -98,6 +98,7 @@ bool DevSimConfig::fromJson(const QByteArray &json, DevSimConfig &config, QStrin
         device.fps = number(object, "fps", device.fps);
         device.recordings = number(object, "recordings", device.recordings);
         device.clip = QString::fromUtf8(text(object, "clip", device.clip.toUtf8()));
+        device.alarmEverySeconds = number(object, "alarmEverySeconds", device.alarmEverySeconds);
         parsed.devices.append(device);
     }
     if (!parsed.isValid(error))
@@ -141,6 +142,8 @@ bool DevSimConfig::isValid(QString *error) const
                 error, QStringLiteral("%1: claimedAddress is not IPv4").arg(describe(i, device)));
         if (device.answerDelayMs < 0 || device.answerDelayMs > 60000)
             return fail(error, QStringLiteral("answerDelayMs out of range"));
+        if (device.alarmEverySeconds < 0 || device.alarmEverySeconds > 3600)
+            return fail(error, QStringLiteral("alarmEverySeconds out of range"));
         // A device record carries at most the system's 256 channels.
         if (device.channels < 1 || device.channels > MaxChannels)
             return fail(error,

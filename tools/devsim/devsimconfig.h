@@ -45,6 +45,9 @@
 //                                     at normal speed
 //     "recordings": 3,                0 to 64 recorded files per channel, listed by a record
 //                                     search and served by playback and download
+//     "alarmEverySeconds": 0,         0 to 3600: when run by hand (devsim CONFIG.json), raise an
+//                                     alarm this often on every alarm link of the device (type 1,
+//                                     the channels in turn, a running count); 0 = never
 //     "clip": ""                      another clip file of ours (tools/clipmaker/mediaclip.h) of
 //                                     that codec; empty = <program folder>/clips/<codec>.clip
 //   } ]
@@ -86,6 +89,7 @@ struct DevSimDevice
     int fps = 25;
     int recordings = 3;
     QString clip;
+    int alarmEverySeconds = 0;
 
     // The clip file the device streams.
     QString clipPath() const;

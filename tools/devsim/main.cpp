@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 #include <csignal>
 
 namespace {
@@ -83,6 +85,21 @@ int main(int argc, char **argv)
             app.quit();
     });
     poll.start(100);
+    // Alarms by the clock, so that a monitor client run by hand has something to show.
+    std::vector<std::unique_ptr<QTimer>> alarmTimers;
+    for (int i = 0; i < sim.deviceCount(); ++i) {
+        const DevSimDevice &device = config.devices.at(i);
+        if (device.alarmEverySeconds <= 0)
+            continue;
+        auto timer = std::make_unique<QTimer>();
+        QObject::connect(timer.get(), &QTimer::timeout, &app,
+            [&sim, i, channels = device.channels, count = 0]() mutable {
+                sim.raiseAlarm(i, 1, count % channels, count);
+                ++count;
+            });
+        timer->start(device.alarmEverySeconds * 1000);
+        alarmTimers.push_back(std::move(timer));
+    }
     if (seconds > 0)
         QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     const int result = app.exec();

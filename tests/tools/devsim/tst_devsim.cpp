@@ -92,6 +92,9 @@ private slots:
                                 << QStringLiteral("fps 61 out of range");
         QTest::newRow("negative recordings") << QByteArray(R"({"devices":[{"recordings":-1}]})")
                                              << false << QStringLiteral("recordings -1");
+        QTest::newRow("negative alarm interval")
+            << QByteArray(R"({"devices":[{"alarmEverySeconds":-1}]})") << false
+            << QStringLiteral("alarmEverySeconds out of range");
         QTest::newRow("clip missing")
             << QByteArray(R"({"devices":[{"clip":"/nonexistent/x.clip"}]})") << false
             << QStringLiteral("cannot read /nonexistent/x.clip");
