@@ -8,126 +8,31 @@
 // The console run is the console's own start-up (tarvexMain); the benchmark only watches for the
 // login dialog being shown and ends the process there.
 
+#include "benchstartup.h"
 #include "csysteminfo.h"
 #include "dtrecords.h"
 #include "dtshared.h"
-#include "dttextfield.h"
 #include "obrill.h"
 #include "tarvexmain.h"
 
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHostAddress>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProcess>
-#include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <numeric>
-#include <unistd.h>
+#include <vector>
+
+using namespace BenchStartup;
 
 namespace {
-
-constexpr int ShownTimeoutMs = 60000;
-
-// Ends the process as soon as a widget of the watched class is shown.
-class ShownWatcher : public QObject
-{
-public:
-    ShownWatcher(const char *className, QObject *parent)
-        : QObject(parent)
-        , m_className(className)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && std::strcmp(watched->metaObject()->className(), m_className) == 0) {
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            ::_exit(0);
-        }
-        return false;
-    }
-
-private:
-    const char *m_className;
-};
 
 void watchForLogin()
 {
     qApp->installEventFilter(new ShownWatcher("CLogin", qApp));
-}
-
-// The same work without the console: a widgets application that opens the database file, reads
-// from it and shows a dialog of the login's size.
-int bareProgram(int argc, char **argv, const QString &databasePath)
-{
-    QApplication app(argc, argv);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(databasePath);
-    if (!db.open())
-        return 1;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    query.next();
-
-    QDialog dialog;
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("User name: "), &dialog));
-    layout->addWidget(new QLineEdit(&dialog));
-    layout->addWidget(new QLabel(QStringLiteral("Password: "), &dialog));
-    layout->addWidget(new QLineEdit(&dialog));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(new QPushButton(QStringLiteral("Login"), &dialog));
-    buttons->addWidget(new QPushButton(QStringLiteral("Cancel"), &dialog));
-    layout->addLayout(buttons);
-    app.installEventFilter(new ShownWatcher("QDialog", &app));
-    return dialog.exec();
-}
-
-// Milliseconds from starting the program to its "shown" line, or -1.
-double timeToShown(const QString &program, const QStringList &arguments,
-    const QProcessEnvironment &environment, const QString &workingFolder)
-{
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setWorkingDirectory(workingFolder);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer timer;
-    timer.start();
-    child.start(program, arguments);
-    while (timer.elapsed() < ShownTimeoutMs) {
-        if (child.canReadLine() || child.waitForReadyRead(50)) {
-            if (child.readLine().startsWith("shown")) {
-                const double elapsed = timer.nsecsElapsed() / 1e6;
-                child.waitForFinished(5000);
-                return elapsed;
-            }
-        }
-        if (child.state() == QProcess::NotRunning)
-            break;
-    }
-    child.kill();
-    child.waitForFinished(5000);
-    std::fprintf(stderr, "no dialog shown: %s\n", child.readAllStandardError().constData());
-    return -1;
 }
 
 int freePort()
@@ -155,33 +60,10 @@ bool prepareDatabase(const QString &dataRoot)
             system->SetServerParam(DT_REQ_SERVER_MODIFY, &server, 1);
         }
         system->ReleaseServerParamList(servers);
-        DT_USER_INFO user;
-        std::memset(&user, 0, sizeof user);
-        DtText::set(user.name, QStringLiteral("admin"));
-        DtText::set(user.password, QStringLiteral("bench-password"));
-        user.userType = DT_USER_SUPER;
-        CSystemInfo::GetGuid(user.guid, sizeof user.guid);
-        added = system->SetUserInfo(DT_REQ_USER_ADD, &user, 1) >= 0;
+        added = addBenchUser(system);
     }
     CSystemInfo::DestroyInstence();
     return added;
-}
-
-struct Figures
-{
-    double median = 0;
-    double mean = 0;
-    double best = 0;
-};
-
-Figures figures(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    Figures result;
-    result.median = values.at(values.size() / 2);
-    result.mean = std::accumulate(values.begin(), values.end(), 0.0) / values.size();
-    result.best = values.first();
-    return result;
 }
 
 } // namespace
@@ -193,55 +75,27 @@ int main(int argc, char **argv)
         return tarvexMain(argc, argv);
     }
     if (argc >= 3 && std::strcmp(argv[1], "--bare") == 0)
-        return bareProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
+        return bareProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QStringLiteral("Login"));
 
     QCoreApplication app(argc, argv);
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
-    QTemporaryDir dataRoot;
-    QTemporaryDir working;
-    QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ORVANE_DATA_ROOT"), dataRoot.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString database = dataRoot.filePath(QStringLiteral("velmora.db"));
+    const RunSetup setup;
+    const QString console = QStringLiteral("--console");
 
     // First start: installs and starts the recording server.
-    if (!prepareDatabase(dataRoot.path()))
+    if (!prepareDatabase(setup.dataRoot.path()))
         return 1;
-    if (timeToShown(self, { QStringLiteral("--console") }, environment, working.path()) < 0)
+    if (setup.timeProduct(console) < 0)
         return 1;
 
-    QList<double> console;
-    QList<double> bare;
-    for (int i = 0; i < runs; ++i) {
-        const double consoleMs
-            = timeToShown(self, { QStringLiteral("--console") }, environment, working.path());
-        const double bareMs = timeToShown(
-            self, { QStringLiteral("--bare"), database }, environment, working.path());
-        if (consoleMs < 0 || bareMs < 0)
-            return 1;
-        console << consoleMs;
-        bare << bareMs;
-    }
+    std::vector<double> consoleMs;
+    std::vector<double> bareMs;
+    if (!setup.alternate(runs, console, consoleMs, bareMs))
+        return 1;
     StopSevice("Orvane_Server");
 
-    const Figures c = figures(console);
-    const Figures b = figures(bare);
     QTextStream out(stdout);
     out << "runs: " << runs << "\n\n";
-    out << "| program | median ms | mean ms | best ms |\n|---|---|---|---|\n";
-    out << QStringLiteral("| console to login dialog | %1 | %2 | %3 |\n")
-               .arg(c.median, 0, 'f', 1)
-               .arg(c.mean, 0, 'f', 1)
-               .arg(c.best, 0, 'f', 1);
-    out << QStringLiteral("| bare widgets program, same database | %1 | %2 | %3 |\n")
-               .arg(b.median, 0, 'f', 1)
-               .arg(b.mean, 0, 'f', 1)
-               .arg(b.best, 0, 'f', 1);
-    out << QStringLiteral("\nratio of medians: %1 (goal: within 1.5)\n")
-               .arg(c.median / b.median, 0, 'f', 2);
+    report(out, QStringLiteral("console to login dialog"), consoleMs, bareMs);
     return 0;
 }
