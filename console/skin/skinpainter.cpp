@@ -5,11 +5,10 @@
 // Every glyph is drawn in a 16 x 16 design grid and scaled to its image size, so the same drawing
 // serves the 16-pixel tree and menu icons and the 24-pixel tool buttons.
 
+#include "imagepaintertool.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
@@ -415,84 +414,62 @@ void programMark(QPainter &p)
     disc(p, QPointF(6.7, 6.7), 1.1, QColor(0xFF, 0xFF, 0xFF, 0xD0));
 }
 
-struct SkinImage
+// The glyph scaled from its design grid to the image's size.
+ImagePainterTool::Drawing scaled(const Glyph &glyph)
 {
-    const char *path; // below the output folder
-    int size;
-    Glyph draw;
-};
-
-QImage paint(const SkinImage &image)
-{
-    QImage canvas(image.size, image.size, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(image.size / 16.0, image.size / 16.0);
-    image.draw(painter);
-    painter.end();
-    return canvas.convertToFormat(QImage::Format_ARGB32);
+    return [glyph](QPainter &p, const QSizeF &s) {
+        p.scale(s.width() / 16.0, s.height() / 16.0);
+        glyph(p);
+    };
 }
 
 } // namespace
+
+using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() != 2) {
-        err << "usage: skinpainter <output folder>\n";
+    QDir out;
+    if (!outputFolder(args, false, "skinpainter <output folder>", err, out))
         return 2;
-    }
-    const QDir out(args.at(1));
 
-    const SkinImage images[] = {
-        { "tree/1.png", 16, server },
-        { "tree/2.png", 16, gettingStarted },
-        { "tree/3.png", 16, advanced },
-        { "tree/4.png", 16, device },
-        { "tree/5.png", 16, channel },
-        { "tree/7.png", 16, disabledChannel },
-        { "tree/24.png", 16, globe },
-        { "tree/25.png", 16, basicUser },
-        { "tree/25-1.png", 16, superUser },
-        { "tree/26.png", 16, users },
-        { "tree/27.png", 16, administrator },
-        { "tree/28.png", 16, services },
-        { "menubar/1.png", 16, help },
-        { "menubar/4.png", 16, resetLayout },
-        { "menubar/5.png", 16, addHardware },
-        { "menubar/6.png", 16, storage },
-        { "menubar/8.png", 16, manageUsers },
-        { "menubar/9.png", 16, restartService },
-        { "menubar/14.png", 16, importConfig },
-        { "menubar/15.png", 16, exportConfig },
-        { "menubar/16.png", 16, logOut },
-        { "toolbar/1.png", 24, collapseNodes },
-        { "toolbar/4.png", 24, importConfig },
-        { "toolbar/5.png", 24, exportConfig },
-        { "toolbar/6.png", 24, logOut },
-        { "toolbar/7.png", 24, help },
-        { "PopMenu/Device.png", 16, addHardware },
-        { "PopMenu/Disable.png", 16, disable },
-        { "Main/iexplore.png", 16, webPage },
-        { "Main/error.png", 16, failure },
-        { "Main/folder.png", 16, folder },
-        { "main.ico", 32, programMark },
+    const Image images[] = {
+        { "tree/1.png", { 16, 16 }, scaled(server) },
+        { "tree/2.png", { 16, 16 }, scaled(gettingStarted) },
+        { "tree/3.png", { 16, 16 }, scaled(advanced) },
+        { "tree/4.png", { 16, 16 }, scaled(device) },
+        { "tree/5.png", { 16, 16 }, scaled(channel) },
+        { "tree/7.png", { 16, 16 }, scaled(disabledChannel) },
+        { "tree/24.png", { 16, 16 }, scaled(globe) },
+        { "tree/25.png", { 16, 16 }, scaled(basicUser) },
+        { "tree/25-1.png", { 16, 16 }, scaled(superUser) },
+        { "tree/26.png", { 16, 16 }, scaled(users) },
+        { "tree/27.png", { 16, 16 }, scaled(administrator) },
+        { "tree/28.png", { 16, 16 }, scaled(services) },
+        { "menubar/1.png", { 16, 16 }, scaled(help) },
+        { "menubar/4.png", { 16, 16 }, scaled(resetLayout) },
+        { "menubar/5.png", { 16, 16 }, scaled(addHardware) },
+        { "menubar/6.png", { 16, 16 }, scaled(storage) },
+        { "menubar/8.png", { 16, 16 }, scaled(manageUsers) },
+        { "menubar/9.png", { 16, 16 }, scaled(restartService) },
+        { "menubar/14.png", { 16, 16 }, scaled(importConfig) },
+        { "menubar/15.png", { 16, 16 }, scaled(exportConfig) },
+        { "menubar/16.png", { 16, 16 }, scaled(logOut) },
+        { "toolbar/1.png", { 24, 24 }, scaled(collapseNodes) },
+        { "toolbar/4.png", { 24, 24 }, scaled(importConfig) },
+        { "toolbar/5.png", { 24, 24 }, scaled(exportConfig) },
+        { "toolbar/6.png", { 24, 24 }, scaled(logOut) },
+        { "toolbar/7.png", { 24, 24 }, scaled(help) },
+        { "PopMenu/Device.png", { 16, 16 }, scaled(addHardware) },
+        { "PopMenu/Disable.png", { 16, 16 }, scaled(disable) },
+        { "Main/iexplore.png", { 16, 16 }, scaled(webPage) },
+        { "Main/error.png", { 16, 16 }, scaled(failure) },
+        { "Main/folder.png", { 16, 16 }, scaled(folder) },
+        { "main.ico", { 32, 32 }, scaled(programMark) },
     };
 
-    for (const SkinImage &image : images) {
-        const QString file = out.filePath(QString::fromLatin1(image.path));
-        if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-            err << "cannot create the folder of " << file << "\n";
-            return 1;
-        }
-        QImageWriter writer(file);
-        if (!writer.write(paint(image))) {
-            err << "cannot write " << file << ": " << writer.errorString() << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return writeImages(out, images, err) ? 0 : 1;
 }

@@ -14,13 +14,12 @@
 // scaled into the image, so one drawing serves the 48-, 24- and 16-pixel button sets.
 
 #include "gif89awriter.h"
+#include "imagepaintertool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,8 +49,7 @@ const QColor Green(76, 176, 96);
 
 // A glyph in the 24 x 24 design square, in one colour.
 using GlyphDrawing = std::function<void(QPainter &, const QColor &)>;
-// A whole image of the given size.
-using Drawing = std::function<void(QPainter &, const QSizeF &)>;
+using ImagePainterTool::Drawing;
 // One frame of an animation.
 using FrameDrawing = std::function<void(QPainter &, const QSizeF &, int frame)>;
 
@@ -848,65 +846,39 @@ FrameDrawing speakerPlaying(const QColor &color)
     };
 }
 
-struct Image
-{
-    const char *path;
-    QSize size;
-    Drawing draw;
-};
+using ImagePainterTool::Image;
 
 struct Animation
 {
-    const char *path;
+    const char *name;
     QSize size;
     int frames;
     int delayCs;
     FrameDrawing draw;
 };
 
-QImage canvas(const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QImage paint(const Image &image)
-{
-    QImage picture = canvas(image.size);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    image.draw(painter, QSizeF(image.size));
-    painter.end();
-    return picture.convertToFormat(QImage::Format_ARGB32);
-}
-
 QList<QImage> paint(const Animation &animation)
 {
     QList<QImage> frames;
     for (int i = 0; i < animation.frames; ++i) {
-        QImage picture = canvas(animation.size);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        animation.draw(painter, QSizeF(animation.size), i);
-        painter.end();
-        frames << picture.convertToFormat(QImage::Format_ARGB32);
+        frames << ImagePainterTool::paint(animation.size,
+            [&](QPainter &p, const QSizeF &s) { animation.draw(p, s, i); });
     }
     return frames;
 }
 
 } // namespace
 
+using namespace ImagePainterTool;
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() < 2) {
-        err << "usage: skerrinimagepainter <output folder> <path>...\n";
+    QDir out;
+    if (!outputFolder(args, true, "skerrinimagepainter <output folder> <path>...", err, out))
         return 2;
-    }
-    const QDir out(args.at(1));
 
     const QSize Big(48, 48), Small(24, 24), Tiny(16, 16);
     const State N = State::Normal, H = State::Hover, P = State::Pressed, S = State::Selected;
@@ -1169,42 +1141,14 @@ int main(int argc, char **argv)
     };
 
     QSet<QString> table;
-    for (const Image &image : images)
-        table.insert(QString::fromLatin1(image.path));
-    for (const Animation &animation : animations)
-        table.insert(QString::fromLatin1(animation.path));
-    const QStringList asked = args.mid(2);
-    const QSet<QString> listed(asked.cbegin(), asked.cend());
-    if (listed != table || listed.size() != asked.size()) {
-        for (const QString &name : listed - table)
-            err << "no drawing for " << name << "\n";
-        for (const QString &name : table - listed)
-            err << "not in the build's list: " << name << "\n";
-        if (listed.size() != asked.size())
-            err << "a name is listed twice\n";
+    addNames(table, images);
+    addNames(table, animations);
+    if (!checkNames(args, table, err) || !writeImages(out, images, err))
         return 1;
-    }
-
-    const auto prepare = [&](const QString &file) {
-        if (QDir().mkpath(QFileInfo(file).absolutePath()))
-            return true;
-        err << "cannot create the folder of " << file << "\n";
-        return false;
-    };
-    for (const Image &image : images) {
-        const QString file = out.filePath(QString::fromLatin1(image.path));
-        if (!prepare(file))
-            return 1;
-        QImageWriter writer(file, "png");
-        if (!writer.write(paint(image))) {
-            err << "cannot write " << file << ": " << writer.errorString() << "\n";
-            return 1;
-        }
-    }
     // The play window's icons sit on its dark tool bars.
     for (const Animation &animation : animations) {
-        const QString file = out.filePath(QString::fromLatin1(animation.path));
-        if (!prepare(file))
+        const QString file = out.filePath(QString::fromLatin1(animation.name));
+        if (!prepareFolder(file, err))
             return 1;
         const QByteArray gif = Gif89aWriter::encode(paint(animation), animation.delayCs, Table);
         QFile target(file);

@@ -11,10 +11,11 @@
 // indicator's hover colour, and the ring's chevron greys for the arrows (141 normal, 250 under
 // the pointer). Icons meant for small buttons on any background sit on a filled badge of their own.
 
+#include "imagepaintertool.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,7 +41,7 @@ const QColor Green(70, 160, 96);
 const QColor Orange(255, 174, 64);
 const QColor Mask(0, 0, 0);
 
-using Drawing = std::function<void(QPainter &, const QSizeF &)>;
+using ImagePainterTool::Drawing;
 
 QPen stroke(const QColor &color, qreal width = 1.6)
 {
@@ -638,36 +639,18 @@ Drawing shadowed(const Drawing &draw)
     };
 }
 
-struct Image
-{
-    const char *name;
-    QSize size;
-    Drawing draw;
-};
-
-QImage paint(const Image &image)
-{
-    QImage canvas(image.size, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    image.draw(painter, QSizeF(image.size));
-    painter.end();
-    return canvas.convertToFormat(QImage::Format_ARGB32);
-}
-
 } // namespace
+
+using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() < 2) {
-        err << "usage: quellonimagepainter <output folder> <file name>...\n";
+    QDir out;
+    if (!outputFolder(args, true, "quellonimagepainter <output folder> <file name>...", err, out))
         return 2;
-    }
-    const QDir out(args.at(1));
 
     const Image images[] = {
         { "RingControl-mask.png", { 100, 100 }, ringMask },
@@ -716,31 +699,8 @@ int main(int argc, char **argv)
     };
 
     QSet<QString> table;
-    for (const Image &image : images)
-        table.insert(QString::fromLatin1(image.name));
-    const QStringList asked = args.mid(2);
-    const QSet<QString> listed(asked.cbegin(), asked.cend());
-    if (listed != table || listed.size() != asked.size()) {
-        for (const QString &name : listed - table)
-            err << "no drawing for " << name << "\n";
-        for (const QString &name : table - listed)
-            err << "not in the build's list: " << name << "\n";
-        if (listed.size() != asked.size())
-            err << "a name is listed twice\n";
+    addNames(table, images);
+    if (!checkNames(args, table, err) || !writeImages(out, images, err))
         return 1;
-    }
-
-    if (!QDir().mkpath(out.absolutePath())) {
-        err << "cannot create " << out.absolutePath() << "\n";
-        return 1;
-    }
-    for (const Image &image : images) {
-        const QString file = out.filePath(QString::fromLatin1(image.name));
-        QImageWriter writer(file, "png");
-        if (!writer.write(paint(image))) {
-            err << "cannot write " << file << ": " << writer.errorString() << "\n";
-            return 1;
-        }
-    }
     return 0;
 }

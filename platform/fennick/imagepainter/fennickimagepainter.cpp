@@ -6,10 +6,10 @@
 // the left bar's tree delegate draws a branch arrow into a 14 x 15 cell of a 25-pixel row.
 // Dark scheme: light glyphs, a red badge for an open alarm and a green one for a settled alarm.
 
+#include "imagepaintertool.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QImage>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +24,7 @@ const QColor Glyph(214, 220, 226);
 const QColor Red(196, 58, 48);
 const QColor Green(62, 150, 88);
 
-using Drawing = std::function<void(QPainter &, const QSizeF &)>;
+using ImagePainterTool::Drawing;
 
 void badge(QPainter &p, const QSizeF &s, const QColor &colour)
 {
@@ -91,36 +91,18 @@ void arrowClose(QPainter &p, const QSizeF &s)
     triangle(p, { QPointF(cx - 2.5, cy - 4.5), QPointF(cx + 3, cy), QPointF(cx - 2.5, cy + 4.5) });
 }
 
-struct Image
-{
-    const char *name;
-    QSize size;
-    Drawing draw;
-};
-
-QImage paint(const Image &image)
-{
-    QImage canvas(image.size, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    image.draw(painter, QSizeF(image.size));
-    painter.end();
-    return canvas.convertToFormat(QImage::Format_ARGB32);
-}
-
 } // namespace
+
+using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() < 2) {
-        err << "usage: fennickimagepainter <output folder> <file name>...\n";
+    QDir out;
+    if (!outputFolder(args, true, "fennickimagepainter <output folder> <file name>...", err, out))
         return 2;
-    }
-    const QDir out(args.at(1));
 
     const Image images[] = {
         { "Settled.png", { 58, 23 }, settled },
@@ -130,31 +112,8 @@ int main(int argc, char **argv)
     };
 
     QSet<QString> table;
-    for (const Image &image : images)
-        table.insert(QString::fromLatin1(image.name));
-    const QStringList asked = args.mid(2);
-    const QSet<QString> listed(asked.cbegin(), asked.cend());
-    if (listed != table || listed.size() != asked.size()) {
-        for (const QString &name : listed - table)
-            err << "no drawing for " << name << "\n";
-        for (const QString &name : table - listed)
-            err << "not in the build's list: " << name << "\n";
-        if (listed.size() != asked.size())
-            err << "a name is listed twice\n";
+    addNames(table, images);
+    if (!checkNames(args, table, err) || !writeImages(out, images, err))
         return 1;
-    }
-
-    if (!QDir().mkpath(out.absolutePath())) {
-        err << "cannot create " << out.absolutePath() << "\n";
-        return 1;
-    }
-    for (const Image &image : images) {
-        const QString file = out.filePath(QString::fromLatin1(image.name));
-        QImageWriter writer(file, "png");
-        if (!writer.write(paint(image))) {
-            err << "cannot write " << file << ": " << writer.errorString() << "\n";
-            return 1;
-        }
-    }
     return 0;
 }

@@ -1,0 +1,121 @@
+#pragma once
+// The frame every build-time image painter shares: a table of images (file name, pixel size,
+// drawing), each painted antialiased on a transparent ground and written as a file below the
+// output folder. Painters called with the build's list of file names refuse a list that differs
+// from their table, so a name added on one side only fails the build instead of leaving a hole.
+//
+// A painter's main reads its output folder with outputFolder(), checks the names with
+// checkNames() and writes its table with writeImages().
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSet>
+#include <QSize>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <iterator>
+
+namespace ImagePainterTool {
+
+// A whole image of the given size.
+using Drawing = std::function<void(QPainter &, const QSizeF &)>;
+
+struct Image
+{
+    const char *name; // below the output folder
+    QSize size;
+    Drawing draw;
+};
+
+// A transparent image to paint on.
+inline QImage canvas(const QSize &size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// One antialiased painting of `draw` into an image of `size`, in the format the files keep.
+inline QImage paint(const QSize &size, const Drawing &draw)
+{
+    QImage picture = canvas(size);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter, QSizeF(size));
+    painter.end();
+    return picture.convertToFormat(QImage::Format_ARGB32);
+}
+
+inline QImage paint(const Image &image)
+{
+    return paint(image.size, image.draw);
+}
+
+// The output folder, the first argument; false (after printing `usage`) when it is missing, or
+// when the painter takes no file names (`takesNames` false) and more arguments follow.
+inline bool outputFolder(
+    const QStringList &arguments, bool takesNames, const char *usage, QTextStream &err, QDir &out)
+{
+    if (arguments.size() < 2 || (!takesNames && arguments.size() != 2)) {
+        err << "usage: " << usage << "\n";
+        return false;
+    }
+    out = QDir(arguments.at(1));
+    return true;
+}
+
+// The names of a table's rows.
+template <typename Rows> void addNames(QSet<QString> &names, const Rows &rows)
+{
+    for (const auto &row : rows)
+        names.insert(QString::fromLatin1(row.name));
+}
+
+// True when the build's list of names (the arguments after the output folder) is the table's,
+// each name once; otherwise says what differs.
+inline bool checkNames(const QStringList &arguments, const QSet<QString> &table, QTextStream &err)
+{
+    const QStringList asked = arguments.mid(2);
+    const QSet<QString> listed(asked.cbegin(), asked.cend());
+    if (listed == table && listed.size() == asked.size())
+        return true;
+    for (const QString &name : listed - table)
+        err << "no drawing for " << name << "\n";
+    for (const QString &name : table - listed)
+        err << "not in the build's list: " << name << "\n";
+    if (listed.size() != asked.size())
+        err << "a name is listed twice\n";
+    return false;
+}
+
+// Creates the folder `file` goes into.
+inline bool prepareFolder(const QString &file, QTextStream &err)
+{
+    if (QDir().mkpath(QFileInfo(file).absolutePath()))
+        return true;
+    err << "cannot create the folder of " << file << "\n";
+    return false;
+}
+
+// Paints every row and writes it below `out`, in the format its file name's suffix names.
+template <typename Rows> bool writeImages(const QDir &out, const Rows &rows, QTextStream &err)
+{
+    for (const Image &image : rows) {
+        const QString file = out.filePath(QString::fromLatin1(image.name));
+        if (!prepareFolder(file, err))
+            return false;
+        QImageWriter writer(file);
+        if (!writer.write(paint(image))) {
+            err << "cannot write " << file << ": " << writer.errorString() << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ImagePainterTool
