@@ -63,7 +63,8 @@ private:
 
 // The same work without the product: a widgets application that opens the database file, reads
 // from it and shows a dialog of a login's size, its first button saying `acceptText`.
-inline int bareProgram(int argc, char **argv, const QString &databasePath, const QString &acceptText)
+inline int bareProgram(
+    int argc, char **argv, const QString &databasePath, const QString &acceptText)
 {
     QApplication app(argc, argv);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));

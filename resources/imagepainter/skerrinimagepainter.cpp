@@ -861,8 +861,8 @@ QList<QImage> paint(const Animation &animation)
 {
     QList<QImage> frames;
     for (int i = 0; i < animation.frames; ++i) {
-        frames << ImagePainterTool::paint(animation.size,
-            [&](QPainter &p, const QSizeF &s) { animation.draw(p, s, i); });
+        frames << ImagePainterTool::paint(
+            animation.size, [&](QPainter &p, const QSizeF &s) { animation.draw(p, s, i); });
     }
     return frames;
 }

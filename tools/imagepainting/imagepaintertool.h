@@ -70,7 +70,8 @@ inline bool outputFolder(
 }
 
 // The names of a table's rows.
-template <typename Rows> void addNames(QSet<QString> &names, const Rows &rows)
+template<typename Rows>
+void addNames(QSet<QString> &names, const Rows &rows)
 {
     for (const auto &row : rows)
         names.insert(QString::fromLatin1(row.name));
@@ -103,7 +104,8 @@ inline bool prepareFolder(const QString &file, QTextStream &err)
 }
 
 // Paints every row and writes it below `out`, in the format its file name's suffix names.
-template <typename Rows> bool writeImages(const QDir &out, const Rows &rows, QTextStream &err)
+template<typename Rows>
+bool writeImages(const QDir &out, const Rows &rows, QTextStream &err)
 {
     for (const Image &image : rows) {
         const QString file = out.filePath(QString::fromLatin1(image.name));
