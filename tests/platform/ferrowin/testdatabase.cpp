@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 
 namespace {
 
@@ -49,6 +50,38 @@ bool TestDatabase::mariaDbConfigured()
 bool TestDatabase::mariaDbRequired()
 {
     return env("ORVANE_REQUIRE_MYSQL") == "1";
+}
+
+void TestDatabase::addEngineRows()
+{
+    QTest::addColumn<int>("engine");
+    QTest::newRow("sqlite") << static_cast<int>(Engine::Sqlite);
+    QTest::newRow("mariadb") << static_cast<int>(Engine::MariaDb);
+}
+
+TestDatabase::CaseStart TestDatabase::startCase(
+    Engine engine, std::unique_ptr<TestDatabase> &db, QString *reason)
+{
+    if (engine == Engine::MariaDb && !mariaDbConfigured()) {
+        if (mariaDbRequired()) {
+            *reason = QStringLiteral(
+                "ORVANE_REQUIRE_MYSQL=1 but no MariaDB server is named (ORVANE_TEST_MYSQL_*)");
+            return CaseStart::Fail;
+        }
+        *reason
+            = QStringLiteral("no MariaDB server named (ORVANE_TEST_MYSQL_HOST/PORT/USER/PASSWORD)");
+        return CaseStart::Skip;
+    }
+    db = std::make_unique<TestDatabase>(engine);
+    QString error;
+    if (db->open(&error))
+        return CaseStart::Opened;
+    if (engine == Engine::MariaDb && !mariaDbRequired()) {
+        *reason = QStringLiteral("MariaDB server not usable: ") + error;
+        return CaseStart::Skip;
+    }
+    *reason = error;
+    return CaseStart::Fail;
 }
 
 QString TestDatabase::mariaDbHost()

@@ -28,6 +28,15 @@ public:
     static bool mariaDbConfigured();
     static bool mariaDbRequired();
 
+    // The global data of a test class whose every case runs on both engines: an int column
+    // "engine" with one row per engine.
+    static void addEngineRows();
+    // How a case on `engine` starts: opened, skipped (no MariaDB server named or usable while
+    // none is required) or failed, with the reason in `reason`.
+    enum class CaseStart { Opened, Skip, Fail };
+    // Puts a fresh, opened database of `engine` into `db` when the case can run there.
+    static CaseStart startCase(Engine engine, std::unique_ptr<TestDatabase> &db, QString *reason);
+
     // Creates the instance, connects and loads. False with the reason in `error`. On MariaDB a
     // `relayPort` other than 0 connects the instance through that port of 127.0.0.1 (a
     // TcpRelay to the server) instead of straight to the server.

@@ -323,27 +323,19 @@ private:
 
 void TestCSystemInfo::initTestCase_data()
 {
-    QTest::addColumn<int>("engine");
-    QTest::newRow("sqlite") << static_cast<int>(TestDatabase::Engine::Sqlite);
-    QTest::newRow("mariadb") << static_cast<int>(TestDatabase::Engine::MariaDb);
+    TestDatabase::addEngineRows();
 }
 
 void TestCSystemInfo::init()
 {
     QFETCH_GLOBAL(int, engine);
-    const auto kind = static_cast<TestDatabase::Engine>(engine);
-    if (kind == TestDatabase::Engine::MariaDb && !TestDatabase::mariaDbConfigured()) {
-        if (TestDatabase::mariaDbRequired())
-            QFAIL("ORVANE_REQUIRE_MYSQL=1 but no MariaDB server is named (ORVANE_TEST_MYSQL_*)");
-        QSKIP("no MariaDB server named (ORVANE_TEST_MYSQL_HOST/PORT/USER/PASSWORD)");
-    }
-    m_db = std::make_unique<TestDatabase>(kind);
-    QString error;
-    if (!m_db->open(&error)) {
-        if (kind == TestDatabase::Engine::MariaDb && !TestDatabase::mariaDbRequired())
-            QSKIP(qPrintable(QStringLiteral("MariaDB server not usable: ") + error));
-        QFAIL(qPrintable(error));
-    }
+    QString reason;
+    const TestDatabase::CaseStart start
+        = TestDatabase::startCase(static_cast<TestDatabase::Engine>(engine), m_db, &reason);
+    if (start == TestDatabase::CaseStart::Skip)
+        QSKIP(qPrintable(reason));
+    if (start == TestDatabase::CaseStart::Fail)
+        QFAIL(qPrintable(reason));
 }
 
 void TestCSystemInfo::cleanup()
