@@ -7,11 +7,9 @@
 
 #include "imagepaintertool.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextStream>
 
 #include <cmath>
 #include <functional>
@@ -429,11 +427,8 @@ using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QTextStream err(stderr);
-    QDir out;
-    if (!outputFolder(args, false, "skinpainter <output folder>", err, out))
+    Run run(argc, argv, false, "skinpainter <output folder>");
+    if (!run.started())
         return 2;
 
     const Image images[] = {
@@ -471,5 +466,5 @@ int main(int argc, char **argv)
         { "main.ico", { 32, 32 }, scaled(programMark) },
     };
 
-    return writeImages(out, images, err) ? 0 : 1;
+    return run.write(images) ? 0 : 1;
 }

@@ -16,7 +16,6 @@
 #include "gif89awriter.h"
 #include "imagepaintertool.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,7 +24,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QSet>
-#include <QTextStream>
 
 #include <cmath>
 #include <functional>
@@ -873,11 +871,8 @@ using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QTextStream err(stderr);
-    QDir out;
-    if (!outputFolder(args, true, "skerrinimagepainter <output folder> <path>...", err, out))
+    Run run(argc, argv, true, "skerrinimagepainter <output folder> <path>...");
+    if (!run.started())
         return 2;
 
     const QSize Big(48, 48), Small(24, 24), Tiny(16, 16);
@@ -1143,18 +1138,18 @@ int main(int argc, char **argv)
     QSet<QString> table;
     addNames(table, images);
     addNames(table, animations);
-    if (!checkNames(args, table, err) || !writeImages(out, images, err))
+    if (!run.checkNames(table) || !run.write(images))
         return 1;
     // The play window's icons sit on its dark tool bars.
     for (const Animation &animation : animations) {
-        const QString file = out.filePath(QString::fromLatin1(animation.name));
-        if (!prepareFolder(file, err))
+        const QString file = run.out().filePath(QString::fromLatin1(animation.name));
+        if (!prepareFolder(file, run.err()))
             return 1;
         const QByteArray gif = Gif89aWriter::encode(paint(animation), animation.delayCs, Table);
         QFile target(file);
         if (gif.isEmpty() || !target.open(QIODevice::WriteOnly)
             || target.write(gif) != gif.size()) {
-            err << "cannot write " << file << "\n";
+            run.err() << "cannot write " << file << "\n";
             return 1;
         }
     }

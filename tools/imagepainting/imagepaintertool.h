@@ -4,9 +4,9 @@
 // output folder. Painters called with the build's list of file names refuse a list that differs
 // from their table, so a name added on one side only fails the build instead of leaving a hole.
 //
-// A painter's main reads its output folder with outputFolder(), checks the names with
-// checkNames() and writes its table with writeImages().
+// A painter's main starts a Run, checks the build's names against its table and writes the table.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -119,5 +119,42 @@ bool writeImages(const QDir &out, const Rows &rows, QTextStream &err)
     }
     return true;
 }
+
+// One run of a painter: its application, command line and error stream.
+class Run
+{
+public:
+    // `takesNames`: the build passes its list of file names after the output folder.
+    Run(int &argc, char **argv, bool takesNames, const char *usage)
+        : m_app(argc, argv)
+        , m_arguments(m_app.arguments())
+        , m_err(stderr)
+    {
+        m_started = outputFolder(m_arguments, takesNames, usage, m_err, m_out);
+    }
+
+    // False when the command line was wrong (the usage is printed then).
+    bool started() const { return m_started; }
+    const QDir &out() const { return m_out; }
+    QTextStream &err() { return m_err; }
+
+    bool checkNames(const QSet<QString> &table)
+    {
+        return ImagePainterTool::checkNames(m_arguments, table, m_err);
+    }
+
+    template<typename Rows>
+    bool write(const Rows &rows)
+    {
+        return writeImages(m_out, rows, m_err);
+    }
+
+private:
+    QCoreApplication m_app;
+    QStringList m_arguments;
+    QTextStream m_err;
+    QDir m_out;
+    bool m_started = false;
+};
 
 } // namespace ImagePainterTool

@@ -13,14 +13,12 @@
 
 #include "imagepaintertool.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
-#include <QTextStream>
 
 #include <cmath>
 #include <functional>
@@ -645,11 +643,8 @@ using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QTextStream err(stderr);
-    QDir out;
-    if (!outputFolder(args, true, "quellonimagepainter <output folder> <file name>...", err, out))
+    Run run(argc, argv, true, "quellonimagepainter <output folder> <file name>...");
+    if (!run.started())
         return 2;
 
     const Image images[] = {
@@ -700,7 +695,5 @@ int main(int argc, char **argv)
 
     QSet<QString> table;
     addNames(table, images);
-    if (!checkNames(args, table, err) || !writeImages(out, images, err))
-        return 1;
-    return 0;
+    return run.checkNames(table) && run.write(images) ? 0 : 1;
 }

@@ -8,13 +8,11 @@
 
 #include "imagepaintertool.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
-#include <QTextStream>
 
 #include <functional>
 
@@ -97,11 +95,8 @@ using namespace ImagePainterTool;
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QTextStream err(stderr);
-    QDir out;
-    if (!outputFolder(args, true, "fennickimagepainter <output folder> <file name>...", err, out))
+    Run run(argc, argv, true, "fennickimagepainter <output folder> <file name>...");
+    if (!run.started())
         return 2;
 
     const Image images[] = {
@@ -113,7 +108,5 @@ int main(int argc, char **argv)
 
     QSet<QString> table;
     addNames(table, images);
-    if (!checkNames(args, table, err) || !writeImages(out, images, err))
-        return 1;
-    return 0;
+    return run.checkNames(table) && run.write(images) ? 0 : 1;
 }
