@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <unistd.h>
@@ -158,11 +159,14 @@ struct RunSetup
         return timeToShown(self, { productArgument }, environment, working.path());
     }
 
-    // `runs` pairs of fresh starts, the product then the bare program, appended to `product` and
-    // `bare`. False when one of them showed no dialog.
-    bool alternate(int runs, const QString &productArgument, std::vector<double> &product,
+    // One unmeasured start of the product, so that both programs find the same warm file caches,
+    // then `runs` pairs of fresh starts, the product then the bare program, appended to `product`
+    // and `bare`. False when one of them showed no dialog.
+    bool measure(int runs, const QString &productArgument, std::vector<double> &product,
         std::vector<double> &bare) const
     {
+        if (timeProduct(productArgument) < 0)
+            return false;
         for (int i = 0; i < runs; ++i) {
             const double productMs = timeProduct(productArgument);
             const double bareMs = timeToShown(
@@ -175,6 +179,12 @@ struct RunSetup
         return true;
     }
 };
+
+// The number of measured runs: the first argument, at least 1, or `fallback` without one.
+inline int runCount(int argc, char **argv, int fallback)
+{
+    return argc >= 2 ? std::max(1, std::atoi(argv[1])) : fallback;
+}
 
 struct Figures
 {

@@ -21,8 +21,6 @@
 #include <QTcpServer>
 #include <QTextStream>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -78,19 +76,14 @@ int main(int argc, char **argv)
         return bareProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QStringLiteral("Login"));
 
     QCoreApplication app(argc, argv);
-    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int runs = runCount(argc, argv, 15);
     const RunSetup setup;
-    const QString console = QStringLiteral("--console");
-
-    // First start: installs and starts the recording server.
     if (!prepareDatabase(setup.dataRoot.path()))
         return 1;
-    if (setup.timeProduct(console) < 0)
-        return 1;
-
+    // The unmeasured first start installs and starts the recording server.
     std::vector<double> consoleMs;
     std::vector<double> bareMs;
-    if (!setup.alternate(runs, console, consoleMs, bareMs))
+    if (!setup.measure(runs, QStringLiteral("--console"), consoleMs, bareMs))
         return 1;
     StopSevice("Orvane_Server");
 

@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -63,19 +61,13 @@ int main(int argc, char **argv)
         return bareProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QStringLiteral("Connect"));
 
     QCoreApplication app(argc, argv);
-    const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 30;
+    const int runs = runCount(argc, argv, 30);
     const RunSetup setup;
-    const QString monitor = QStringLiteral("--monitor");
-
     if (!prepareDatabase(setup.dataRoot.path()))
         return 1;
-    // One start before the measured ones, so that both find the same warm file caches.
-    if (setup.timeProduct(monitor) < 0)
-        return 1;
-
     std::vector<double> monitorMs;
     std::vector<double> bareMs;
-    if (!setup.alternate(runs, monitor, monitorMs, bareMs))
+    if (!setup.measure(runs, QStringLiteral("--monitor"), monitorMs, bareMs))
         return 1;
 
     QTextStream out(stdout);
