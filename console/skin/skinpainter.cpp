@@ -35,33 +35,14 @@ QPen outline(const QColor &color, qreal width = 1.2)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-// A path through `points`, closed back to the first one when `closed`.
-QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false)
-{
-    QPainterPath path;
-    for (const QPointF &point : points) {
-        if (path.elementCount() == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    if (closed)
-        path.closeSubpath();
-    return path;
-}
+using ImagePainterTool::disc;
+using ImagePainterTool::polyline;
 
 void fillRounded(QPainter &p, const QRectF &rect, qreal radius, const QColor &color)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(color);
     p.drawRoundedRect(rect, radius, radius);
-}
-
-void disc(QPainter &p, const QPointF &centre, qreal radius, const QColor &color)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawEllipse(centre, radius, radius);
 }
 
 // A small round badge in the lower right corner with a white plus: "add". The plus lies on whole

@@ -56,19 +56,8 @@ QPen stroke(const QColor &color, qreal width = 2.0)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false)
-{
-    QPainterPath path;
-    for (const QPointF &point : points) {
-        if (path.elementCount() == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    if (closed)
-        path.closeSubpath();
-    return path;
-}
+using ImagePainterTool::disc;
+using ImagePainterTool::polyline;
 
 void fill(QPainter &p, const QPainterPath &path, const QBrush &brush)
 {
@@ -82,13 +71,6 @@ void line(QPainter &p, const QPainterPath &path, const QColor &color, qreal widt
     p.setPen(stroke(color, width));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-}
-
-void disc(QPainter &p, const QPointF &centre, qreal radius, const QBrush &brush)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(brush);
-    p.drawEllipse(centre, radius, radius);
 }
 
 void ring(QPainter &p, const QPointF &centre, qreal radius, const QColor &color, qreal width = 2.0)

@@ -12,12 +12,14 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSet>
 #include <QSize>
 #include <QStringList>
 #include <QTextStream>
 
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 
 namespace ImagePainterTool {
@@ -31,6 +33,29 @@ struct Image
     QSize size;
     Drawing draw;
 };
+
+// A path through `points`, closed back to the first one when `closed`.
+inline QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false)
+{
+    QPainterPath path;
+    for (const QPointF &point : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
+// A filled circle without an outline.
+inline void disc(QPainter &p, const QPointF &centre, qreal radius, const QBrush &brush)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawEllipse(centre, radius, radius);
+}
 
 // A transparent image to paint on.
 inline QImage canvas(const QSize &size)

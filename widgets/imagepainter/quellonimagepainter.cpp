@@ -46,32 +46,14 @@ QPen stroke(const QColor &color, qreal width = 1.6)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false)
-{
-    QPainterPath path;
-    for (const QPointF &point : points) {
-        if (path.elementCount() == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
-    if (closed)
-        path.closeSubpath();
-    return path;
-}
+using ImagePainterTool::disc;
+using ImagePainterTool::polyline;
 
 void fillPath(QPainter &p, const QPainterPath &path, const QBrush &brush)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
     p.drawPath(path);
-}
-
-void disc(QPainter &p, const QPointF &centre, qreal radius, const QBrush &brush)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(brush);
-    p.drawEllipse(centre, radius, radius);
 }
 
 QLinearGradient vertical(qreal top, qreal bottom, const QColor &from, const QColor &to)
