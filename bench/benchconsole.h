@@ -12,6 +12,17 @@
 #include <cstring>
 #include <vector>
 
+// Creates the data-access instance and opens the SQLite database "velmora" in the data root.
+// Null when it cannot be used.
+inline CSystemInfo *openBenchDatabase()
+{
+    CSystemInfo *db = CSystemInfo::CreateInstence();
+    db->SetEngine("");
+    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0)
+        return nullptr;
+    return db;
+}
+
 // Stores `devices` devices of the local server with `channelsPerDevice` camera channels each,
 // named "NVR <d>" and "Camera <d>-<c>" (1-based), in one write. The channels written are appended
 // to `written` when it is given. False when the write failed.

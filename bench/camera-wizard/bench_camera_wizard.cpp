@@ -16,18 +16,17 @@
 
 #include "benchconsole.h"
 #include "benchmedian.h"
+#include "benchrecordingserver.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
 #include "clientsdkscope.h"
 #include "crecordset.h"
 #include "csetcamera.h"
 #include "csysteminfo.h"
-#include "ctarvexdefaults.h"
 #include "devsim.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "ramodel.h"
-#include "simdevices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,18 +134,13 @@ int main(int argc, char **argv)
     QDir::setCurrent(work.path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
-    CSystemInfo *db = CSystemInfo::CreateInstence();
-    db->SetEngine("");
-    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0
+    CSystemInfo *db = openBenchDatabase();
+    if (!db
         || !storeCamerasWithStorage(db, Devices, ChannelsPerDevice)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
     }
-    DevSimDevice server = TestSupport::simulatedRecordingServer("127.0.0.1");
-    server.user = CTarvexDefaults().serverUser().toUtf8();
-    server.password = CTarvexDefaults().serverPassword().toUtf8();
-    server.keepPushes = false;
-    DevSim sim({ server });
+    DevSim sim({ benchRecordingServer() });
     QString error;
     if (!sim.start(&error) || !pointServerRecordAt(sim.port(0))) {
         std::fprintf(stderr, "set-up failed: %s\n", qPrintable(error));

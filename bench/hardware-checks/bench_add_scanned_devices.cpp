@@ -9,6 +9,7 @@
 
 #include "benchconsole.h"
 #include "benchmedian.h"
+#include "benchrecordingserver.h"
 #include "caddcomplete.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
@@ -16,7 +17,6 @@
 #include "clientsdkscope.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
-#include "ctarvexdefaults.h"
 #include "devsim.h"
 #include "dtshared.h"
 #include "dttextfield.h"
@@ -119,18 +119,13 @@ int main(int argc, char **argv)
     QDir::setCurrent(work.path());
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
 
-    CSystemInfo *db = CSystemInfo::CreateInstence();
-    db->SetEngine("");
-    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0) {
+    CSystemInfo *db = openBenchDatabase();
+    if (!db) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }
     const QString password = QStringLiteral("s3cret");
-    DevSimDevice server = TestSupport::simulatedRecordingServer("127.0.0.1");
-    server.user = CTarvexDefaults().serverUser().toUtf8();
-    server.password = CTarvexDefaults().serverPassword().toUtf8();
-    server.keepPushes = false;
-    QList<DevSimDevice> simulated { server };
+    QList<DevSimDevice> simulated { benchRecordingServer() };
     for (int i = 0; i < Rows; ++i) {
         const QByteArray address = "127.0.1." + QByteArray::number(i + 1);
         DevSimDevice camera = TestSupport::simulatedCamera(address.constData());

@@ -6,6 +6,7 @@
 //
 // Usage: bench_hardware_pages [rounds]   (default 31; medians and the ratio of medians printed)
 
+#include "benchconsole.h"
 #include "benchmedian.h"
 #include "cdeviceinfo.h"
 #include "csysteminfo.h"
@@ -104,9 +105,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 31;
 
-    CSystemInfo *db = CSystemInfo::CreateInstence();
-    db->SetEngine("");
-    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0) {
+    CSystemInfo *db = openBenchDatabase();
+    if (!db) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }

@@ -9,6 +9,7 @@
 //
 // Usage: bench_lan_scan [devices...]   (default 64 256)
 
+#include "benchconsole.h"
 #include "cautoadddevice.h"
 #include "cdevicetable.h"
 #include "clientsdkscope.h"
@@ -158,9 +159,7 @@ int main(int argc, char **argv)
     qputenv("ORVANE_DATA_ROOT", QFile::encodeName(root.path()));
     QDir::setCurrent(root.path()); // TarvexConfig.ini of the checks
     QApplication app(argc, argv);
-    CSystemInfo *db = CSystemInfo::CreateInstence();
-    db->SetEngine("");
-    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0) {
+    if (!openBenchDatabase()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
     }

@@ -160,9 +160,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
 
-    CSystemInfo *db = CSystemInfo::CreateInstence();
-    db->SetEngine("");
-    if (db->ConnectDatabase("", 0, "", "", "velmora") < 0 || db->LoadSystemInfo() < 0
+    CSystemInfo *db = openBenchDatabase();
+    if (!db
         || !store(db)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
