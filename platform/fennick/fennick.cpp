@@ -10,6 +10,7 @@
 #include <corvath.h>
 #include <csysteminfo.h>
 #include <dttextfield.h>
+#include <queuedcall.h>
 #include <skerrin.h>
 
 #include <QApplication>
@@ -336,12 +337,9 @@ void Fennick::alarmArrived(int value1, int value2, int value3, void *user)
 {
     const quintptr token = reinterpret_cast<quintptr>(user);
     Fennick *fennick = instance();
-    QMetaObject::invokeMethod(
-        fennick,
-        [fennick, token, value1, value2, value3] {
-            fennick->deliverAlarm(token, value1, value2, value3);
-        },
-        Qt::QueuedConnection);
+    Orvane::postQueued(fennick, [fennick, token, value1, value2, value3] {
+        fennick->deliverAlarm(token, value1, value2, value3);
+    });
 }
 
 void Fennick::deliverAlarm(quintptr token, int value1, int value2, int value3)

@@ -4,6 +4,8 @@
 #include "plevanedecoder_p.h"
 #include "plevaneplaywindow_p.h"
 
+#include <queuedcall.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -59,7 +61,7 @@ template<typename Function>
 void onGui(Function function)
 {
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
+        Orvane::postQueued(app, std::move(function));
 }
 
 class WindowRegistry

@@ -3,6 +3,7 @@
 #include "autohidetoolbar.h"
 #include "brisaro.h"
 #include "dttextfield.h"
+#include "queuedcall.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,8 +96,7 @@ public:
         VideoWnd *window = found->second.window;
         // Posted while the lock keeps the window alive; a window deleted before the event runs
         // takes the event with it.
-        QMetaObject::invokeMethod(
-            window, [window, token] { window->d->pictureArrived(token); }, Qt::QueuedConnection);
+        Orvane::postQueued(window, [window, token] { window->d->pictureArrived(token); });
     }
 
     void pictureArrived(quintptr forToken)
