@@ -5,13 +5,13 @@
 
 #include "skerrin.h"
 #include "testmain.h"
+#include "tsmessages.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QSet>
 #include <QTest>
 #include <QTranslator>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -71,35 +71,6 @@ const QSet<QString> TranslatedContexts = {
     QStringLiteral("WebWndProperty"),
     QStringLiteral("ZoomButton"),
 };
-
-// (context, source) -> whether a finished translation is given, for every message of a .ts file.
-QMap<QPair<QString, QString>, bool> messages(const QString &path)
-{
-    QMap<QPair<QString, QString>, bool> found;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return found;
-    QXmlStreamReader xml(&file);
-    QString context;
-    QString source;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value(QLatin1String("type")).toString()
-                == QLatin1String("unfinished");
-            found.insert({ context, source },
-                !unfinished
-                    && !xml.readElementText(QXmlStreamReader::IncludeChildElements).isEmpty());
-        }
-    }
-    return found;
-}
 
 // The tags of a compiled catalog's blocks (after the 16-byte magic: tag, big-endian length,
 // data), so a test can see what lrelease wrote.
@@ -211,8 +182,8 @@ void TestSkerrinTranslations::qtChineseNeedsNothingBeside()
 void TestSkerrinTranslations::everyTranslatedContextHasItsChinese()
 {
     const QString sources = QStringLiteral(ORVANE_MONITOR_TRANSLATION_SOURCES);
-    const auto english = messages(sources + QStringLiteral("/en_US.ts"));
-    const auto chinese = messages(sources + QStringLiteral("/zh_CN.ts"));
+    const auto english = TestSupport::tsMessages(sources + QStringLiteral("/en_US.ts"));
+    const auto chinese = TestSupport::tsMessages(sources + QStringLiteral("/zh_CN.ts"));
     QVERIFY(!chinese.isEmpty());
     QCOMPARE(chinese.keys(), english.keys());
     int checked = 0;

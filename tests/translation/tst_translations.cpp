@@ -4,6 +4,7 @@
 #include "tarvexglobals.h"
 #include "tarvextranslators.h"
 #include "testmain.h"
+#include "tsmessages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,38 +13,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QXmlStreamReader>
-
-namespace {
-
-// (context, source) -> whether a finished translation is given, for every message of a .ts file.
-QMap<QPair<QString, QString>, bool> messages(const QString &path)
-{
-    QMap<QPair<QString, QString>, bool> found;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return found;
-    QXmlStreamReader xml(&file);
-    QString context;
-    QString source;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("source")) {
-            source = xml.readElementText();
-        } else if (xml.name() == QLatin1String("translation")) {
-            const bool unfinished = xml.attributes().value(QLatin1String("type")).toString()
-                == QLatin1String("unfinished");
-            found.insert({ context, source }, !unfinished && !xml.readElementText().isEmpty());
-        }
-    }
-    return found;
-}
-
-} // namespace
 
 class TestTranslations : public QObject
 {
@@ -66,8 +35,10 @@ void TestTranslations::everyTextHasItsGermanTranslation()
 {
     QFETCH(QString, prefix);
     const QDir sources(QStringLiteral(ORVANE_TRANSLATION_SOURCES));
-    const auto english = messages(sources.filePath(prefix + QStringLiteral("en_US.ts")));
-    const auto german = messages(sources.filePath(prefix + QStringLiteral("de_DE.ts")));
+    const auto english
+        = TestSupport::tsMessages(sources.filePath(prefix + QStringLiteral("en_US.ts")));
+    const auto german
+        = TestSupport::tsMessages(sources.filePath(prefix + QStringLiteral("de_DE.ts")));
     QCOMPARE(german.keys(), english.keys());
     for (auto it = german.cbegin(); it != german.cend(); ++it)
         QVERIFY2(it.value(), qPrintable(it.key().first + QStringLiteral(": ") + it.key().second));

@@ -10,6 +10,7 @@
 #include "tarvexmain.h"
 
 #include "mariskmodules.h"
+#include "probelog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,15 +21,12 @@
 #include <QTimer>
 
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
 void log(const QString &line)
 {
-    QFile file(qEnvironmentVariable("PROBE_LOG"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + QStringLiteral(" pid=%1\n").arg(::getpid())).toUtf8());
+    TestSupport::appendProbeLine(line);
 }
 
 QPushButton *buttonOf(QWidget *dialog, const QString &text)

@@ -4,6 +4,7 @@
 #include "servicesupervisor.h"
 
 #include "freeport.h"
+#include "probelog.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -25,23 +26,6 @@
 #include <cstring>
 
 namespace {
-
-// The probe's log as (pid, event) pairs, in order.
-QList<QPair<QString, QString>> events(const QString &path)
-{
-    QFile file(path);
-    QList<QPair<QString, QString>> result;
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    static const QRegularExpression line(QStringLiteral("^(.*) pid=(\\d+)$"));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    for (const QString &text : lines) {
-        const auto match = line.match(text);
-        if (match.hasMatch())
-            result.append({ match.captured(2), match.captured(1) });
-    }
-    return result;
-}
 
 // The events of one process, joined with " | ", so that a failure shows them all.
 QString eventsOf(const QList<QPair<QString, QString>> &all, const QString &pid)
@@ -123,7 +107,7 @@ public:
         const QString pid = QString::number(console.processId());
         if (!console.waitForFinished(180000))
             return QStringLiteral("<still running>");
-        return eventsOf(events(log()), pid);
+        return eventsOf(TestSupport::probeEvents(log()), pid);
     }
 
     QTemporaryDir working;
@@ -196,7 +180,7 @@ void TestTarvexMain::firstRunLoginRestartAndCancel()
 
     // The new console, started detached with "Restart", ends by itself after the cancelled login.
     QTRY_VERIFY_WITH_TIMEOUT(fileText(probeLog).contains("exit -1"), 60000);
-    const auto all = events(probeLog);
+    const auto all = TestSupport::probeEvents(probeLog);
     QVERIFY(!all.isEmpty());
     const QString firstPid = all.first().first;
     QString secondPid;
@@ -279,7 +263,7 @@ void TestTarvexMain::secondStartEndsUnlessRestart()
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 255);
 
-    const auto all = events(probeLog);
+    const auto all = TestSupport::probeEvents(probeLog);
     QStringList pids;
     for (const auto &event : all) {
         if (!pids.contains(event.first))
@@ -330,7 +314,7 @@ void TestTarvexMain::databaseServerIsInstalledStartedAndUsed()
     QCOMPARE(console.exitCode(), 255);
 
     // No database box: the installer ran, the service started and the connection worked.
-    const auto all = events(probeLog);
+    const auto all = TestSupport::probeEvents(probeLog);
     QVERIFY(!all.isEmpty());
     const QString expected
         = QStringLiteral("start [] | box Orvane Service is stopped,whether to open service? | "

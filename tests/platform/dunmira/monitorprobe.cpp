@@ -9,6 +9,7 @@
 // logs out (exit code 773, so Pelvano starts again with "user_restart").
 
 #include "pelvanomain.h"
+#include "probelog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,15 +22,12 @@
 #include <QTimer>
 
 #include <cstring>
-#include <unistd.h>
 
 namespace {
 
 void log(const QString &line)
 {
-    QFile file(qEnvironmentVariable("PROBE_LOG"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((line + QStringLiteral(" pid=%1\n").arg(::getpid())).toUtf8());
+    TestSupport::appendProbeLine(line);
 }
 
 bool restartedStart()

@@ -10,6 +10,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "simdevices.h"
+#include "probelog.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"
@@ -29,29 +30,12 @@ namespace {
 const QString UserName = QStringLiteral("alice");
 const QString UserPassword = QStringLiteral("Al1ce-pw");
 
-// The probe's log as (pid, event) pairs, in order.
-QList<QPair<QString, QString>> events(const QString &path)
-{
-    QFile file(path);
-    QList<QPair<QString, QString>> result;
-    if (!file.open(QIODevice::ReadOnly))
-        return result;
-    static const QRegularExpression line(QStringLiteral("^(.*) pid=(\\d+)$"));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    for (const QString &text : lines) {
-        const auto match = line.match(text);
-        if (match.hasMatch())
-            result.append({ match.captured(2), match.captured(1) });
-    }
-    return result;
-}
-
 // The events of the processes in the order they started, each joined with " | ".
 QStringList processes(const QString &path)
 {
     QStringList pids;
     QHash<QString, QStringList> byPid;
-    for (const auto &event : events(path)) {
+    for (const auto &event : TestSupport::probeEvents(path)) {
         if (!byPid.contains(event.first))
             pids << event.first;
         byPid[event.first] << event.second;

@@ -14,6 +14,7 @@
 #include "videomodel.h"
 #include "viewgrouplistmodel.h"
 
+#include "keptmessages.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -21,26 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QMutex>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
-
-QMutex messagesLock;
-QStringList messages;
-QtMessageHandler previousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker locker(&messagesLock);
-        messages.append(text);
-    }
-    previousHandler(type, context, text);
-}
 
 const QString kDatabasePassword = QStringLiteral("distinct-pass-4711");
 
@@ -131,18 +118,13 @@ class TestFennick : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { previousHandler = qInstallMessageHandler(&keepMessage); }
-    void init()
-    {
-        QMutexLocker locker(&messagesLock);
-        messages.clear();
-    }
+    void initTestCase() { TestSupport::KeptMessages::install(); }
+    void init() { TestSupport::KeptMessages::clear(); }
     void cleanup()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Fennick::instance()->setNotifyHandler(nullptr);
-        QMutexLocker locker(&messagesLock);
-        for (const QString &line : std::as_const(messages))
+        for (const QString &line : TestSupport::KeptMessages::all())
             QVERIFY2(!line.contains(kDatabasePassword), qPrintable(line));
     }
 

@@ -16,12 +16,12 @@
 #include "simdevices.h"
 #include "torvane.h"
 
+#include "keptmessages.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -30,19 +30,6 @@
 #include <vector>
 
 namespace {
-
-QMutex messagesLock;
-QStringList messages;
-QtMessageHandler previousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker locker(&messagesLock);
-        messages.append(text);
-    }
-    previousHandler(type, context, text);
-}
 
 // Devices 0 and 1 answer, device 2 refuses the log-in; a fourth stored device has no one
 // listening at its address.
@@ -144,14 +131,11 @@ class TestFennickAlarmFeed : public QObject
     }
 
 private slots:
-    void initTestCase() { previousHandler = qInstallMessageHandler(&keepMessage); }
+    void initTestCase() { TestSupport::KeptMessages::install(); }
 
     void init()
     {
-        {
-            QMutexLocker locker(&messagesLock);
-            messages.clear();
-        }
+        TestSupport::KeptMessages::clear();
         root = std::make_unique<TestSupport::TempDataRoot>();
         logFolder = std::make_unique<QTemporaryDir>();
         Kw_Set_Log_File(logFolder->filePath(QStringLiteral("Pelvano.log")).toUtf8().constData(),
@@ -194,8 +178,7 @@ private slots:
         root.reset();
         // The devices' password (simulatedCamera's) is written nowhere.
         QVERIFY(!written.contains("s3cret"));
-        QMutexLocker locker(&messagesLock);
-        for (const QString &line : std::as_const(messages))
+        for (const QString &line : TestSupport::KeptMessages::all())
             QVERIFY2(!line.contains(QStringLiteral("s3cret")), qPrintable(line));
     }
 

@@ -3,6 +3,7 @@
 
 #include "devsim.h"
 #include "freeport.h"
+#include "keptmessages.h"
 #include "plevanefixture.h"
 #include "screenshot.h"
 #include "simdevices.h"
@@ -16,10 +17,7 @@
 #include "videownd.h"
 
 #include <QLabel>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSignalSpy>
-#include <QStringList>
 
 #include <memory>
 
@@ -29,20 +27,6 @@ static_assert(PV::TabLive == 1, "pages open their preview on tab 1");
 namespace {
 
 const QByteArray kPassword = "s3cret"; // the camera's, as simulatedCamera sets it
-
-// Every Qt message of the test, to show that no record (and so no password) is written.
-QMutex messagesLock;
-QStringList messages;
-QtMessageHandler previousHandler = nullptr;
-
-void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker locker(&messagesLock);
-        messages.append(text);
-    }
-    previousHandler(type, context, text);
-}
 
 bool startSdk()
 {
@@ -105,12 +89,11 @@ class TestVideoWnd : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { previousHandler = qInstallMessageHandler(&keepMessage); }
+    void initTestCase() { TestSupport::KeptMessages::install(); }
     void init()
     {
         PlevaneTest_Reset();
-        QMutexLocker locker(&messagesLock);
-        messages.clear();
+        TestSupport::KeptMessages::clear();
     }
     void cleanup()
     {
@@ -119,8 +102,7 @@ private slots:
         QCOMPARE(Torvane_LiveContexts(), 0);
         QCOMPARE(Marisk_LiveThreads(), 0);
         QCOMPARE(Plevane_LiveThreads(), 0);
-        QMutexLocker locker(&messagesLock);
-        for (const QString &line : std::as_const(messages))
+        for (const QString &line : TestSupport::KeptMessages::all())
             QVERIFY2(!line.contains(QString::fromLatin1(kPassword)), qPrintable(line));
     }
 
