@@ -60,7 +60,7 @@ CTaskObject::~CTaskObject()
         if (m_channel)
             Free_CHANNEL_CONTEXT(m_channel);
         m_channel = nullptr;
-        m_connection.reset();
+        SetConnection({});
         break;
     }
     default:
@@ -138,7 +138,7 @@ CConnection::Context attachConnection(
     }
     // In place before the request goes out: its answer may come before the request returns.
     ThreadLib::MutexObject lock(task.m_mutex);
-    task.m_connection = std::move(owner);
+    task.SetConnection(std::move(owner));
     task.m_answerCallback = callback;
     task.m_userData = user;
     return context;

@@ -66,7 +66,9 @@ public:
     // `key` is read; a key not terminated within it names no request.
     bool RequestKeyIs(const char *key) const;
 
-    CReferenceHolder<CConnection> m_connection; // null for local tasks
+    // Null for local tasks. Written only through SetConnection, under m_mutex and
+    // m_outputMutex: read it under either.
+    CReferenceHolder<CConnection> m_connection;
     CReferenceHolder<CSdkPlayWindow> m_window;
     mutable ThreadLib::ThreadMutex m_mutex; // guards the stream state, the decoder and the stop
     bool m_closing = false; // set under m_mutex when the task stops; later data is dropped
