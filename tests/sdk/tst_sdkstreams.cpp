@@ -23,6 +23,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -253,6 +254,42 @@ enum StreamKind { Live, Playback, Download, Search };
 // next frame of the stream waiting. Each callback takes `callbackMs`, until the task's stop has
 // waited `patienceMs`: then the callbacks return at once, so that a stop that keeps losing to
 // the frames still ends and the test reports its time instead of running into its time-out.
+// A frame callback that stops its own task, through the stop export of `kind`, at its third
+// frame.
+struct SelfStop
+{
+    explicit SelfStop(int streamKind)
+        : kind(streamKind)
+    {
+    }
+
+    static void realplay(DT_FRAME_INFO *, void *user) { static_cast<SelfStop *>(user)->frame(); }
+    static int playback(DT_FRAME_INFO *, void *user)
+    {
+        static_cast<SelfStop *>(user)->frame();
+        return 0;
+    }
+    static void download(int, DT_FRAME_INFO *, void *user)
+    {
+        static_cast<SelfStop *>(user)->frame();
+    }
+
+    void frame()
+    {
+        if (++frames != 3)
+            return;
+        const int handle = task;
+        stopResult = kind == Live ? DtSdkStopRealplay(handle)
+            : kind == Playback    ? DtSdkStopPlayback(handle)
+                                  : DtSdkStopDownload(handle);
+    }
+
+    const int kind;
+    std::atomic<int> task { -1 };
+    std::atomic<int> frames { 0 };
+    std::atomic<int> stopResult { 0 };
+};
+
 class SlowCallbacks
 {
 public:
@@ -396,34 +433,39 @@ private:
     std::list<StreamLog> logs; // outlive a failed test function: the layers may still call them
     StreamLog &newLog() { return logs.emplace_back(); }
     std::list<SlowCallbacks> slowLogs;
+    std::list<SelfStop> selfStops;
 
     // A started stream task of `kind` on the camera's channel whose frames go to `user` through
     // the kind's callback of `Log`; -1 when it does not start.
+    // `prepare` runs between the task's creation and its start.
     template<typename Log>
-    static int startStream(int kind, const Camera &camera, const Request &request, Log *user)
+    static int startStream(int kind, const Camera &camera, const Request &request, Log *user,
+        const std::function<void(int task)> &prepare = {})
     {
         int task = -1;
+        int callbackSet = -1;
         switch (kind) {
         case Live:
             task = DtSdkRealplay(camera.connection, kChannel);
-            if (DtSdkSetRealplayCallback(task, &Log::realplay, user) != 1
-                || DtSdkStartRealplay(task) != 0)
-                return -1;
+            callbackSet = DtSdkSetRealplayCallback(task, &Log::realplay, user);
             break;
         case Playback:
             task = DtSdkPlayback(camera.connection, kChannel, &request.request);
-            if (DtSdkSetPlaybackCallback(task, &Log::playback, user) != 1
-                || DtSdkStartPlayback(task) != 0)
-                return -1;
+            callbackSet = DtSdkSetPlaybackCallback(task, &Log::playback, user);
             break;
         case Download:
             task = DtSdkDownload(camera.connection, kChannel, &request.request);
-            if (DtSdkSetDownloadCallback(task, &Log::download, user) != 1
-                || DtSdkStartDownload(task) != 0)
-                return -1;
+            callbackSet = DtSdkSetDownloadCallback(task, &Log::download, user);
             break;
         }
-        return task;
+        if (callbackSet != 1)
+            return -1;
+        if (prepare)
+            prepare(task);
+        const int started = kind == Live ? DtSdkStartRealplay(task)
+            : kind == Playback           ? DtSdkStartPlayback(task)
+                                         : DtSdkStartDownload(task);
+        return started == 0 ? task : -1;
     }
     static int stopStream(int kind, int task)
     {
@@ -1047,6 +1089,42 @@ private slots:
         QTest::qWait(100);
         for (int i = 0; i < tasks.size(); ++i)
             QCOMPARE(tasks[i].second->callbacks(), counts[i]);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void frameCallbackStopsItsTask_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("live view") << int(Live);
+        QTest::newRow("playback") << int(Playback);
+        QTest::newRow("download") << int(Download);
+    }
+
+    // A frame callback may stop its own task, also while the task decodes: the stop answers 1
+    // inside the callback, no callback and no decoding follow, the camera's stream is closed
+    // and nothing is left behind (the clean-up checks contexts and threads).
+    void frameCallbackStopsItsTask()
+    {
+        QFETCH(int, kind);
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam-self");
+        SelfStop &stopper = selfStops.emplace_back(kind);
+        StreamLog &pictures = newLog();
+        const int task = startStream(kind, camera, request, &stopper, [&](int created) {
+            stopper.task = created;
+            DtSdkSetCodecCallback(created, 1, 0, 0, &StreamLog::picture, &pictures);
+        });
+        QVERIFY(task >= 0);
+        QTRY_COMPARE(stopper.stopResult.load(), 1);
+        QTRY_COMPARE(camera.sim.openStreams(0), 0);
+        const int inputs = PlevaneTest_CallCount("DtInputData");
+        QCOMPARE(PlevaneTest_CallCount("DtCloseCodecObject"), 1);
+        QTest::qWait(200);
+        QCOMPARE(stopper.frames.load(), 3);
+        QCOMPARE(PlevaneTest_CallCount("DtInputData"), inputs);
+        QCOMPARE(stopStream(kind, task), -1);
         QCOMPARE(sdk().TaskCount(), 0);
         QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
     }
