@@ -18,8 +18,11 @@
 // read-locked, so a listener must not add or remove listeners (such a call answers 0 and changes
 // nothing) or clean the SDK up; answer, search and event callbacks may call any export, also
 // while a clean-up runs. Live-view, playback and download frame callbacks run under their
-// task's mutex, so a frame callback must not stop its own task. Stop a connection's tasks before
-// disconnecting it, and the tasks that draw in a play window before destroying the window.
+// task's mutex, which is recursive: a frame callback may stop its own task (the frame then goes
+// no further), but two frame callbacks must not stop each other's tasks. A stop closes the
+// stream first, so it returns once the callback that is running has returned, whatever is still
+// queued. Stop a connection's tasks before disconnecting it, and the tasks that draw in a play
+// window before destroying the window.
 
 #include "dtrecords.h"
 

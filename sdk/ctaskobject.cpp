@@ -60,7 +60,7 @@ CTaskObject::~CTaskObject()
         if (m_channel)
             Free_CHANNEL_CONTEXT(m_channel);
         m_channel = nullptr;
-        m_connection.reset();
+        SetConnection({});
         break;
     }
     default:
@@ -84,13 +84,7 @@ void CTaskObject::ReleaseResources()
     if (m_channel)
         Free_CHANNEL_CONTEXT(m_channel);
     m_channel = nullptr;
-    CReferenceHolder<CConnection> connection;
-    {
-        // The decoder's message callback reads the connection under this lock alone.
-        std::lock_guard<std::mutex> output(m_outputMutex);
-        connection = std::move(m_connection);
-    }
-    connection.reset();
+    SetConnection({});
     if (m_codec) {
         WINDOW_CONTEXT *window = nullptr;
         if (m_window) {
@@ -105,6 +99,16 @@ void CTaskObject::ReleaseResources()
     m_files.clear();
     m_files.shrink_to_fit();
     m_window.reset();
+}
+
+void CTaskObject::SetConnection(CReferenceHolder<CConnection> connection)
+{
+    {
+        // The decoder's message callback reads the connection under this lock alone.
+        std::lock_guard<std::mutex> output(m_outputMutex);
+        std::swap(m_connection, connection);
+    }
+    // The old reference is dropped here, outside the lock: it may be the connection's last.
 }
 
 bool CTaskObject::RequestKeyIs(const char *key) const
@@ -134,7 +138,7 @@ CConnection::Context attachConnection(
     }
     // In place before the request goes out: its answer may come before the request returns.
     ThreadLib::MutexObject lock(task.m_mutex);
-    task.m_connection = std::move(owner);
+    task.SetConnection(std::move(owner));
     task.m_answerCallback = callback;
     task.m_userData = user;
     return context;

@@ -60,11 +60,15 @@ public:
 
     // Releases channel, connection, decoder, file records and window, each once.
     void ReleaseResources();
+    // Replaces m_connection (an empty holder releases it). Caller holds m_mutex.
+    void SetConnection(CReferenceHolder<CConnection> connection);
     // True when the request's key is the whole text `key`. At most the key field's width of
     // `key` is read; a key not terminated within it names no request.
     bool RequestKeyIs(const char *key) const;
 
-    CReferenceHolder<CConnection> m_connection; // null for local tasks
+    // Null for local tasks. Written only through SetConnection, under m_mutex and
+    // m_outputMutex: read it under either.
+    CReferenceHolder<CConnection> m_connection;
     CReferenceHolder<CSdkPlayWindow> m_window;
     mutable ThreadLib::ThreadMutex m_mutex; // guards the stream state, the decoder and the stop
     bool m_closing = false; // set under m_mutex when the task stops; later data is dropped
@@ -108,10 +112,17 @@ public:
 
     CDataRate m_rate; // the frames' data rate; its own lock, so readers never wait for a frame
     // The decoded-output callbacks and user words (codec, draw, player position) and the
-    // connection are also written under this lock, which the decoder's callbacks take alone: a
-    // frame waiting in the decoder's full queue holds m_mutex, and the decoder thread that must
-    // make room calls those callbacks. Nothing is called under it.
+    // connection (through SetConnection) are also written under this lock, which the decoder's
+    // callbacks take alone: a frame waiting in the decoder's full queue holds m_mutex, and the
+    // decoder thread that must make room calls those callbacks. Nothing is called under it;
+    // it is taken after m_mutex and m_streamMutex, never before.
     mutable std::mutex m_outputMutex;
+
+    // Orders a remote stream's start and stop without m_mutex, which every frame holds for its
+    // whole data path: the start holds it across the network layer's open, a stop only while it
+    // claims the task. Taken before m_outputMutex; never held while waiting for m_mutex.
+    std::mutex m_streamMutex;
+    bool m_stopClaimed = false; // under m_streamMutex: a stop owns the remote close and release
 
     // ---- Streams and decoding (all under m_mutex unless said otherwise) ----
 
@@ -130,20 +141,28 @@ public:
 
     // ---- Remote streams: the steps the start and stop exports share ----
 
+    // A stop runs in this order: BeginStreamStop claims the task; the caller asks the network
+    // layer to close the stream, which drops the frames it holds and waits for the callback
+    // that is running (if any) to return; FinishStreamStop then sets m_closing and releases
+    // under m_mutex, which no frame holds any more. So a stop waits for one callback at most,
+    // never for a queue of frames.
+
     // What a stop found when it claimed the task: the connection's context and the channel to
     // stop remotely (both empty when the task was never bound).
     struct StreamStop
     {
-        bool claimed = false; // false: the task was stopped already, there is nothing to do
+        bool claimed = false; // false: another stop owns the task, there is nothing to do
         CConnection::Context context;
         CHANNEL_CONTEXT *channel = nullptr;
     };
-    // Marks the task closing under m_mutex: from here on it drops frames and starts nothing.
+    // Claims the task for this stop: from here on it starts nothing. A stop that finds it
+    // claimed already waits for the frame in progress, as the stop that claimed it does.
     StreamStop BeginStreamStop();
-    // Releases what the task holds, under m_mutex, after the remote stop.
+    // Sets m_closing and releases what the task holds, under m_mutex, after the remote stop.
     void FinishStreamStop();
-    // Runs `open` (context, channel, task handle as user word) under m_mutex for a task bound to
-    // a connection with a context and not stopping; else writes `failureTrace` and gives -1.
+    // Runs `open` (context, channel, task handle as user word) under m_streamMutex for a task
+    // bound to a connection with a context and not claimed by a stop; else writes
+    // `failureTrace` and gives -1.
     int StartStream(const char *failureTrace,
         const std::function<int(DEVICE_CONTEXT *, CHANNEL_CONTEXT *, void *)> &open);
 

@@ -7,6 +7,7 @@
 #include "mutexobject.h"
 
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace ClientSDK {
@@ -28,17 +29,31 @@ int handleOf(void *user)
 CTaskObject::StreamStop CTaskObject::BeginStreamStop()
 {
     StreamStop stop;
-    ThreadLib::MutexObject lock(m_mutex);
-    if (m_closing)
-        return stop;
-    // Set now, not after the remote stop: a start that comes later must not open a stream on
-    // the channel this stop is about to free, and a second stop must not close it twice.
-    m_closing = true;
-    stop.claimed = true;
-    if (m_connection && m_channel) {
-        stop.context = m_connection->GetContext();
-        stop.channel = m_channel;
+    CReferenceHolder<CConnection> connection;
+    {
+        std::lock_guard<std::mutex> claim(m_streamMutex);
+        if (!m_stopClaimed) {
+            // Claimed before the remote stop: a start that comes later must not open a stream on
+            // the channel this stop is about to free, and a second stop must not close it twice.
+            m_stopClaimed = true;
+            stop.claimed = true;
+            // The channel changes only when the task is bound and when the claiming stop
+            // releases it; the connection is read under the lock it is also written under.
+            stop.channel = m_channel;
+            std::lock_guard<std::mutex> output(m_outputMutex);
+            connection = m_connection;
+        }
     }
+    if (!stop.claimed) {
+        // Returns after the frame in progress, like the stop that claimed the task. The mutex
+        // is recursive: a frame callback that stops its own task does not wait for itself.
+        ThreadLib::MutexObject lock(m_mutex);
+        return stop;
+    }
+    if (connection && stop.channel)
+        stop.context = connection->GetContext();
+    if (!stop.context)
+        stop.channel = nullptr;
     return stop;
 }
 
@@ -52,11 +67,17 @@ void CTaskObject::FinishStreamStop()
 int CTaskObject::StartStream(const char *failureTrace,
     const std::function<int(DEVICE_CONTEXT *, CHANNEL_CONTEXT *, void *)> &open)
 {
-    // Held across the open: a stop on another thread frees the channel only after the open
-    // returned, and then closes what it opened. Frames that arrive meanwhile wait for it.
-    ThreadLib::MutexObject lock(m_mutex);
+    // Held across the open: a stop on another thread claims the task only after the open
+    // returned, and then closes what it opened. Not m_mutex: frames may arrive before the open
+    // returns, and one whose callback stops the task takes this lock under m_mutex.
+    std::lock_guard<std::mutex> claim(m_streamMutex);
+    CReferenceHolder<CConnection> connection;
+    if (!m_stopClaimed) {
+        std::lock_guard<std::mutex> output(m_outputMutex);
+        connection = m_connection;
+    }
     const CConnection::Context context
-        = !m_closing && m_connection && m_channel ? m_connection->GetContext() : nullptr;
+        = connection && m_channel ? connection->GetContext() : nullptr;
     if (!context) {
         sdkTrace(TraceStream::Error, "%s", failureTrace);
         return -1;

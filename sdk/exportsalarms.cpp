@@ -51,7 +51,7 @@ CReferenceHolder<CTaskObject> createOnConnection(int connection, int type, bool 
     CReferenceHolder<CConnection> owner = sdk().FindConnection(connection);
     if (owner && owner->GetContext()) {
         ThreadLib::MutexObject lock(task->m_mutex);
-        task->m_connection = std::move(owner);
+        task->SetConnection(std::move(owner));
         return task;
     }
     if (traceInvalid)
@@ -180,7 +180,7 @@ int stopControl(int handle)
         if (task->m_channel)
             Free_CHANNEL_CONTEXT(task->m_channel);
         task->m_channel = nullptr;
-        task->m_connection.reset();
+        task->SetConnection({});
     }
     sdk().RemoveTask(handle);
     return 1;
@@ -200,7 +200,7 @@ int openControl(int connection, const DT_DEVICE_PARAM *device, int channel)
     const int handle = task->GetID();
     if (const CConnection::Context context = chosen->GetContext()) {
         ThreadLib::MutexObject lock(task->m_mutex);
-        task->m_connection = std::move(chosen);
+        task->SetConnection(std::move(chosen));
         task->m_channel = Alloc_CHANNEL_CONTEXT(context->deviceWord, channel, 1);
         return handle;
     }

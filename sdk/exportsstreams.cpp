@@ -13,7 +13,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <mutex>
 #include <new>
 
 using ClientSDK::CClientSdk;
@@ -52,11 +51,7 @@ bool bind(CTaskObject &task, int connection, int channel)
         return false;
     }
     ThreadLib::MutexObject lock(task.m_mutex);
-    {
-        // The decoder's message callback reads the connection under the output lock alone.
-        std::lock_guard<std::mutex> output(task.m_outputMutex);
-        task.m_connection = std::move(owner);
-    }
+    task.SetConnection(std::move(owner));
     task.m_channel = Alloc_CHANNEL_CONTEXT(context->deviceWord, channel, 1);
     return true;
 }

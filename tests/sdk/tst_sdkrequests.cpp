@@ -6,6 +6,7 @@
 #include "tracerecorder.h"
 
 #include "ctaskobject.h"
+#include "decodingcallbacks.h"
 #include "dttextfield.h"
 #include "mutexobject.h"
 
@@ -562,6 +563,64 @@ private slots:
         QCOMPARE(foundByRequestKey(keyText), found ? task->GetID() : -1);
         QVERIFY(sdk().RemoveTask(task->GetID()));
         munmap(pages, 2 * page);
+    }
+
+    void connectionWrittenBesidePlayerMessages_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("parameter request") << 0;
+        QTest::newRow("alarm reception") << 1;
+        QTest::newRow("device control and its stop") << 2;
+    }
+
+    // A decoder's player messages read the task's connection under the task's output lock
+    // alone, on the codec layer's thread; so every export that sets or drops a task's
+    // connection takes that lock too. The reader here meets the export's thread through
+    // relaxed atomics only, so under ThreadSanitizer a writer without the lock is a race.
+    void connectionWrittenBesidePlayerMessages()
+    {
+        QFETCH(int, writer);
+        Server server;
+        QVERIFY(server.open());
+        if (writer == 0)
+            server.sim.setAnswerDelay(0, 1000); // the request's task waits for its answer
+        std::atomic<bool> go { false };
+        std::atomic<int> target { -1 };
+        std::atomic<bool> read { false };
+        std::thread reader([&] {
+            while (!go.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+            const int handle = target.load(std::memory_order_relaxed);
+            if (handle >= 0)
+                ClientSDK::funPlayerMessageCallback(1, 1, word(handle));
+            read.store(true, std::memory_order_relaxed);
+        });
+        DT_STORAGE_INFO storage {};
+        const DT_DEVICE_PARAM device = server.sim.deviceRecord(0);
+        int task = -1;
+        switch (writer) {
+        case 0:
+            task = DtSdkSetStorageParam(server.connection, 101, &storage, 1, nullptr, nullptr);
+            break;
+        case 1:
+            task = DtSdkAlarm(server.connection);
+            break;
+        case 2:
+            task = DtSdkControl(server.connection, &device, 0, 1);
+            break;
+        }
+        target.store(task, std::memory_order_relaxed);
+        go.store(true, std::memory_order_relaxed);
+        while (!read.load(std::memory_order_relaxed))
+            std::this_thread::yield();
+        // Before the join, which would order the two threads: the stop drops the connection.
+        const int stopped = writer == 1 ? DtSdkStopAlarm(task)
+            : writer == 2               ? DtSdkStopControl(task)
+                                        : 1;
+        reader.join();
+        QVERIFY(task >= 0);
+        QVERIFY(stopped >= 0);
+        QCOMPARE(DtSdkDisConnectDevice(server.connection), 1);
     }
 };
 

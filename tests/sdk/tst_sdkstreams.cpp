@@ -19,12 +19,16 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace SdkNetwork;
 using ClientSDK::TraceStream;
@@ -246,6 +250,151 @@ struct SearchRequest
 
 enum StreamKind { Live, Playback, Download, Search };
 
+// Frame callbacks slower than the camera's frame rate, so that the network layer always has the
+// next frame of the stream waiting. Each callback takes `callbackMs`, until the task's stop has
+// waited `patienceMs`: then the callbacks return at once, so that a stop that keeps losing to
+// the frames still ends and the test reports its time instead of running into its time-out.
+// A frame callback that stops its own task, through the stop export of `kind`, at its third
+// frame.
+struct SelfStop
+{
+    explicit SelfStop(int streamKind)
+        : kind(streamKind)
+    {
+    }
+
+    static void realplay(DT_FRAME_INFO *, void *user) { static_cast<SelfStop *>(user)->frame(); }
+    static int playback(DT_FRAME_INFO *, void *user)
+    {
+        static_cast<SelfStop *>(user)->frame();
+        return 0;
+    }
+    static void download(int, DT_FRAME_INFO *, void *user)
+    {
+        static_cast<SelfStop *>(user)->frame();
+    }
+
+    void frame()
+    {
+        if (++frames != 3)
+            return;
+        const int handle = task;
+        stopResult = kind == Live ? DtSdkStopRealplay(handle)
+            : kind == Playback    ? DtSdkStopPlayback(handle)
+                                  : DtSdkStopDownload(handle);
+    }
+
+    const int kind;
+    std::atomic<int> task { -1 };
+    std::atomic<int> frames { 0 };
+    std::atomic<int> stopResult { 0 };
+};
+
+class SlowCallbacks
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    SlowCallbacks(int callbackMs, int patienceMs)
+        : m_callbackMs(callbackMs)
+        , m_patienceMs(patienceMs)
+    {
+    }
+
+    static void realplay(DT_FRAME_INFO *, void *user) { static_cast<SlowCallbacks *>(user)->run(); }
+    static int playback(DT_FRAME_INFO *, void *user)
+    {
+        static_cast<SlowCallbacks *>(user)->run();
+        return 0;
+    }
+    static void download(int, DT_FRAME_INFO *, void *user)
+    {
+        static_cast<SlowCallbacks *>(user)->run();
+    }
+
+    bool waitCallbacks(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(
+            lock, std::chrono::seconds(10), [&] { return int(m_ended.size()) >= count; });
+    }
+    int callbacks() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return int(m_began.size());
+    }
+    // Marks the stop's beginning, once a callback runs that has most of its time still ahead,
+    // so that the next one can only start after a stop that waits for the running one alone.
+    bool stopBeginsInsideCallback()
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+        while (Clock::now() < deadline) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const Clock::time_point now = Clock::now();
+                if (m_ended.size() < m_began.size()
+                    && now - m_began.back() < std::chrono::milliseconds(m_callbackMs / 3)) {
+                    m_stopBegan = now;
+                    m_stopping = true;
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    // How long the stop that returned at `returned` took beyond the callback that was running
+    // when it began (or beyond its beginning when none was); -1 when a callback still runs.
+    qint64 msPastRunningCallback(Clock::time_point returned) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ended.size() < m_began.size())
+            return -1;
+        Clock::time_point from = m_stopBegan;
+        for (size_t i = 0; i < m_began.size(); ++i) {
+            if (m_began[i] < m_stopBegan && m_ended[i] > from)
+                from = m_ended[i];
+        }
+        return std::chrono::duration_cast<std::chrono::milliseconds>(returned - from).count();
+    }
+    int callbacksStartedDuringStop() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int started = 0;
+        for (const Clock::time_point began : m_began)
+            started += began >= m_stopBegan;
+        return started;
+    }
+
+private:
+    // Callbacks of one stream run one after another on the stream's thread, so the n-th end
+    // belongs to the n-th beginning.
+    void run()
+    {
+        const Clock::time_point began = Clock::now();
+        bool slow = true;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_began.push_back(began);
+            slow = !m_stopping || began < m_stopBegan + std::chrono::milliseconds(m_patienceMs);
+        }
+        if (slow)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_callbackMs));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.push_back(Clock::now());
+        m_changed.notify_all();
+    }
+
+    const int m_callbackMs;
+    const int m_patienceMs;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Clock::time_point> m_began;
+    std::vector<Clock::time_point> m_ended;
+    Clock::time_point m_stopBegan;
+    bool m_stopping = false;
+};
+
 } // namespace
 
 class TestSdkStreams : public QObject
@@ -283,6 +432,47 @@ private:
 
     std::list<StreamLog> logs; // outlive a failed test function: the layers may still call them
     StreamLog &newLog() { return logs.emplace_back(); }
+    std::list<SlowCallbacks> slowLogs;
+    std::list<SelfStop> selfStops;
+
+    // A started stream task of `kind` on the camera's channel whose frames go to `user` through
+    // the kind's callback of `Log`; -1 when it does not start.
+    // `prepare` runs between the task's creation and its start.
+    template<typename Log>
+    static int startStream(int kind, const Camera &camera, const Request &request, Log *user,
+        const std::function<void(int task)> &prepare = {})
+    {
+        int task = -1;
+        int callbackSet = -1;
+        switch (kind) {
+        case Live:
+            task = DtSdkRealplay(camera.connection, kChannel);
+            callbackSet = DtSdkSetRealplayCallback(task, &Log::realplay, user);
+            break;
+        case Playback:
+            task = DtSdkPlayback(camera.connection, kChannel, &request.request);
+            callbackSet = DtSdkSetPlaybackCallback(task, &Log::playback, user);
+            break;
+        case Download:
+            task = DtSdkDownload(camera.connection, kChannel, &request.request);
+            callbackSet = DtSdkSetDownloadCallback(task, &Log::download, user);
+            break;
+        }
+        if (callbackSet != 1)
+            return -1;
+        if (prepare)
+            prepare(task);
+        const int started = kind == Live ? DtSdkStartRealplay(task)
+            : kind == Playback           ? DtSdkStartPlayback(task)
+                                         : DtSdkStartDownload(task);
+        return started == 0 ? task : -1;
+    }
+    static int stopStream(int kind, int task)
+    {
+        return kind == Live    ? DtSdkStopRealplay(task)
+            : kind == Playback ? DtSdkStopPlayback(task)
+                               : DtSdkStopDownload(task);
+    }
 
 private slots:
     void init()
@@ -837,6 +1027,105 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(log.frames(), frames);
         QCOMPARE(PlevaneTest_CallCount("DtInputData"), inputs);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void stopDuringSlowCallbacks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("streams");
+        QTest::addColumn<int>("callbackMs");
+        const QList<QPair<int, const char *>> kinds
+            = { { Live, "live view" }, { Playback, "playback" }, { Download, "download" } };
+        for (const auto &kind : kinds) {
+            QTest::addRow("%s, one stream, 150 ms callbacks", kind.second)
+                << kind.first << 1 << 150;
+            QTest::addRow("%s, six streams, 100 ms callbacks", kind.second)
+                << kind.first << 6 << 100;
+        }
+    }
+
+    // Frame callbacks slower than the frame rate keep the next frame waiting in the network
+    // layer. A stop that begins during a callback still returns soon after that callback, and
+    // no further callback of the stream starts, neither while the stop runs nor after it.
+    void stopDuringSlowCallbacks()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, streams);
+        QFETCH(int, callbackMs);
+        // Far below the seconds a stop took while it queued behind the frames, and room enough
+        // for a loaded machine: the stop's own work is one exchange with the camera.
+        constexpr int limitMs = 1000;
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam-slow");
+        QList<QPair<int, SlowCallbacks *>> tasks;
+        for (int i = 0; i < streams; ++i) {
+            SlowCallbacks &log = slowLogs.emplace_back(callbackMs, 2 * limitMs);
+            const int task = startStream(kind, camera, request, &log);
+            QVERIFY(task >= 0);
+            tasks.append({ task, &log });
+        }
+        // By now frames wait behind every stream's callback.
+        for (const auto &task : tasks)
+            QVERIFY(task.second->waitCallbacks(4));
+        for (const auto &task : tasks) {
+            SlowCallbacks &log = *task.second;
+            QVERIFY(log.stopBeginsInsideCallback());
+            QCOMPARE(stopStream(kind, task.first), 1);
+            const qint64 pastMs = log.msPastRunningCallback(SlowCallbacks::Clock::now());
+            QVERIFY2(pastMs >= 0, "a callback still ran when the stop returned");
+            QVERIFY2(pastMs <= limitMs,
+                qPrintable(QStringLiteral("the stop returned %1 ms after the running callback")
+                               .arg(pastMs)));
+            QVERIFY2(log.callbacksStartedDuringStop() == 0,
+                qPrintable(QStringLiteral("%1 callbacks started while the stop ran")
+                               .arg(log.callbacksStartedDuringStop())));
+        }
+        QList<int> counts;
+        for (const auto &task : tasks)
+            counts.append(task.second->callbacks());
+        QTRY_COMPARE(camera.sim.openStreams(0), 0);
+        QTest::qWait(100);
+        for (int i = 0; i < tasks.size(); ++i)
+            QCOMPARE(tasks[i].second->callbacks(), counts[i]);
+        QCOMPARE(sdk().TaskCount(), 0);
+        QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
+    }
+
+    void frameCallbackStopsItsTask_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("live view") << int(Live);
+        QTest::newRow("playback") << int(Playback);
+        QTest::newRow("download") << int(Download);
+    }
+
+    // A frame callback may stop its own task, also while the task decodes: the stop answers 1
+    // inside the callback, no callback and no decoding follow, the camera's stream is closed
+    // and nothing is left behind (the clean-up checks contexts and threads).
+    void frameCallbackStopsItsTask()
+    {
+        QFETCH(int, kind);
+        Camera camera;
+        QVERIFY(camera.open());
+        Request request(camera.sim.recordFiles(0, kChannel), "cam-self");
+        SelfStop &stopper = selfStops.emplace_back(kind);
+        StreamLog &pictures = newLog();
+        const int task = startStream(kind, camera, request, &stopper, [&](int created) {
+            stopper.task = created;
+            DtSdkSetCodecCallback(created, 1, 0, 0, &StreamLog::picture, &pictures);
+        });
+        QVERIFY(task >= 0);
+        QTRY_COMPARE(stopper.stopResult.load(), 1);
+        QTRY_COMPARE(camera.sim.openStreams(0), 0);
+        const int inputs = PlevaneTest_CallCount("DtInputData");
+        QCOMPARE(PlevaneTest_CallCount("DtCloseCodecObject"), 1);
+        QTest::qWait(200);
+        QCOMPARE(stopper.frames.load(), 3);
+        QCOMPARE(PlevaneTest_CallCount("DtInputData"), inputs);
+        QCOMPARE(stopStream(kind, task), -1);
+        QCOMPARE(sdk().TaskCount(), 0);
         QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
     }
 
