@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstring>
 #include <set>
-#include <utility>
 
 using namespace MariskProtocol;
 
@@ -139,7 +138,7 @@ void MariskSearch::run(
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(windowMs);
-    std::set<std::pair<uint32_t, uint16_t>> answered;
+    std::set<uint32_t> answered;
     int found = 0;
     size_t sent = 0;
 
@@ -171,7 +170,7 @@ void MariskSearch::run(
     m_leftSignal.notify_all();
 }
 
-void MariskSearch::readAnswers(std::set<std::pair<uint32_t, uint16_t>> &answered, int &found)
+void MariskSearch::readAnswers(std::set<uint32_t> &answered, int &found)
 {
     char buffer[ReplySize + 1];
     sockaddr_in sender {};
@@ -180,7 +179,10 @@ void MariskSearch::readAnswers(std::set<std::pair<uint32_t, uint16_t>> &answered
         if (size != ReplySize || std::memcmp(buffer, ReplyMagic, 8) != 0
             || qFromLittleEndian<quint32>(buffer + 8) != m_id)
             continue;
-        if (!answered.insert({ sender.sin_addr.s_addr, sender.sin_port }).second)
+        // One device per replying host: the address the datagram came from, not the one the
+        // record claims nor the port it left from, so one host cannot fill the results by
+        // answering from many ports or naming many addresses.
+        if (!answered.insert(sender.sin_addr.s_addr).second)
             continue;
         DT_DEVICE_NET_PARAM record;
         std::memcpy(&record, buffer + 12, sizeof record);

@@ -1,7 +1,7 @@
 #pragma once
-// One LAN search: probes every target address once (PROTOCOL.md), reports each device that
-// answers within the window on the search's own thread, then the end of the search, once, also
-// when the search is stopped early.
+// One LAN search: probes every target address once (PROTOCOL.md), reports each source address
+// that answers within the window once, on the search's own thread, then the end of the search,
+// once, also when the search is stopped early.
 //
 // Answers must not be lost while that thread is held up (a slow callback, a loaded machine): the
 // socket's receive buffer is sized for an answer from every target, and the search thread sends
@@ -45,8 +45,8 @@ public:
 private:
     MariskSearch(MariskSearchCallback callback, void *user);
     void run(int windowMs, const std::vector<sockaddr_in> &targets, const QByteArray &probe);
-    // Reports every waiting answer not reported yet.
-    void readAnswers(std::set<std::pair<uint32_t, uint16_t>> &answered, int &found);
+    // Reports every waiting answer from a source address not reported yet in this search.
+    void readAnswers(std::set<uint32_t> &answered, int &found);
     bool stopRequested() const;
     void deliver(int value, int type, void *record);
 

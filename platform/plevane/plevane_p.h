@@ -31,8 +31,13 @@ bool onLayerThread();
 void markLayerThread();
 
 // Closes every decoder and recorder and joins the threads of the decoders (at most until the
-// deadline; those still running are left to end by themselves).
-void closeAllDecoders(std::chrono::steady_clock::time_point deadline);
+// deadline; those still running end by themselves, their decoders kept alive: joined by a later
+// call of the layer, or never when the process is ending).
+enum class Leftovers { JoinedLater, LeftToEnd };
+void closeAllDecoders(
+    std::chrono::steady_clock::time_point deadline, Leftovers leftovers = Leftovers::JoinedLater);
+// The same at the process's exit, waiting for no thread.
+void closeDecodersAtExit();
 // Forgets every play window (its view goes on the GUI thread).
 void closeAllWindows();
 

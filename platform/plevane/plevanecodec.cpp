@@ -89,10 +89,12 @@ public:
     }
 };
 
+// Never destroyed: a decoder left running at exit (its callback held past every deadline) keeps
+// its entry, and a callback may still call the layer while the process ends.
 Registry &registry()
 {
-    static Registry instance;
-    return instance;
+    static Registry *const instance = new Registry;
+    return *instance;
 }
 
 int moduleOf(const CODEC_CONTEXT *codec)
@@ -117,7 +119,7 @@ int onDecoder(const char *call, CODEC_CONTEXT *codec, Operation operation)
 
 namespace Plevane {
 
-void closeAllDecoders(std::chrono::steady_clock::time_point deadline)
+void closeAllDecoders(std::chrono::steady_clock::time_point deadline, Leftovers leftovers)
 {
     Registry &r = registry();
     std::vector<std::shared_ptr<Decoder>> all;
@@ -136,13 +138,24 @@ void closeAllDecoders(std::chrono::steady_clock::time_point deadline)
     // On a decoder's own thread nothing is waited for: its callback is still running.
     if (onLayerThread())
         deadline = std::chrono::steady_clock::now();
-    for (const auto &decoder : all)
-        decoder->join(deadline);
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::vector<std::shared_ptr<Decoder>> running;
     for (const auto &decoder : all) {
-        if (!decoder->threadEnded())
-            r.retired.push_back(decoder);
+        if (!decoder->join(deadline))
+            running.push_back(decoder);
     }
+    if (leftovers == Leftovers::LeftToEnd) {
+        for (const auto &decoder : running)
+            decoder->leave();
+    }
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.retired.insert(r.retired.end(), running.begin(), running.end());
+}
+
+void closeDecodersAtExit()
+{
+    // No callback starts once the process ends; one still running is not waited for (the exit
+    // must not hang on a caller's callback) and its decoder stays alive until the process is gone.
+    closeAllDecoders(std::chrono::steady_clock::now(), Leftovers::LeftToEnd);
 }
 
 } // namespace Plevane

@@ -41,8 +41,10 @@ Decoder::Decoder(int moduleId, int mode, const char *media)
 
 Decoder::~Decoder()
 {
+    // Joinable only when the decoder's own thread drops the last reference as it ends: it cannot
+    // join itself.
     if (m_thread.joinable())
-        m_thread.detach(); // only when the release left it running past its deadline
+        m_thread.detach();
     av_frame_free(&m_lastPicture);
     if (m_recordFile >= 0)
         ::close(m_recordFile);
@@ -66,7 +68,9 @@ int Decoder::start(const std::shared_ptr<PlayWindow> &window)
     if (window)
         window->attach(shared_from_this());
     threadStarted();
-    m_thread = std::thread(&Decoder::run, this, window);
+    // The thread holds the decoder until it ends: a callback still running when the registry lets
+    // the decoder go (a release past its deadline, the process's exit) returns into live memory.
+    m_thread = std::thread(&Decoder::run, shared_from_this(), window);
     return 0;
 }
 
@@ -92,15 +96,25 @@ int Decoder::stop()
     return 0;
 }
 
-void Decoder::join(std::chrono::steady_clock::time_point deadline)
+bool Decoder::join(std::chrono::steady_clock::time_point deadline)
 {
-    if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id())
-        return;
+    if (!m_thread.joinable())
+        return true;
+    if (m_thread.get_id() == std::this_thread::get_id())
+        return false;
     // The thread ends on its own once stopped; a callback still running past the deadline keeps it.
     while (!m_threadEnded && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (m_threadEnded)
-        m_thread.join();
+    if (!m_threadEnded)
+        return false;
+    m_thread.join();
+    return true;
+}
+
+void Decoder::leave()
+{
+    if (m_thread.joinable())
+        m_thread.detach();
 }
 
 int Decoder::input(const uint8_t *data, size_t length, const uint8_t *header)

@@ -37,8 +37,11 @@ public:
     int start(const std::shared_ptr<PlayWindow> &window);
     // No callback starts after it returns; a running one is not waited for.
     int stop();
-    // Joins the thread unless it is the calling one or it has not ended by the deadline.
-    void join(std::chrono::steady_clock::time_point deadline);
+    // Joins the thread unless it is the calling one or it has not ended by the deadline: true
+    // when no thread is left to join. The thread holds a reference to the decoder until it ends.
+    bool join(std::chrono::steady_clock::time_point deadline);
+    // Lets the thread end by itself, never joined (the process is ending).
+    void leave();
     bool threadEnded() const { return m_threadEnded; }
 
     int input(const uint8_t *data, size_t length, const uint8_t *header);

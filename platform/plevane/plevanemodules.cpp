@@ -9,6 +9,7 @@ extern "C" {
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -20,8 +21,8 @@ const char *const kModuleTable[] = {
     "Jessamor.dll", // decoding and drawing
 };
 
-// How long a release waits for the layer's threads in all.
-constexpr std::chrono::seconds kReleaseWait { 30 };
+// How long a release waits for the layer's threads in all (tests may shorten it).
+constexpr std::chrono::milliseconds kReleaseWait { 30000 };
 
 class ModuleState
 {
@@ -36,6 +37,8 @@ public:
 
     std::atomic<bool> failOpen { false };
     std::atomic<int> refuseWindow { 0 };
+    std::atomic<int> releaseWaitMs { int(kReleaseWait.count()) };
+    std::once_flag exitHook;
 
     StandInCalls calls { { "InitializePlevane", "ReleasePlevane", "RegisterPlevaneLibrary",
         "DtOpenCodecObject", "DtCloseCodecObject", "DtStartPlay", "DtStopPlay", "DtInputData",
@@ -46,10 +49,12 @@ public:
         "DtStopRecord", "DtCreatePlayWindow", "DtDestoryPlayWindow", "DtCaptureWindowScreen" } };
 };
 
+// Never destroyed: a decoder thread still running at exit counts itself out here, and a callback
+// may still call the layer while the process ends.
 ModuleState &state()
 {
-    static ModuleState instance;
-    return instance;
+    static ModuleState *const instance = new ModuleState;
+    return *instance;
 }
 
 thread_local bool t_layerThread = false;
@@ -124,6 +129,9 @@ int InitializePlevane(void)
         // Broken input is reported through player messages; libavcodec's own lines would only
         // flood standard error.
         av_log_set_level(AV_LOG_QUIET);
+        // A process that ends without a release stops its decoders first, so that no callback
+        // starts into a program whose objects are going.
+        std::call_once(s.exitHook, [] { std::atexit(Plevane::closeDecodersAtExit); });
         std::lock_guard<std::mutex> lock(s.mutex);
         s.started = true;
         result = 0;
@@ -140,7 +148,8 @@ int ReleasePlevane(void)
         s.modules.clear();
     }
     Plevane::closeAllWindows();
-    Plevane::closeAllDecoders(std::chrono::steady_clock::now() + kReleaseWait);
+    Plevane::closeAllDecoders(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(s.releaseWaitMs));
     return s.calls.finish("ReleasePlevane", 0, 0);
 }
 
@@ -202,6 +211,11 @@ void PlevaneTest_RefuseWindow(int result)
     state().refuseWindow = result < 0 ? result : 0;
 }
 
+void PlevaneTest_SetReleaseWait(int ms)
+{
+    state().releaseWaitMs = ms >= 0 ? ms : int(kReleaseWait.count());
+}
+
 void PlevaneTest_SetObserver(PlevaneTestObserver observer, void *user)
 {
     state().calls.setObserver(observer, user);
@@ -213,5 +227,6 @@ void PlevaneTest_Reset(void)
     s.calls.reset();
     s.failOpen = false;
     s.refuseWindow = 0;
+    s.releaseWaitMs = int(kReleaseWait.count());
 }
 }

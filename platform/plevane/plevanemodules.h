@@ -14,8 +14,12 @@ extern "C" {
 // returns 0; one ReleasePlevane stops it whatever the number of starts.
 PLEVANE_EXPORT int InitializePlevane(void);
 // Stops the layer: closes every decoder and recorder, forgets every module and joins every
-// thread of the layer (at most 30 s in all; none when called on a decoder's thread). Safe without
-// a start and when repeated.
+// thread of the layer (at most 30 s in all; none when called on a decoder's thread). A decoder
+// whose callback still runs past that is kept, never freed, until its thread ends, also when the
+// process exits meanwhile. Safe without a start and when repeated.
+//
+// A process that ends without a release stops every decoder at its exit (no callback starts
+// after that) and waits for none.
 PLEVANE_EXPORT int ReleasePlevane(void);
 // Serves the display-module file under the id from now on: 0, or -1 when the name is not a
 // known module, the id is already in use or the layer is not started.
@@ -41,6 +45,9 @@ PLEVANE_EXPORT void PlevaneTest_RefuseModule(const char *file);
 PLEVANE_EXPORT void PlevaneTest_FailOpen(int fail);
 // Non-zero: DtCreatePlayWindow refuses with this (negative) result until switched back to 0.
 PLEVANE_EXPORT void PlevaneTest_RefuseWindow(int result);
+// How long ReleasePlevane waits for the layer's threads, in ms (a negative value: the 30 s
+// again), until the reset.
+PLEVANE_EXPORT void PlevaneTest_SetReleaseWait(int ms);
 // Called for every call counted above, on the calling thread after it has run: its name, the
 // module id (the context's display-module id; 0 where the call has none) and its result. Null
 // stops it.

@@ -71,10 +71,11 @@ public:
     std::map<const WINDOW_CONTEXT *, std::shared_ptr<PlayWindow>> windows;
 };
 
+// Never destroyed: a decoder's callback still running at exit may call the layer.
 WindowRegistry &registry()
 {
-    static WindowRegistry instance;
-    return instance;
+    static WindowRegistry *const instance = new WindowRegistry;
+    return *instance;
 }
 
 int moduleOf(const WINDOW_CONTEXT *window)

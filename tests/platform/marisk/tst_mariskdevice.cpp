@@ -77,6 +77,94 @@ private:
     int m_port = 0;
 };
 
+// A host on loopback that answers every search probe from many ports of one source address,
+// each reply claiming an address of its own, as a rogue or misconfigured device could.
+class ManyPortHost
+{
+public:
+    // Binds the probe socket on each source at one common port (0 when that fails).
+    ManyPortHost(const QList<QByteArray> &sources, int repliesEach)
+    {
+        for (const QByteArray &source : sources) {
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, source.constData(), &local.sin_addr);
+            local.sin_port = htons(m_port);
+            const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            socklen_t length = sizeof local;
+            if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0
+                || ::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &length) != 0) {
+                if (fd >= 0)
+                    ::close(fd);
+                m_port = 0;
+                return;
+            }
+            m_port = ntohs(local.sin_port);
+            m_probeSockets.push_back(fd);
+            for (int i = 0; i < repliesEach; ++i) {
+                const int reply = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+                local.sin_port = 0;
+                if (reply >= 0)
+                    ::bind(reply, reinterpret_cast<sockaddr *>(&local), sizeof local);
+                m_replySockets.push_back({ fd, reply });
+            }
+        }
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ManyPortHost()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        for (int fd : m_probeSockets)
+            ::close(fd);
+        for (const auto &[probe, reply] : m_replySockets)
+            ::close(reply);
+    }
+    quint16 port() const { return m_port; }
+    int repliesSent() const { return m_sent; }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            for (int probeFd : m_probeSockets) {
+                char probe[64];
+                sockaddr_in from {};
+                socklen_t length = sizeof from;
+                const ssize_t size = ::recvfrom(probeFd, probe, sizeof probe, MSG_DONTWAIT,
+                    reinterpret_cast<sockaddr *>(&from), &length);
+                if (size != 16 || std::memcmp(probe, "ORVPROBE", 8) != 0)
+                    continue;
+                int n = 0;
+                for (const auto &[owner, reply] : m_replySockets) {
+                    if (owner != probeFd)
+                        continue;
+                    DT_DEVICE_NET_PARAM record {};
+                    record.vendor = 13;
+                    DtText::set(record.ip, QStringLiteral("10.77.%1.%2").arg(n / 250).arg(n % 250));
+                    ++n;
+                    QByteArray datagram("ORVFOUND", 8);
+                    datagram.append(probe + 8, 4); // the search id
+                    datagram.append(bytesOf(&record, sizeof record));
+                    if (::sendto(reply, datagram.constData(), size_t(datagram.size()), 0,
+                            reinterpret_cast<sockaddr *>(&from), length)
+                        == datagram.size())
+                        ++m_sent;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    quint16 m_port = 0;
+    std::vector<int> m_probeSockets;
+    std::vector<std::pair<int, int>> m_replySockets; // (probe socket, reply socket)
+    std::atomic<bool> m_stop { false };
+    std::atomic<int> m_sent { 0 };
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestMariskDevice : public QObject
@@ -773,6 +861,44 @@ private slots:
             addresses.insert(DtText::get(record.ip));
         }
         QCOMPARE(int(addresses.size()), Devices);
+    }
+
+    // A search reports each replying source address once, whatever its replies claim and from
+    // however many ports they come.
+    void searchReportsEachSourceAddressOnce_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("sources");
+        QTest::addColumn<int>("repliesEach");
+        QTest::newRow("one host, 300 ports") << QList<QByteArray> { "127.0.0.31" } << 300;
+        QTest::newRow("two hosts, 20 ports each")
+            << QList<QByteArray> { "127.0.0.31", "127.0.0.32" } << 20;
+    }
+
+    void searchReportsEachSourceAddressOnce()
+    {
+        QFETCH(QList<QByteArray>, sources);
+        QFETCH(int, repliesEach);
+        ManyPortHost host(sources, repliesEach);
+        QVERIFY(host.port() != 0);
+        qputenv("MARISK_SEARCH_TARGETS", sources.join(','));
+        qputenv("MARISK_SEARCH_PORT", QByteArray::number(host.port()));
+
+        DT_DEVICE_PARAM probe {};
+        probe.vendor = 13;
+        Context context(records(probe), ModuleId);
+        Recorder &found = recorders.make();
+        QCOMPARE(DtStartSearchDevice(context.get(), 0, &Recorder::answer, &found), 0);
+        const auto ended = [&found] {
+            const QList<Call> calls = found.calls();
+            return !calls.isEmpty() && calls.constLast().type == int(MARISK_SEARCH_END);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 5000);
+        QCOMPARE(DtStopSearchDevice(context.get()), 0);
+        QVERIFY(host.repliesSent() >= int(sources.size()) * repliesEach);
+
+        const QList<Call> calls = found.calls();
+        QCOMPARE(calls.size(), int(sources.size()) + 1);
+        QCOMPARE(calls.last().value, int(sources.size()));
     }
 
     void searchRefusals()

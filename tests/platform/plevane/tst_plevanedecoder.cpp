@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@ private slots:
     void snapshots();
     void randomBytesAreSurvivedAndTheNextKeyFrameRecovers_data();
     void randomBytesAreSurvivedAndTheNextKeyFrameRecovers();
+    void exitWhileACallbackIsHeld_data();
+    void exitWhileACallbackIsHeld();
 };
 
 namespace {
@@ -580,6 +583,31 @@ void TestPlevaneDecoder::randomBytesAreSurvivedAndTheNextKeyFrameRecovers()
     qInfo("%d random inputs", rounds);
     QCOMPARE(DtCloseCodecObject(context), 0);
     Free_CODEC_CONTEXT(context);
+}
+
+// A process that ends while a decoder's callback is held past every wait: the callback returns
+// after the layer's clean-up at exit into a decoder that is still there, and no other callback
+// starts. The program (plevaneexitchild) checks this itself; under AddressSanitizer a decoder
+// freed at exit shows as a use after free.
+void TestPlevaneDecoder::exitWhileACallbackIsHeld_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("release gave up waiting") << QStringLiteral("released");
+    QTest::newRow("closed while the callback runs") << QStringLiteral("closed");
+    QTest::newRow("never released") << QStringLiteral("open");
+}
+
+void TestPlevaneDecoder::exitWhileACallbackIsHeld()
+{
+    QFETCH(QString, how);
+    QProcess child;
+    child.start(QStringLiteral(EXITCHILD_PATH), { how });
+    QVERIFY(child.waitForFinished(20000));
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+        qPrintable(QStringLiteral("exit code %1: %2")
+                       .arg(child.exitCode())
+                       .arg(QString::fromLocal8Bit(errors.left(4000)))));
 }
 
 ORVANE_TEST_MAIN(TestPlevaneDecoder)
