@@ -133,6 +133,16 @@ QString shown(const QString &name)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A list for one log line: a file may make thousands of objects.
+QString listed(const QStringList &items)
+{
+    constexpr int shownItems = 10;
+    QString text = items.mid(0, shownItems).join(QStringLiteral(", "));
+    if (items.size() > shownItems)
+        text += QStringLiteral(" and %1 more").arg(items.size() - shownItems);
+    return text;
+}
+
 // What a database holds: its tables, each with its columns (name to type as the engine reports
 // it), and the objects that are neither tables nor indexes ("view x", "trigger y"), for the log.
 struct CopyShape
@@ -238,7 +248,7 @@ QString columnDifferences(
     if (!missing.isEmpty())
         differences << QStringLiteral("lacks the columns ") + missing.join(QStringLiteral(", "));
     if (!extra.isEmpty())
-        differences << QStringLiteral("has the columns ") + extra.join(QStringLiteral(", "))
+        differences << QStringLiteral("has the columns ") + listed(extra)
                 + QStringLiteral(" the data layer does not keep");
     differences << retyped;
     return differences.join(QStringLiteral(", "));
@@ -250,7 +260,7 @@ QString compareShapes(const CopyShape &loaded, const CopyShape &expected)
 {
     if (!loaded.others.isEmpty())
         return QStringLiteral("the file makes objects other than tables and indexes: %1")
-            .arg(loaded.others.join(QStringLiteral(", ")));
+            .arg(listed(loaded.others));
     if (loaded.tables.isEmpty())
         return QStringLiteral("the file leaves no tables (cut off before its end, or not a "
                               "configuration backup)");
@@ -274,8 +284,8 @@ QString compareShapes(const CopyShape &loaded, const CopyShape &expected)
         problems
             << QStringLiteral("it lacks the tables %1").arg(missing.join(QStringLiteral(", ")));
     if (!extra.isEmpty())
-        problems << QStringLiteral("it has tables the data layer does not keep: %1")
-                        .arg(extra.join(QStringLiteral(", ")));
+        problems
+            << QStringLiteral("it has tables the data layer does not keep: %1").arg(listed(extra));
     problems << differing;
     if (problems.isEmpty())
         return QString();
