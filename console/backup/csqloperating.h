@@ -21,7 +21,11 @@
 // stay as they are.
 //
 // The load tools run with their client-side commands disabled (MariaDB's --sandbox and
-// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. The database
+// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. SQLite's
+// -safe also refuses ATTACH, so a file reaches no database but the copy. MariaDB's
+// --one-database only skips statements made while another database is the current one: a
+// statement that names another database itself runs with the rights of the account the tool
+// logs in with. The database
 // password reaches a MariaDB tool through an option file that only its owner can read, never
 // through the command line. The mode comes from the caller, never from the tool's name.
 
