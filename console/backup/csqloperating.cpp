@@ -1,6 +1,7 @@
 #include "csqloperating.h"
 
 #include "cdatabasesettings.h"
+#include "ferrowinschema.h"
 #include "orvanepaths.h"
 
 #include <QDebug>
@@ -8,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -19,6 +21,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -35,13 +38,6 @@ QString quotedServerName(const QString &name)
     QString quoted = name;
     quoted.replace(QLatin1Char('`'), QStringLiteral("``"));
     return QLatin1Char('`') + quoted + QLatin1Char('`');
-}
-
-QString quotedSqliteName(const QString &name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // A value in an option file of the MariaDB clients: double quotes, with the escapes the clients
@@ -113,6 +109,212 @@ QString execute(QSqlQuery &query, const QString &statement)
     if (query.exec(statement))
         return QString();
     return query.lastError().text();
+}
+
+QString recreateServerDatabase(QSqlQuery &query, const QString &name, const QString &createOptions)
+{
+    QString failure
+        = execute(query, QStringLiteral("DROP DATABASE IF EXISTS ") + quotedServerName(name));
+    if (failure.isEmpty())
+        failure = execute(
+            query, QStringLiteral("CREATE DATABASE ") + quotedServerName(name) + createOptions);
+    return failure;
+}
+
+// A name read from a loaded file, fit for one log line. Such a name is only ever shown: it never
+// goes into a statement.
+QString shown(const QString &name)
+{
+    QString text = name.left(64);
+    for (QChar &c : text) {
+        if (!c.isPrint())
+            c = QLatin1Char('?');
+    }
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// A list for one log line: a file may make thousands of objects.
+QString listed(const QStringList &items)
+{
+    constexpr int shownItems = 10;
+    QString text = items.mid(0, shownItems).join(QStringLiteral(", "));
+    if (items.size() > shownItems)
+        text += QStringLiteral(" and %1 more").arg(items.size() - shownItems);
+    return text;
+}
+
+// What a database holds: its tables, each with its columns (name to type as the engine reports
+// it), and the objects that are neither tables nor indexes ("view x", "trigger y"), for the log.
+struct CopyShape
+{
+    QMap<QString, QMap<QString, QString>> tables;
+    QStringList others;
+};
+
+QString sqliteShape(const QSqlDatabase &db, CopyShape *shape)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT type, name FROM sqlite_master")))
+        return query.lastError().text();
+    while (query.next()) {
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        if (type == QLatin1String("table")) {
+            // SQLite's own tables (sqlite_sequence, sqlite_stat1) are never copied.
+            if (!name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+                shape->tables.insert(name, {});
+        } else if (type != QLatin1String("index")) {
+            shape->others << type + QLatin1Char(' ') + shown(name);
+        }
+    }
+    query.finish();
+    // table_xinfo also lists hidden and generated columns.
+    query.prepare(QStringLiteral("SELECT name, type FROM pragma_table_xinfo(?)"));
+    for (auto table = shape->tables.begin(); table != shape->tables.end(); ++table) {
+        query.addBindValue(table.key());
+        if (!query.exec())
+            return query.lastError().text();
+        while (query.next())
+            table->insert(query.value(0).toString(), query.value(1).toString());
+    }
+    return QString();
+}
+
+QString serverShape(const QSqlDatabase &db, const QString &schema, CopyShape *shape)
+{
+    QSqlQuery query(db);
+    auto rows = [&](const QString &sql, const std::function<void()> &take) {
+        query.prepare(sql);
+        query.addBindValue(schema);
+        if (!query.exec())
+            return false;
+        while (query.next())
+            take();
+        return true;
+    };
+    const bool read
+        = rows(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES "
+                              "WHERE TABLE_SCHEMA = ?"),
+              [&] {
+                  const QString type = query.value(1).toString();
+                  if (type == QLatin1String("BASE TABLE"))
+                      shape->tables.insert(query.value(0).toString(), {});
+                  else
+                      shape->others
+                          << type.toLower() + QLatin1Char(' ') + shown(query.value(0).toString());
+              })
+        && rows(QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS "
+                               "WHERE TRIGGER_SCHEMA = ?"),
+            [&] { shape->others << QStringLiteral("trigger ") + shown(query.value(0).toString()); })
+        && rows(QStringLiteral("SELECT ROUTINE_TYPE, ROUTINE_NAME FROM information_schema.ROUTINES "
+                               "WHERE ROUTINE_SCHEMA = ?"),
+            [&] {
+                shape->others << query.value(0).toString().toLower() + QLatin1Char(' ')
+                        + shown(query.value(1).toString());
+            })
+        && rows(QStringLiteral("SELECT EVENT_NAME FROM information_schema.EVENTS "
+                               "WHERE EVENT_SCHEMA = ?"),
+            [&] { shape->others << QStringLiteral("event ") + shown(query.value(0).toString()); })
+        && rows(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE "
+                               "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ?"),
+            [&] {
+                const auto table = shape->tables.find(query.value(0).toString());
+                if (table != shape->tables.end())
+                    table->insert(query.value(1).toString(), query.value(2).toString());
+            });
+    return read ? QString() : query.lastError().text();
+}
+
+// How the columns of a loaded table differ from the data layer's; empty when they do not.
+QString columnDifferences(
+    const QMap<QString, QString> &loaded, const QMap<QString, QString> &expected)
+{
+    QStringList missing;
+    QStringList extra;
+    QStringList retyped;
+    for (auto column = expected.cbegin(); column != expected.cend(); ++column) {
+        const auto found = loaded.constFind(column.key());
+        if (found == loaded.cend())
+            missing << column.key();
+        else if (*found != *column)
+            retyped << QStringLiteral("the column %1 is %2, not %3")
+                           .arg(column.key(), shown(*found), *column);
+    }
+    for (auto column = loaded.cbegin(); column != loaded.cend(); ++column) {
+        if (!expected.contains(column.key()))
+            extra << shown(column.key());
+    }
+    QStringList differences;
+    if (!missing.isEmpty())
+        differences << QStringLiteral("lacks the columns ") + missing.join(QStringLiteral(", "));
+    if (!extra.isEmpty())
+        differences << QStringLiteral("has the columns ") + listed(extra)
+                + QStringLiteral(" the data layer does not keep");
+    differences << retyped;
+    return differences.join(QStringLiteral(", "));
+}
+
+// Empty when `loaded` holds exactly the tables of `expected`, each with the same columns of the
+// same types, and nothing but tables and indexes; else what differs.
+QString compareShapes(const CopyShape &loaded, const CopyShape &expected)
+{
+    if (!loaded.others.isEmpty())
+        return QStringLiteral("the file makes objects other than tables and indexes: %1")
+            .arg(listed(loaded.others));
+    if (loaded.tables.isEmpty())
+        return QStringLiteral("the file leaves no tables (cut off before its end, or not a "
+                              "configuration backup)");
+    QStringList missing;
+    QStringList extra;
+    QStringList differing;
+    for (auto table = expected.tables.cbegin(); table != expected.tables.cend(); ++table) {
+        const auto found = loaded.tables.constFind(table.key());
+        if (found == loaded.tables.cend())
+            missing << table.key();
+        else if (*found != *table)
+            differing << QStringLiteral("the table %1: %2")
+                             .arg(table.key(), columnDifferences(*found, *table));
+    }
+    for (auto table = loaded.tables.cbegin(); table != loaded.tables.cend(); ++table) {
+        if (!expected.tables.contains(table.key()))
+            extra << shown(table.key());
+    }
+    QStringList problems;
+    if (!missing.isEmpty())
+        problems
+            << QStringLiteral("it lacks the tables %1").arg(missing.join(QStringLiteral(", ")));
+    if (!extra.isEmpty())
+        problems
+            << QStringLiteral("it has tables the data layer does not keep: %1").arg(listed(extra));
+    problems << differing;
+    if (problems.isEmpty())
+        return QString();
+    return QStringLiteral("the file does not hold the data layer's tables: ")
+        + problems.join(QStringLiteral("; "));
+}
+
+// The copy must have a layout the data layer loads: a version row, none above its own.
+// `prefix` qualifies the table ("`db`." on a server, empty on SQLite).
+QString checkLayoutVersion(const QSqlDatabase &db, const QString &prefix)
+{
+    const QString table = FerrowinSchema::layoutVersionTable();
+    QString column;
+    for (const FerrowinSchema::Table &known :
+        FerrowinSchema::tables(FerrowinSchema::Engine::Sqlite)) {
+        if (known.name == table)
+            column = known.columns.value(0);
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT MAX(%1) FROM %2%3").arg(column, prefix, table)))
+        return QStringLiteral("cannot read the layout version: %1").arg(query.lastError().text());
+    const QVariant version = query.next() ? query.value(0) : QVariant();
+    if (version.isNull())
+        return QStringLiteral("the file holds no layout version");
+    if (version.toLongLong() > FerrowinSchema::layoutVersion())
+        return QStringLiteral("the file has layout %1; this console knows up to %2")
+            .arg(version.toLongLong())
+            .arg(FerrowinSchema::layoutVersion());
+    return QString();
 }
 
 } // namespace
@@ -331,6 +533,32 @@ QString CSQLOperating::exportDatabase()
     return QString();
 }
 
+QString CSQLOperating::writeLoadInput(const QString &folder) const
+{
+    // The file, then one statement that fails when the file has left a transaction open: a load
+    // tool rolls such a transaction back at the end of its input and still exits with 0, so a
+    // file cut off before its COMMIT would otherwise pass for complete. SQLite cannot BEGIN
+    // inside a transaction; MariaDB cannot SET TRANSACTION inside one. The leading ";" ends a
+    // last statement the file left without one.
+    const QByteArray check = m_database.isServer()
+        ? QByteArray("\n;\nSET TRANSACTION READ WRITE;\n")
+        : QByteArray("\n;\nBEGIN;\n");
+    const QString path = QDir(folder).filePath(QStringLiteral("load.sql"));
+    QFile source(m_filePath);
+    QFile input(path);
+    if (!source.open(QIODevice::ReadOnly)
+        || !input.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || input.write(chunk) != chunk.size())
+            return QString();
+    }
+    if (input.write(check) != check.size())
+        return QString();
+    return path;
+}
+
 QString CSQLOperating::importDatabase()
 {
     QTemporaryDir work;
@@ -338,17 +566,22 @@ QString CSQLOperating::importDatabase()
         return QStringLiteral("no temporary folder");
     if (!QFileInfo(m_filePath).isFile())
         return QStringLiteral("the file is missing");
+    const QString input = writeLoadInput(work.path());
+    if (input.isEmpty())
+        return QStringLiteral("cannot read the file");
 
     if (!m_database.isServer()) {
         if (!QFileInfo::exists(m_database.sqliteFile))
             return QStringLiteral("the database file is missing");
         const QString fresh = QDir(work.path()).filePath(QStringLiteral("fresh.db"));
-        const QString failure = runTool(
+        QString failure = runTool(
             { QStringLiteral("-batch"), QStringLiteral("-bail"), QStringLiteral("-safe"), fresh },
-            m_filePath, QString(), work.path());
-        if (!failure.isEmpty())
-            return failure;
-        return replaceSqliteTables(fresh);
+            input, QString(), work.path());
+        if (failure.isEmpty())
+            failure = checkSqliteCopy(fresh);
+        if (failure.isEmpty())
+            failure = replaceSqliteTables(fresh);
+        return failure;
     }
 
     const QString optionFile = writeOptionFile(work.path());
@@ -376,72 +609,137 @@ QString CSQLOperating::importDatabase()
     const QString collation = query.value(1).toString();
     if (!isPlainName(charset) || !isPlainName(collation))
         return QStringLiteral("unexpected character set of the database");
+    const QString createOptions
+        = QStringLiteral(" CHARACTER SET %1 COLLATE %2").arg(charset, collation);
 
     const QString scratch = importDatabaseName(m_database.name);
-    QString failure
-        = execute(query, QStringLiteral("DROP DATABASE IF EXISTS ") + quotedServerName(scratch));
-    if (failure.isEmpty())
-        failure = execute(query,
-            QStringLiteral("CREATE DATABASE %1 CHARACTER SET %2 COLLATE %3")
-                .arg(quotedServerName(scratch), charset, collation));
+    QString failure = recreateServerDatabase(query, scratch, createOptions);
     if (failure.isEmpty()) {
         QStringList arguments = serverArguments(optionFile);
         arguments << QStringLiteral("--batch") << QStringLiteral("--sandbox")
                   << QStringLiteral("--one-database") << scratch;
-        failure = runTool(arguments, m_filePath, QString(), work.path());
+        failure = runTool(arguments, input, QString(), work.path());
     }
     if (failure.isEmpty())
-        failure = replaceServerTables(db);
+        failure = replaceServerTables(db, createOptions);
     execute(query, QStringLiteral("DROP DATABASE IF EXISTS ") + quotedServerName(scratch));
+    execute(query,
+        QStringLiteral("DROP DATABASE IF EXISTS ")
+            + quotedServerName(previousDatabaseName(m_database.name)));
     return failure;
 }
 
-QString CSQLOperating::replaceServerTables(QSqlDatabase db)
+QString CSQLOperating::replaceServerTables(QSqlDatabase db, const QString &createOptions)
 {
     const QString live = m_database.name;
     const QString scratch = importDatabaseName(live);
-    const QString previous = previousDatabaseName(live);
+    const QString built = previousDatabaseName(live);
+    const std::vector<FerrowinSchema::Table> tables
+        = FerrowinSchema::tables(FerrowinSchema::Engine::MySql);
 
-    auto baseTables = [&db](const QString &schema, QStringList *tables) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
-                                     "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE'"));
-        query.addBindValue(schema);
-        if (!query.exec())
-            return false;
-        while (query.next())
-            tables->append(query.value(0).toString());
-        return true;
-    };
-    QStringList loaded;
-    QStringList current;
-    if (!baseTables(scratch, &loaded) || !baseTables(live, &current))
-        return QStringLiteral("cannot list the tables: %1").arg(db.lastError().text());
-    if (loaded.isEmpty())
-        return QString();
-
+    // The data layer's own tables, empty, made by its own statements: what the loaded copy must
+    // match, and where its rows go before they replace the live tables.
     QSqlQuery query(db);
-    QString failure
-        = execute(query, QStringLiteral("DROP DATABASE IF EXISTS ") + quotedServerName(previous));
+    QString failure = recreateServerDatabase(query, built, createOptions);
     if (failure.isEmpty())
-        failure = execute(query, QStringLiteral("CREATE DATABASE ") + quotedServerName(previous));
+        failure = execute(query, QStringLiteral("USE ") + quotedServerName(built));
+    for (const FerrowinSchema::Table &table : tables) {
+        for (const QString &statement : table.createStatements) {
+            if (failure.isEmpty())
+                failure = execute(query, statement);
+        }
+    }
+    if (!failure.isEmpty())
+        return QStringLiteral("cannot make the data layer's tables: %1").arg(failure);
+
+    CopyShape loaded;
+    CopyShape expected;
+    failure = serverShape(db, scratch, &loaded);
+    if (failure.isEmpty())
+        failure = serverShape(db, built, &expected);
+    if (failure.isEmpty())
+        failure = compareShapes(loaded, expected);
+    if (failure.isEmpty())
+        failure = checkLayoutVersion(db, quotedServerName(scratch) + QLatin1Char('.'));
     if (!failure.isEmpty())
         return failure;
 
-    // One RENAME TABLE moves every pair at once: other sessions see the old tables or the new
-    // ones, never a mix, and a failure leaves every table where it was.
-    const QSet<QString> existing(current.cbegin(), current.cend());
-    QStringList moves;
-    for (const QString &table : std::as_const(loaded)) {
-        const QString name = quotedServerName(table);
-        if (existing.contains(table))
-            moves << QStringLiteral("%1.%2 TO %3.%2")
-                         .arg(quotedServerName(live), name, quotedServerName(previous));
-        moves << QStringLiteral("%1.%2 TO %3.%2")
-                     .arg(quotedServerName(scratch), name, quotedServerName(live));
+    for (const FerrowinSchema::Table &table : tables) {
+        const QString columns = table.columns.join(QStringLiteral(", "));
+        failure = execute(query,
+            QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %3 FROM %4.%2")
+                .arg(quotedServerName(built), table.name, columns, quotedServerName(scratch)));
+        if (!failure.isEmpty())
+            return QStringLiteral("the rows of %1 do not fit the data layer's table: %2")
+                .arg(table.name, failure);
     }
-    failure = execute(query, QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
-    execute(query, QStringLiteral("DROP DATABASE IF EXISTS ") + quotedServerName(previous));
+
+    // The loaded tables go; the replaced ones take their place on their way out. One RENAME
+    // TABLE moves every pair at once: other sessions see the old tables or the new ones, never
+    // a mix, and a failure leaves every table where it was.
+    failure = recreateServerDatabase(query, scratch, createOptions);
+    if (!failure.isEmpty())
+        return failure;
+    QStringList current;
+    query.prepare(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                 "WHERE TABLE_SCHEMA = ? AND TABLE_TYPE = 'BASE TABLE'"));
+    query.addBindValue(live);
+    if (!query.exec())
+        return QStringLiteral("cannot list the tables: %1").arg(query.lastError().text());
+    while (query.next())
+        current << query.value(0).toString();
+    QStringList moves;
+    for (const FerrowinSchema::Table &table : tables) {
+        if (current.contains(table.name))
+            moves << QStringLiteral("%1.%2 TO %3.%2")
+                         .arg(quotedServerName(live), table.name, quotedServerName(scratch));
+        moves << QStringLiteral("%1.%2 TO %3.%2")
+                     .arg(quotedServerName(built), table.name, quotedServerName(live));
+    }
+    return execute(query, QStringLiteral("RENAME TABLE ") + moves.join(QStringLiteral(", ")));
+}
+
+QString CSQLOperating::checkSqliteCopy(const QString &freshFile)
+{
+    const QString suffix = QString::number(reinterpret_cast<quintptr>(this));
+    CopyShape expected;
+    QString failure;
+    {
+        // The data layer's own tables, made by its own statements in an empty database.
+        ConnectionScope scope(
+            QStringLiteral("QSQLITE"), QStringLiteral("CSQLOperating-expected-") + suffix);
+        QSqlDatabase reference = scope.database();
+        reference.setDatabaseName(QStringLiteral(":memory:"));
+        if (!reference.open())
+            return reference.lastError().text();
+        QSqlQuery query(reference);
+        for (const FerrowinSchema::Table &table :
+            FerrowinSchema::tables(FerrowinSchema::Engine::Sqlite)) {
+            for (const QString &statement : table.createStatements) {
+                if (failure.isEmpty())
+                    failure = execute(query, statement);
+            }
+        }
+        query.finish();
+        if (failure.isEmpty())
+            failure = sqliteShape(reference, &expected);
+    }
+    if (!failure.isEmpty())
+        return QStringLiteral("cannot make the data layer's tables: %1").arg(failure);
+
+    ConnectionScope scope(
+        QStringLiteral("QSQLITE"), QStringLiteral("CSQLOperating-copy-") + suffix);
+    QSqlDatabase copy = scope.database();
+    copy.setDatabaseName(freshFile);
+    copy.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!copy.open())
+        return QStringLiteral("cannot open the loaded copy: %1").arg(copy.lastError().text());
+    CopyShape loaded;
+    failure = sqliteShape(copy, &loaded);
+    if (failure.isEmpty())
+        failure = compareShapes(loaded, expected);
+    if (failure.isEmpty())
+        failure = checkLayoutVersion(copy, QString());
     return failure;
 }
 
@@ -462,62 +760,29 @@ QString CSQLOperating::replaceSqliteTables(const QString &freshFile)
     if (!query.exec())
         return QStringLiteral("cannot open the loaded copy: %1").arg(query.lastError().text());
 
-    struct Object
-    {
-        QString type;
-        QString name;
-        QString sql;
-    };
-    QList<Object> objects;
-    if (!query.exec(QStringLiteral("SELECT type, name, sql FROM fresh.sqlite_master "
-                                   "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' "
-                                   "ESCAPE '\\' ORDER BY CASE type WHEN 'table' THEN 0 "
-                                   "WHEN 'index' THEN 1 WHEN 'view' THEN 2 ELSE 3 END, rowid")))
-        return query.lastError().text();
-    while (query.next())
-        objects.append(
-            { query.value(0).toString(), query.value(1).toString(), query.value(2).toString() });
-    query.finish();
-
-    bool hasSequence = false;
-    if (query.exec(QStringLiteral("SELECT 1 FROM fresh.sqlite_master WHERE name = "
-                                  "'sqlite_sequence'")))
-        hasSequence = query.next();
-    query.finish();
-
+    // Each table is made again by the data layer's own statements, so its indexes are the data
+    // layer's and no trigger from before survives; only the rows come from the copy. Every name
+    // is one of the data layer's.
     QString failure = execute(query, QStringLiteral("BEGIN IMMEDIATE"));
     if (!failure.isEmpty())
         return failure;
-    for (const Object &object : std::as_const(objects)) {
-        if (!failure.isEmpty())
-            break;
-        const QString name = quotedSqliteName(object.name);
-        if (object.type == QLatin1String("table")) {
-            // Dropping the live table also drops its indexes and triggers; the copy brings its
-            // own.
-            failure = execute(query, QStringLiteral("DROP TABLE IF EXISTS main.") + name);
+    for (const FerrowinSchema::Table &table :
+        FerrowinSchema::tables(FerrowinSchema::Engine::Sqlite)) {
+        if (failure.isEmpty())
+            failure = execute(query, QStringLiteral("DROP TABLE IF EXISTS main.") + table.name);
+        // Unqualified, they make the table and its indexes in main, never in the attached copy.
+        for (const QString &statement : table.createStatements) {
             if (failure.isEmpty())
-                failure = execute(query, object.sql);
-            if (failure.isEmpty())
-                failure = execute(
-                    query, QStringLiteral("INSERT INTO main.%1 SELECT * FROM fresh.%1").arg(name));
-            if (failure.isEmpty() && hasSequence) {
-                query.prepare(QStringLiteral("DELETE FROM main.sqlite_sequence WHERE name = ?"));
-                query.addBindValue(object.name);
-                const bool cleared = query.exec();
-                query.prepare(QStringLiteral("INSERT INTO main.sqlite_sequence "
-                                             "SELECT * FROM fresh.sqlite_sequence WHERE name = ?"));
-                query.addBindValue(object.name);
-                // main.sqlite_sequence exists only when a copied table uses AUTOINCREMENT.
-                if (cleared && !query.exec())
-                    failure = query.lastError().text();
-            }
-        } else if (object.type == QLatin1String("view")) {
-            failure = execute(query, QStringLiteral("DROP VIEW IF EXISTS main.") + name);
-            if (failure.isEmpty())
-                failure = execute(query, object.sql);
-        } else {
-            failure = execute(query, object.sql);
+                failure = execute(query, statement);
+        }
+        if (failure.isEmpty()) {
+            const QString columns = table.columns.join(QStringLiteral(", "));
+            failure = execute(query,
+                QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM fresh.%1")
+                    .arg(table.name, columns));
+            if (!failure.isEmpty())
+                failure = QStringLiteral("the rows of %1 do not fit the data layer's table: %2")
+                              .arg(table.name, failure);
         }
     }
     if (failure.isEmpty())

@@ -6,14 +6,26 @@
 // missing tool leaves an older backup as it was.
 //
 // Import: the load tool replays the file into a fresh, empty copy (a scratch database on a
-// MariaDB server, a new SQLite file), so a half-loaded file never reaches the live database.
-// Only when the load finished in time with exit code 0 do the tables it created replace the live
-// tables of the same names, all in one step (one RENAME TABLE on MariaDB, one transaction on
-// SQLite). Tables the file does not create stay as they are, as they would after replaying the
-// file onto the live database.
+// MariaDB server, a new SQLite file), so a half-loaded file never reaches the live database. The
+// file must also end outside any transaction: a load tool rolls a transaction left open back and
+// still exits with 0. Then, before the live database is touched, the copy must hold exactly the
+// data layer's tables (FerrowinSchema), each with the data layer's columns (names and types as
+// the data layer's own statements make them on that engine), a layout version the data layer
+// knows, and no views, triggers, routines or events; indexes in the file are ignored. Anything
+// else fails the import with the reason in the log and leaves the live database as it was.
+// Only rows cross: each of the data layer's tables is made anew by the data layer's own
+// statements and filled from the copy's table of that name with INSERT ... SELECT over the data
+// layer's column names, all in one step (one transaction on SQLite; on MariaDB the new tables
+// are built beside the live ones and one RENAME TABLE swaps them in). Nothing read from the file
+// is ever put into a statement. Tables of the live database that the data layer does not keep
+// stay as they are.
 //
 // The load tools run with their client-side commands disabled (MariaDB's --sandbox and
-// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. The database
+// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. SQLite's
+// -safe also refuses ATTACH, so a file reaches no database but the copy. MariaDB's
+// --one-database only skips statements made while another database is the current one: a
+// statement that names another database itself runs with the rights of the account the tool
+// logs in with. The database
 // password reaches a MariaDB tool through an option file that only its owner can read, never
 // through the command line. The mode comes from the caller, never from the tool's name.
 
@@ -52,8 +64,9 @@ public:
     static constexpr int DefaultTimeoutMs = 30000;
 
     // The scratch databases an import on a server creates and drops beside the database `name`:
-    // the one the file is loaded into and the one the replaced tables pass through. The console's
-    // account needs every right on them as on `name` itself. A server name is at most 64
+    // the one the file is loaded into (and the replaced tables leave through), and the one the
+    // data layer's tables are built and filled in before they replace the live ones. The
+    // console's account needs every right on them as on `name` itself. A server name is at most 64
     // characters, so an import takes names of at most MaxServerNameLength.
     static QString importDatabaseName(const QString &name);
     static QString previousDatabaseName(const QString &name);
@@ -92,8 +105,10 @@ private:
         const QString &outputFile, const QString &workFolder);
     QStringList serverArguments(const QString &optionFile) const;
     QString writeOptionFile(const QString &folder) const;
+    QString writeLoadInput(const QString &folder) const;
+    QString checkSqliteCopy(const QString &freshFile);
     QString replaceSqliteTables(const QString &freshFile);
-    QString replaceServerTables(QSqlDatabase db);
+    QString replaceServerTables(QSqlDatabase db, const QString &createOptions);
 
     const QString m_toolPath;
     const QString m_filePath;

@@ -88,13 +88,16 @@ void CWait::threadFinished()
         CMessageBox::information(this,
             m_succeeded ? tr("Export Configuration Success!") : tr("Export Configuration Failed!"));
     } else {
-        // A failed import left the database as it was; the restart that follows finds it so.
         CMessageBox::information(this,
             m_succeeded ? tr("Import Configuration Success!") : tr("Import Configuration Failed!"));
-        setText(tr("Restart service..."));
-        show();
-        if (CRecordingServer::restart() == CRecordingServer::Restarted)
-            setText(tr("Restart Service successfully!"));
+        // A failed import left the database as it was: the server and the console keep running
+        // on it.
+        if (m_succeeded) {
+            setText(tr("Restart service..."));
+            show();
+            if (CRecordingServer::restart() == CRecordingServer::Restarted)
+                setText(tr("Restart Service successfully!"));
+        }
     }
     close();
 }

@@ -5,8 +5,9 @@
 // Backup: run(0) exports, run(1) imports. run() asks for the file (and, for an import, whether to
 // overwrite the current data), starts the tool on its own thread and returns true; the caller then
 // runs the box modally until it closes itself. When the tool has finished the box reports the
-// outcome, a failure included; after an import it restarts the recording server, whatever the
-// outcome, because the caller restarts the console next.
+// outcome, a failure included. After an import that succeeded it restarts the recording server,
+// and the caller restarts the console (succeeded()); a failed import left the database as it was,
+// so nothing is restarted.
 
 #include <QDialog>
 
@@ -23,6 +24,8 @@ public:
 
     // Asks for the file and starts the export (0) or import (1); false when the user cancelled.
     bool run(int mode);
+    // After exec(): whether the export or import that run() started succeeded.
+    bool succeeded() const { return m_succeeded; }
 
 public slots:
     // Reports the end of the tool's run and closes the box.

@@ -753,15 +753,19 @@ void Management::ImportCFG()
     leaveCurrentPage();
     CWait wait(this);
     wait.setText(tr("Import Configuration..."));
-    if (wait.run(CSQLOperating::Import)) {
+    const bool started = wait.run(CSQLOperating::Import);
+    if (started)
         wait.exec();
-        requestRestart();
-    } else {
+    else
         wait.close();
-        // No import: the page left is shown again as stored.
-        if (const QTreeWidgetItem *node = m_tree->currentItem())
-            enterNode(node);
+    if (started && wait.succeeded()) {
+        requestRestart();
+        return;
     }
+    // No import (cancelled, or failed with the database as it was): the page left is shown
+    // again as stored.
+    if (const QTreeWidgetItem *node = m_tree->currentItem())
+        enterNode(node);
 }
 
 void Management::ExportCFG()

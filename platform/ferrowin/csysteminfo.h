@@ -36,12 +36,7 @@
 // empty key deletes nothing, and deleting a missing key is not an error.
 
 #include "dtrecords.h"
-
-#if defined(FERROWIN_BUILD)
-#define FERROWIN_EXPORT __attribute__((visibility("default")))
-#else
-#define FERROWIN_EXPORT
-#endif
+#include "ferrowinexport.h"
 
 #include <memory>
 

@@ -322,8 +322,7 @@ bool CSystemInfoPrivate::createSchema()
                 return false;
         }
     }
-    if (!m_store.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
-                                        "(version INTEGER NOT NULL PRIMARY KEY)")))
+    if (!m_store.execute(Tables::schemaVersionCreateSql()))
         return false;
     for (const RecordTable *table : Tables::all()) {
         if (!m_store.probe(table->probeSql())) {

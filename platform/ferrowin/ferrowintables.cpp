@@ -12,6 +12,22 @@
 
 namespace FerrowinTables {
 
+QString schemaVersionTable()
+{
+    return QStringLiteral("schema_version");
+}
+
+QStringList schemaVersionColumns()
+{
+    return { QStringLiteral("version") };
+}
+
+QString schemaVersionCreateSql()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version "
+                          "(version INTEGER NOT NULL PRIMARY KEY)");
+}
+
 const RecordTable &devices()
 {
     using T = DT_DEVICE_PARAM;

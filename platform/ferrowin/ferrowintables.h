@@ -3,12 +3,19 @@
 
 #include "recordtable.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <vector>
 
 namespace FerrowinTables {
 
-// Version of the layout below, kept in the table schema_version of every database.
+// Version of the layout below, kept in the table schema_version of every database: one row per
+// layout the database has had, the highest is its layout now.
 constexpr int SchemaVersion = 1;
+QString schemaVersionTable();
+QStringList schemaVersionColumns();
+QString schemaVersionCreateSql();
 
 const RecordTable &devices();
 const RecordTable &channels();

@@ -109,14 +109,19 @@ QStringList RecordTable::createStatements(Dialect dialect) const
     return QStringList { table } + indexes;
 }
 
-QString RecordTable::probeSql() const
+QStringList RecordTable::columnNames() const
 {
     QStringList names { QStringLiteral("seq") };
     for (const Column &column : m_columns)
         names << QString::fromLatin1(column.name);
     names << QStringLiteral("record");
+    return names;
+}
+
+QString RecordTable::probeSql() const
+{
     return QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0")
-        .arg(names.join(QStringLiteral(", ")), m_name);
+        .arg(columnNames().join(QStringLiteral(", ")), m_name);
 }
 
 QString RecordTable::insertSql() const

@@ -59,6 +59,8 @@ public:
 
     // CREATE TABLE and CREATE INDEX statements; all of them do nothing when the object exists.
     QStringList createStatements(Dialect dialect) const;
+    // Every column the table declares, in order: seq, record_key, the columns given, record.
+    QStringList columnNames() const;
     // Selects every column and no row: fails when the table is not laid out as this one.
     QString probeSql() const;
 

@@ -2,14 +2,20 @@
 #include "csqloperating.h"
 #include "ctarvexdefaults.h"
 #include "databaseaccount.h"
+#include "dtshared.h"
+#include "ferrowinschema.h"
 #include "tempdataroot.h"
+#include "testdatabase.h"
 #include "testmain.h"
+#include "testrecords.h"
 
 #include <QSettings>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,6 +25,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -207,6 +214,87 @@ CSQLOperating::Database serverTarget(const ServerAccess &access, const QString &
     return target;
 }
 
+// Two devices with their channels, users with passwords and an archiving time, written through
+// the data layer: every byte of the records patterned, the names with quotes, SQL and line breaks.
+void populate(CSystemInfo *data)
+{
+    using namespace TestRecords;
+    QList<DT_DEVICE_PARAM> devices;
+    QList<DT_CHANNEL_PARAM> channels;
+    const QStringList names { QStringLiteral("Cam 'one'; DROP TABLE users;--"),
+        QStringLiteral("Kamera \"zwei\"\n\u00e4\u4e2d") };
+    for (int i = 0; i < names.size(); ++i) {
+        DT_DEVICE_PARAM device = patterned<DT_DEVICE_PARAM>(10 + i);
+        putKey(device.guid, "DEV-" + QByteArray::number(i));
+        putKey(device.ownerGuid, QByteArray(DT_OWNER_SERVER_GUID));
+        DtText::set(device.name, names.at(i));
+        device.channelCount = 1;
+        devices << device;
+        DT_CHANNEL_PARAM channel = patterned<DT_CHANNEL_PARAM>(20 + i);
+        putKey(channel.key, "CH-" + QByteArray::number(i));
+        putKey(channel.deviceKey, "DEV-" + QByteArray::number(i));
+        channels << channel;
+    }
+    QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_ADD, devices.data(), int(devices.size()),
+                channels.data(), int(channels.size()))
+        >= 0);
+    DT_USER_INFO account = patterned<DT_USER_INFO>(30);
+    putKey(account.guid, "USER-1");
+    DtText::set(account.name, QStringLiteral("o'brien"));
+    DtText::set(account.password, QStringLiteral("secret"));
+    account.userType = DT_USER_BASIC;
+    QVERIFY(data->SetUserInfo(DT_REQ_USER_ADD, &account, 1) >= 0);
+    DT_ARCHIVE_INFO time = archive("ARCH-1", "07:00:00");
+    QVERIFY(data->SetArchiveParam(DT_REQ_ARCHIVE_ADD, &time, 1) >= 0);
+}
+
+// The definition of every table, index, view and trigger of the test's database. A table's next
+// AUTO_INCREMENT value is left out: an import sets it from the rows it brings.
+QStringList schemaOf(TestDatabase &db)
+{
+    QSqlDatabase sql = db.sql();
+    QSqlQuery query(sql);
+    QStringList schema;
+    if (db.engine() == TestDatabase::Engine::Sqlite) {
+        query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+        while (query.next())
+            schema << query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString()
+                    + QLatin1Char(' ') + query.value(2).toString();
+        return schema;
+    }
+    QList<QPair<QString, QString>> objects;
+    query.exec(QStringLiteral("SELECT TABLE_NAME, TABLE_TYPE FROM information_schema.TABLES "
+                              "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"));
+    while (query.next())
+        objects << qMakePair(query.value(0).toString(), query.value(1).toString());
+    for (const auto &object : std::as_const(objects)) {
+        const bool view = object.second == QLatin1String("VIEW");
+        query.exec(QStringLiteral("SHOW CREATE %1 `%2`")
+                       .arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), object.first));
+        query.next();
+        schema << query.value(1).toString().remove(QRegularExpression(" AUTO_INCREMENT=\\d+"));
+    }
+    query.exec(QStringLiteral("SELECT TRIGGER_NAME, ACTION_STATEMENT FROM "
+                              "information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()"));
+    while (query.next())
+        schema << QStringLiteral("trigger ") + query.value(0).toString() + QLatin1Char(' ')
+                + query.value(1).toString();
+    return schema;
+}
+
+// What a failed import must leave as it was: on SQLite the file, byte for byte; on MariaDB every
+// row and every definition.
+QByteArray liveState(TestDatabase &db)
+{
+    if (db.engine() == TestDatabase::Engine::Sqlite) {
+        QFile file(db.sqliteFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray("<missing>");
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+    return (snapshot(db.sql()) + schemaOf(db)).join(QLatin1Char('\n')).toUtf8();
+}
+
 } // namespace
 
 class TestCSQLOperating : public QObject
@@ -216,13 +304,17 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void findProgram_data();
     void findProgram();
 
     void databaseFromSettings_data();
     void databaseFromSettings();
-    void sqliteRoundTrip();
+    void importOfTodaysExport_data();
+    void importOfTodaysExport();
+    void importRefusesWhatTheDataLayerDoesNotKeep_data();
+    void importRefusesWhatTheDataLayerDoesNotKeep();
     void exportFailureKeepsOldFile_data();
     void exportFailureKeepsOldFile();
     void importFailureKeepsDatabase_data();
@@ -231,7 +323,6 @@ private slots:
     void importNeverWritesTheChosenFile();
     void serverPasswordStaysOffCommandLine();
 
-    void mariadbRoundTrip();
     void mariadbFailedLoadKeepsDatabase();
     void installedAccountReachesOnlyItsDatabases_data();
     void installedAccountReachesOnlyItsDatabases();
@@ -239,7 +330,15 @@ private slots:
 private:
     void createSqliteDatabase(const QString &path);
     bool serverAccess(ServerAccess *access);
+    // A data-layer database of `engine` holding populate()'s records, and the target an import
+    // into it uses: on MariaDB the account the database installer makes for it.
+    void startLive(int engine);
+    bool exportLive(const QString &file);
 
+    std::unique_ptr<TestDatabase> m_live;
+    bool m_liveReady = false;
+    std::unique_ptr<InstalledAccount> m_account;
+    CSQLOperating::Database m_target;
     QTemporaryDir m_dir;
     QString m_sqlite3;
     QString m_dbFile;
@@ -265,6 +364,12 @@ void TestCSQLOperating::init()
     g_messages.clear();
     m_dbFile = m_dir.filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db"));
     createSqliteDatabase(m_dbFile);
+}
+
+void TestCSQLOperating::cleanup()
+{
+    m_account.reset();
+    m_live.reset();
 }
 
 void TestCSQLOperating::createSqliteDatabase(const QString &path)
@@ -404,37 +509,207 @@ void TestCSQLOperating::databaseFromSettings()
         QCOMPARE(database.sqliteFile, root.filePath(database.name + ".db"));
 }
 
-void TestCSQLOperating::sqliteRoundTrip()
+void TestCSQLOperating::startLive(int engine)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    const QStringList before = snapshot(db);
-    QCOMPARE(before.size(), 5); // with the AUTOINCREMENT counter
+    m_liveReady = false;
+    m_account.reset();
+    m_live.reset();
+    QString reason;
+    switch (TestDatabase::startCase(TestDatabase::Engine(engine), m_live, &reason)) {
+    case TestDatabase::CaseStart::Opened:
+        break;
+    case TestDatabase::CaseStart::Skip:
+        QSKIP(qPrintable(reason));
+    case TestDatabase::CaseStart::Fail:
+        QFAIL(qPrintable(reason));
+    }
+    populate(m_live->info());
+    if (QTest::currentTestFailed())
+        return;
+    m_target = CSQLOperating::Database();
+    if (m_live->engine() == TestDatabase::Engine::Sqlite) {
+        m_target.sqliteFile = m_live->sqliteFile();
+    } else {
+        ServerAccess access;
+        QVERIFY(serverAccess(&access));
+        m_account = std::make_unique<InstalledAccount>(access, m_live->name());
+        QVERIFY2(m_account->error().isEmpty(), qPrintable(m_account->error()));
+        m_target = serverTarget(m_account->access(), m_live->name());
+    }
+    m_liveReady = true;
+}
 
-    CSQLOperating::Database target;
-    target.sqliteFile = m_dbFile;
-    const QString backup = m_dir.filePath(QStringLiteral("BackupData.sql"));
-    writeFile(backup, "an older backup");
-    CSQLOperating exporter(m_sqlite3, backup, CSQLOperating::Export, target);
-    QVERIFY(runOperation(exporter));
-    QVERIFY(readAll(backup).contains("CREATE TABLE device"));
+bool TestCSQLOperating::exportLive(const QString &file)
+{
+    CSQLOperating exporter(CSQLOperating::findTool(CSQLOperating::Export, m_target.engine), file,
+        CSQLOperating::Export, m_target);
+    return runOperation(exporter);
+}
+
+void TestCSQLOperating::importOfTodaysExport_data()
+{
+    TestDatabase::addEngineRows();
+}
+
+// A file the console exported imports again: every row comes back byte for byte into the data
+// layer's own tables, and the data layer reads it.
+void TestCSQLOperating::importOfTodaysExport()
+{
+    QFETCH(int, engine);
+    startLive(engine);
+    if (!m_liveReady)
+        return;
+    const QStringList rows = snapshot(m_live->sql());
+    const QStringList schema = schemaOf(*m_live);
+    const QString backup = m_dir.filePath(m_live->name() + QStringLiteral(".sql"));
+    QVERIFY(exportLive(backup));
 
     // Change, add and remove data; the import brings back exactly what was exported.
-    QSqlQuery query(db);
-    QVERIFY(query.exec(QStringLiteral("UPDATE device SET name = 'changed', rest = x'00'")));
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM server")));
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO device(k, name) VALUES(x'99', 'new')")));
-    QVERIFY(snapshot(db) != before);
+    CSystemInfo *data = m_live->info();
+    DT_DEVICE_PARAM gone {};
+    DtText::setBytes(gone.guid, "DEV-0");
+    QVERIFY(data->SetDeviceParam(DT_REQ_DEVICE_DELETE, &gone, 1, nullptr, 0) >= 0);
+    DT_ARCHIVE_INFO added = TestRecords::archive("ARCH-2", "03:00:00");
+    QVERIFY(data->SetArchiveParam(DT_REQ_ARCHIVE_ADD, &added, 1) >= 0);
+    QVERIFY(snapshot(m_live->sql()) != rows);
 
-    CSQLOperating importer(m_sqlite3, backup, CSQLOperating::Import, target);
+    CSQLOperating importer(CSQLOperating::findTool(CSQLOperating::Import, m_target.engine), backup,
+        CSQLOperating::Import, m_target);
     QVERIFY(runOperation(importer));
-    QCOMPARE(snapshot(db), before);
-    // The index and the AUTOINCREMENT counter came back with the table.
-    QVERIFY(query.exec(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'device_name'")));
-    QVERIFY(query.next());
-    QCOMPARE(query.value(0).toInt(), 1);
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO device(k) VALUES(x'77')")));
-    QCOMPARE(query.lastInsertId().toInt(), 4);
+    QCOMPARE(snapshot(m_live->sql()), rows);
+    QCOMPARE(schemaOf(*m_live), schema);
+
+    // The data layer loads it, the password hash came along, and new records follow the old.
+    m_live->closeInstance();
+    QString error;
+    QVERIFY2(m_live->open(&error), qPrintable(error));
+    DT_USER_INFO found {};
+    QCOMPARE(m_live->info()->VerifyUser("o'brien", "secret", &found), 1);
+    QVERIFY(m_live->info()->SetArchiveParam(DT_REQ_ARCHIVE_ADD, &added, 1) >= 0);
+
+    if (m_account) {
+        // The scratch databases are gone again, and no password reached the log.
+        QSqlQuery query(m_live->sql());
+        QVERIFY(query.exec(QStringLiteral("SHOW DATABASES LIKE '%1\\_%'").arg(m_live->name())));
+        QVERIFY(!query.next());
+        for (const QString &message : std::as_const(g_messages))
+            QVERIFY2(!message.contains(m_account->access().password), qPrintable(message));
+    }
+}
+
+void TestCSQLOperating::importRefusesWhatTheDataLayerDoesNotKeep_data()
+{
+    // Each file is today's export with `tail` appended (or `tail` alone when `keepExport` is
+    // false); `reason` is part of the logged reason. %DEVICES_PORT_TEXT% stands for the data
+    // layer's own devices table with the port kept as text.
+    struct Case
+    {
+        const char *name;
+        QByteArray sqliteTail;
+        QByteArray mariadbTail;
+        bool keepExport;
+        bool cutLastCommit; // only SQLite's dump is one transaction
+        const char *reason;
+    };
+    const QByteArray threeColumns(
+        "DROP TABLE devices;\n"
+        "CREATE TABLE devices (owner_key TEXT, name TEXT, vendor INTEGER);\n"
+        "INSERT INTO devices VALUES ('o', 'n', 1);\n");
+    const QByteArray portAsText("DROP TABLE devices;\n%DEVICES_PORT_TEXT%;\n");
+    const QByteArray openTransaction(
+        "BEGIN;\nINSERT INTO archives (record_key, archive_time, record) "
+        "VALUES (x'5A5A', '09:00:00', x'00');\n");
+    const QByteArray view("CREATE VIEW everyone AS SELECT name FROM users;\n");
+    const QByteArray extraTable(
+        "CREATE TABLE notes (body TEXT);\nINSERT INTO notes VALUES ('x');\n");
+    const QByteArray laterLayout("INSERT INTO schema_version (version) VALUES (2);\n");
+    const QByteArray missingTable("DROP TABLE view_cells;\n");
+    const QByteArray noTables("-- a file without tables\n");
+    const QList<Case> cases {
+        { "devices with another layout of 3 columns", threeColumns, threeColumns, true, false,
+            "the table devices: lacks the columns address" },
+        { "devices with the port as text", portAsText, portAsText, true, false,
+            "the table devices: the column port is \"text\"" },
+        { "dump cut before its COMMIT", "", "", true, true, "exit code" },
+        { "last transaction cut before its COMMIT", openTransaction, openTransaction, true, false,
+            "exit code" },
+        { "trigger deleting users on insert into archives",
+            "CREATE TRIGGER wipe AFTER INSERT ON archives BEGIN DELETE FROM users; END;\n"
+            "INSERT INTO archives (record_key, archive_time, record) "
+            "VALUES (x'5A5A', '09:00:00', x'00');\n",
+            "CREATE TRIGGER wipe AFTER INSERT ON archives FOR EACH ROW DELETE FROM users;\n"
+            "INSERT INTO archives (record_key, archive_time, record) "
+            "VALUES (x'5A5A', '09:00:00', x'00');\n",
+            true, false, "trigger \"wipe\"" },
+        { "view", view, view, true, false, "view \"everyone\"" },
+        { "extra table", extraTable, extraTable, true, false, "\"notes\"" },
+        { "missing table", missingTable, missingTable, true, false, "lacks the tables view_cells" },
+        { "later layout version", laterLayout, laterLayout, true, false, "layout 2" },
+        { "no tables", noTables, noTables, false, false, "no tables" },
+    };
+    QTest::addColumn<int>("engine");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("keepExport");
+    QTest::addColumn<bool>("cutLastCommit");
+    QTest::addColumn<QString>("reason");
+    for (const auto &engine : { qMakePair(TestDatabase::Engine::Sqlite, "sqlite"),
+             qMakePair(TestDatabase::Engine::MariaDb, "mariadb") }) {
+        const bool sqlite = engine.first == TestDatabase::Engine::Sqlite;
+        for (const Case &row : cases) {
+            if (row.cutLastCommit && !sqlite)
+                continue;
+            QTest::addRow("%s: %s", engine.second, row.name)
+                << int(engine.first) << (sqlite ? row.sqliteTail : row.mariadbTail)
+                << row.keepExport << row.cutLastCommit << QString::fromLatin1(row.reason);
+        }
+    }
+}
+
+// A file that does not hold exactly the data layer's tables fails, says why in the log and
+// leaves the live database as it was.
+void TestCSQLOperating::importRefusesWhatTheDataLayerDoesNotKeep()
+{
+    QFETCH(int, engine);
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, keepExport);
+    QFETCH(bool, cutLastCommit);
+    QFETCH(QString, reason);
+    startLive(engine);
+    if (!m_liveReady)
+        return;
+    const QString backup = m_dir.filePath(m_live->name() + QStringLiteral(".sql"));
+    QVERIFY(exportLive(backup));
+    QByteArray file = keepExport ? readAll(backup) : QByteArray();
+    if (cutLastCommit) {
+        const qsizetype commit = file.lastIndexOf("COMMIT;");
+        QVERIFY(commit > 0);
+        file.truncate(commit);
+    }
+    if (tail.contains("%DEVICES_PORT_TEXT%")) {
+        const auto engineOfSchema = m_live->engine() == TestDatabase::Engine::Sqlite
+            ? FerrowinSchema::Engine::Sqlite
+            : FerrowinSchema::Engine::MySql;
+        for (const FerrowinSchema::Table &table : FerrowinSchema::tables(engineOfSchema)) {
+            if (table.name != QLatin1String("devices"))
+                continue;
+            QString create = table.createStatements.first();
+            QVERIFY(create.contains(QRegularExpression(" port INT(EGER)?,")));
+            create.replace(QRegularExpression(" port INT(EGER)?,"), QStringLiteral(" port TEXT,"));
+            tail.replace("%DEVICES_PORT_TEXT%", create.toUtf8());
+        }
+    }
+    writeFile(backup, file + tail);
+    // Sealed: the data layer's connection is closed, so the file holds every committed byte.
+    m_live->closeInstance();
+    const QByteArray before = liveState(*m_live);
+    g_messages.clear();
+
+    CSQLOperating importer(CSQLOperating::findTool(CSQLOperating::Import, m_target.engine), backup,
+        CSQLOperating::Import, m_target);
+    QVERIFY(!runOperation(importer));
+    QCOMPARE(liveState(*m_live), before);
+    const QString logged = g_messages.filter(QStringLiteral("failed:")).join(QLatin1Char('\n'));
+    QVERIFY2(logged.contains(reason, Qt::CaseInsensitive), qPrintable(logged));
 }
 
 void TestCSQLOperating::exportFailureKeepsOldFile_data()
@@ -531,6 +806,7 @@ void TestCSQLOperating::importFailureKeepsDatabase()
 
 void TestCSQLOperating::importOfEmptyFileChangesNothing()
 {
+    // An empty file leaves an empty copy: no configuration, so the import fails.
     const QString backup = m_dir.filePath(QStringLiteral("empty.sql"));
     writeFile(backup, QByteArray());
     QSqlDatabase db = QSqlDatabase::database(m_connection);
@@ -538,7 +814,7 @@ void TestCSQLOperating::importOfEmptyFileChangesNothing()
     CSQLOperating::Database target;
     target.sqliteFile = m_dbFile;
     CSQLOperating importer(m_sqlite3, backup, CSQLOperating::Import, target);
-    QVERIFY(runOperation(importer));
+    QVERIFY(!runOperation(importer));
     QCOMPARE(snapshot(db), before);
 }
 
@@ -555,7 +831,8 @@ void TestCSQLOperating::importNeverWritesTheChosenFile()
     CSQLOperating importer(tool, backup, CSQLOperating::Import, target);
     runOperation(importer);
     QCOMPARE(readAll(backup), QByteArray("-- the backup\n"));
-    QCOMPARE(readAll(folder.filePath("mysqldump/bin/fed.sql")), QByteArray("-- the backup\n"));
+    // Fed the file, then the check that it ended outside a transaction.
+    QVERIFY(readAll(folder.filePath("mysqldump/bin/fed.sql")).startsWith("-- the backup\n"));
 }
 
 void TestCSQLOperating::serverPasswordStaysOffCommandLine()
@@ -596,65 +873,6 @@ void TestCSQLOperating::serverPasswordStaysOffCommandLine()
     QCOMPARE(readAll(backup), QByteArray("-- dump\n"));
     for (const QString &message : std::as_const(g_messages))
         QVERIFY2(!message.contains(QStringLiteral("s3cr")), qPrintable(message));
-}
-
-void TestCSQLOperating::mariadbRoundTrip()
-{
-    ServerAccess access;
-    REQUIRE_TEST_SERVER(access);
-    const QString name = uniqueName(QStringLiteral("backup_"));
-    QSqlDatabase admin = openAdmin(access, QStringLiteral("adm"));
-    QVERIFY2(admin.isOpen(), qPrintable(admin.lastError().text()));
-    QSqlQuery query(admin);
-    QVERIFY(query.exec(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name)));
-    QVERIFY(query.exec(QStringLiteral("USE %1").arg(name)));
-    QVERIFY(query.exec(QStringLiteral(
-        "CREATE TABLE device(seq INT AUTO_INCREMENT PRIMARY KEY, k VARBINARY(48) NOT NULL UNIQUE, "
-        "name VARCHAR(96), rest BLOB)")));
-    QVERIFY(
-        query.exec(QStringLiteral("CREATE TABLE server(k VARBINARY(48) PRIMARY KEY, port INT)")));
-    query.prepare(QStringLiteral("INSERT INTO device(k, name, rest) VALUES(?, ?, ?)"));
-    const QList<QByteArray> keys { QByteArray("A1\0\x01", 4), QByteArray("a1 ", 3),
-        QByteArray(48, '\xff') };
-    for (int i = 0; i < keys.size(); ++i) {
-        query.addBindValue(keys.at(i));
-        query.addBindValue(QStringLiteral("Kamera '%1'; \"\u00e4\u4e2d\"\n").arg(i));
-        QByteArray rest(1432, '\0');
-        for (int b = 0; b < rest.size(); ++b)
-            rest[b] = char((b * 7 + i) & 0xff);
-        query.addBindValue(rest);
-        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
-    }
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO server VALUES(x'0102', 8685)")));
-    const QStringList before = snapshot(admin);
-    QCOMPARE(before.size(), 4);
-
-    const InstalledAccount account(access, name);
-    QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
-    const CSQLOperating::Database target = serverTarget(account.access(), name);
-    const QString backup = m_dir.filePath(name + QStringLiteral(".sql"));
-    CSQLOperating exporter(CSQLOperating::findTool(CSQLOperating::Export, target.engine), backup,
-        CSQLOperating::Export, target);
-    QVERIFY(runOperation(exporter));
-
-    QVERIFY(query.exec(QStringLiteral("UPDATE device SET name = 'changed', rest = x'00'")));
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM server")));
-    QVERIFY(snapshot(admin) != before);
-    CSQLOperating importer(CSQLOperating::findTool(CSQLOperating::Import, target.engine), backup,
-        CSQLOperating::Import, target);
-    QVERIFY(runOperation(importer));
-    QCOMPARE(snapshot(admin), before);
-    // The scratch databases are gone again.
-    QVERIFY(query.exec(QStringLiteral("SHOW DATABASES LIKE '%1\\_%'").arg(name)));
-    QVERIFY(!query.next());
-    for (const QString &message : std::as_const(g_messages))
-        QVERIFY2(!message.contains(account.access().password), qPrintable(message));
-
-    QVERIFY(query.exec(QStringLiteral("DROP DATABASE %1").arg(name)));
-    query.finish();
-    admin.close();
-    admin = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("adm"));
 }
 
 void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()

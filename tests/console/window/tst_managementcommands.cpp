@@ -183,7 +183,7 @@ private slots:
     void exportImportRoundTrip();
     void importStopsEarly_data();
     void importStopsEarly();
-    void failedImportIsReportedBeforeTheRestart();
+    void failedImportIsReportedAndRestartsNothing();
     void wayOutSavesOrDiscards_data();
     void wayOutSavesOrDiscards();
     void treeClickDuringTheRestartWaitIsPutBack();
@@ -842,7 +842,7 @@ void TestManagementCommands::importStopsEarly()
     QVERIFY(m_control->controlCalls().isEmpty());
 }
 
-void TestManagementCommands::failedImportIsReportedBeforeTheRestart()
+void TestManagementCommands::failedImportIsReportedAndRestartsNothing()
 {
     openDatabase(QString());
     populate();
@@ -859,11 +859,12 @@ void TestManagementCommands::failedImportIsReportedBeforeTheRestart()
     responder.pressButton("Yes");
     responder.handleWith(chooseFile(broken));
     responder.pressButton("OK");
-    QCOMPARE(runInLoop([this] { m_window->ImportCFG(); }), Tarvex::RestartExitCode);
+    // The database is as it was: the server and the console go on with it, unrestarted.
+    QCOMPARE(runInLoop([this] { m_window->ImportCFG(); }), -2);
+    QCOMPARE(responder.unexpected(), 0);
     QCOMPARE(responder.seen().at(2).text, QStringLiteral("Import Configuration Failed!"));
     QCOMPARE(snapshot(), before);
-    QCOMPARE(m_control->controlCalls(),
-        QList<QByteArray>({ "stop Orvane_Server", "start Orvane_Server" }));
+    QVERIFY(m_control->controlCalls().isEmpty());
 }
 
 void TestManagementCommands::wayOutSavesOrDiscards_data()
