@@ -333,8 +333,10 @@ private slots:
         // More than the queue holds came, whatever the machine's speed.
         QVERIFY2(flooded > 2 * MARISK_DELIVERY_QUEUE_JOBS, qPrintable(QString::number(flooded)));
         QVERIFY(slowCaller.count > 0);
-        QVERIFY2(peakKiB - startKiB < 64 * 1024,
-            qPrintable(QStringLiteral("%1 KiB more").arg(peakKiB - startKiB)));
+        if (TestSupport::residentGrowthIsMeasurable) {
+            QVERIFY2(peakKiB - startKiB < 64 * 1024,
+                qPrintable(QStringLiteral("%1 KiB more").arg(peakKiB - startKiB)));
+        }
         QVERIFY(Marisk_DroppedDeliveries() > droppedBefore);
         QVERIFY2(closeMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(closeMs)));
         QVERIFY(peer.waitForLinkEnd(5000));
