@@ -280,19 +280,23 @@ private slots:
         using TestSupport::RoguePeer;
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<bool>("events");
-        QTest::newRow("alarms") << RoguePeer::alarmFrame(1, 2, 3) << false;
+        QTest::addColumn<bool>("cleanUp"); // the flood ends with the SDK's clean-up
+        const QByteArray alarm = RoguePeer::alarmFrame(1, 2, 3);
+        QTest::newRow("alarms") << alarm << false << false;
         QTest::newRow("64 KiB events")
-            << RoguePeer::eventFrame(4, 2, QByteArray(64 * 1024, 'e')) << true;
+            << RoguePeer::eventFrame(4, 2, QByteArray(64 * 1024, 'e')) << true << false;
+        QTest::newRow("alarms, ended by the clean-up") << alarm << false << true;
     }
 
     // A device floods alarms or events as fast as loopback carries them to a caller that takes
     // 5 ms for each: memory stays bounded, what the caller cannot take is dropped and counted,
-    // and a disconnect in the middle of the flood waits for the callback that runs, not for a
-    // queue to drain.
+    // and a disconnect (or the clean-up) in the middle of the flood waits for the callback that
+    // runs, not for a queue to drain.
     void floodIsBounded()
     {
         QFETCH(QByteArray, frame);
         QFETCH(bool, events);
+        QFETCH(bool, cleanUp);
         TestSupport::RoguePeer peer;
         QVERIFY(peer.isListening());
         const DT_DEVICE_PARAM record = peer.record();
@@ -326,19 +330,24 @@ private slots:
 
         QElapsedTimer closing;
         closing.start();
-        QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        if (cleanUp)
+            QCOMPARE(BrisaroCleanup(), 1);
+        else
+            QCOMPARE(DtSdkDisConnectDevice(connection), 1);
         const qint64 closeMs = closing.elapsed();
+        if (cleanUp)
+            QVERIFY(startSdk()); // for the clean-up after the test
         peakKiB = std::max(peakKiB, TestSupport::residentMemoryKiB());
 
         // More than the queue holds came, whatever the machine's speed.
         QVERIFY2(flooded > 2 * MARISK_DELIVERY_QUEUE_JOBS, qPrintable(QString::number(flooded)));
         QVERIFY(slowCaller.count > 0);
+        QVERIFY2(closeMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(closeMs)));
         if (TestSupport::residentGrowthIsMeasurable) {
             QVERIFY2(peakKiB - startKiB < 64 * 1024,
                 qPrintable(QStringLiteral("%1 KiB more").arg(peakKiB - startKiB)));
         }
         QVERIFY(Marisk_DroppedDeliveries() > droppedBefore);
-        QVERIFY2(closeMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(closeMs)));
         QVERIFY(peer.waitForLinkEnd(5000));
     }
 
