@@ -52,20 +52,16 @@ long long MariskDelivery::finish()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_finishing = true;
-        for (auto it = m_jobs.begin(); it != m_jobs.end();) {
-            if (it->droppableBytes >= 0) {
-                dropped.push_back(std::move(*it));
-                it = m_jobs.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::deque<Job> kept;
+        for (Job &job : m_jobs)
+            (job.droppableBytes >= 0 ? dropped : kept).push_back(std::move(job));
+        m_jobs.swap(kept);
         m_droppableJobs = 0;
         m_droppableBytes = 0;
     }
     m_wake.notify_one();
     // What the dropped jobs hold is released here, outside the lock.
-    return qsizetype(dropped.size());
+    return static_cast<long long>(dropped.size());
 }
 
 bool MariskDelivery::waitAndJoin(int timeoutMs)
