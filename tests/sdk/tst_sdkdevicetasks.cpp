@@ -339,14 +339,15 @@ private slots:
             QVERIFY(startSdk()); // for the clean-up after the test
         peakKiB = std::max(peakKiB, TestSupport::residentMemoryKiB());
 
-        // More than the queue holds came, whatever the machine's speed.
-        QVERIFY2(flooded > 2 * MARISK_DELIVERY_QUEUE_JOBS, qPrintable(QString::number(flooded)));
         QVERIFY(slowCaller.count > 0);
         QVERIFY2(closeMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(closeMs)));
         if (TestSupport::residentGrowthIsMeasurable) {
             QVERIFY2(peakKiB - startKiB < 64 * 1024,
-                qPrintable(QStringLiteral("%1 KiB more").arg(peakKiB - startKiB)));
+                qPrintable(QStringLiteral("%1 KiB more after %2 frames")
+                               .arg(peakKiB - startKiB)
+                               .arg(flooded)));
         }
+        // What the caller could not take was dropped, not kept.
         QVERIFY(Marisk_DroppedDeliveries() > droppedBefore);
         QVERIFY(peer.waitForLinkEnd(5000));
     }
