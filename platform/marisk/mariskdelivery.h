@@ -34,8 +34,8 @@ public:
     bool post(std::function<void()> job);
     // A droppable job of about `bytes` bytes. False (the job is not run) when finish() was
     // called or the droppable jobs queued would go over MARISK_DELIVERY_QUEUE_JOBS or
-    // MARISK_DELIVERY_QUEUE_BYTES; a single job larger than the byte bound is taken only into
-    // an otherwise empty share.
+    // MARISK_DELIVERY_QUEUE_BYTES; a job larger than the byte bound is taken only when no other
+    // droppable job is queued.
     bool postDroppable(std::function<void()> job, qsizetype bytes);
     // Accepts no more jobs and drops the droppable ones queued; the thread runs the rest and
     // leaves. The number of jobs dropped.

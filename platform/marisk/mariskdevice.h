@@ -248,11 +248,12 @@ MARISK_EXPORT int DtSearchRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *chann
 // sends at other times are dropped. The values are passed to the device as they are. Each call
 // answers the device's result.
 //
-// A device chooses how many alarms and events it sends; the layer keeps no backlog of them. Those
-// not yet handed to the callbacks of a connection are bounded (MARISK_DELIVERY_QUEUE_JOBS, and
-// MARISK_DELIVERY_QUEUE_BYTES of event bytes); what does not fit, and what is still waiting when
-// the connection closes, is dropped and counted (Marisk_DroppedDeliveries). Answers and status
-// changes are never dropped. An ALARM frame shorter than its three values, or an EVENT frame whose
+// A device chooses how many alarms and events it sends; the layer keeps only a bounded backlog of
+// them. Those not yet handed to the callbacks of a connection are at most
+// MARISK_DELIVERY_QUEUE_JOBS, with at most MARISK_DELIVERY_QUEUE_BYTES of event bytes (or one
+// larger event alone); what does not fit, and what is still waiting when the connection closes,
+// is dropped and counted (Marisk_DroppedDeliveries). Answers and status changes are never
+// dropped. An ALARM frame shorter than its three values, or an EVENT frame whose
 // size field is negative or does not match the bytes that follow, or of the kind (1, 1), is
 // dropped and counted (Marisk_MalformedFrames); the link stays.
 
