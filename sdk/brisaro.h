@@ -50,7 +50,15 @@ typedef void (*DtSdkConnectStatusCallback)(int connection, int status, void *use
 // LAN search results and parameter answers: (value, answer type, data, user word). A search
 // answers type 7 with one DT_DEVICE_NET_PARAM at *data, and type 8 at its end.
 typedef int (*DtSdkSearchCallback)(int value, int answerType, void **data, void *user);
-// Device events of a connection, and player messages of its decoding tasks.
+// Device events of a connection, and player messages of its decoding tasks, told apart by
+// (value1, value2); `event` lives for the call:
+// - (1, 1): a player message; `event` points to two ints {message, value} (8 bytes). Never a
+//   device event: the network layer drops a device's event of that kind.
+// - any other pair: a device event, delivered only while an event reception of the connection
+//   is started (DtSdkStartEvent until DtSdkStopEvent or DtSdkCloseEvent); `event` points to the
+//   bytes the device sent followed by one NUL byte (at least that byte can be read; a text reads
+//   as a C string). How many bytes come before it is the event kind's to say: read no further
+//   than a kind you know carries.
 typedef void (*DtSdkEventCallback)(const void *event, int value1, int value2, void *user);
 // A decoded frame of a task: (task handle, value from the codec layer, user word).
 typedef void (*DtSdkCodecCallback)(int task, intptr_t value, void *user);
@@ -223,6 +231,9 @@ BRISARO_EXPORT int DtSdkStartRecord(int task, const DT_RECORD_PARAM *params);
 BRISARO_EXPORT int DtSdkStopRecord(int task);
 
 // ---- Alarms, events, controls, pictures ----
+// A device may send more alarms and events than a callback takes: those not yet handed on are
+// bounded per connection and the rest is dropped (the network layer counts them), and a
+// disconnect drops what is still waiting, so it waits only for the callback that runs.
 
 BRISARO_EXPORT int DtSdkAlarm(int connection);
 BRISARO_EXPORT int DtSdkAddAlarmParam(int task, intptr_t p1, intptr_t p2, intptr_t p3, intptr_t p4);

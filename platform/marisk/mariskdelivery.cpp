@@ -1,5 +1,7 @@
 #include "mariskdelivery.h"
 
+#include "mariskdevice.h"
+
 #include <chrono>
 
 MariskDelivery::~MariskDelivery()
@@ -23,19 +25,43 @@ bool MariskDelivery::post(std::function<void()> job)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_finishing)
             return false;
-        m_jobs.push_back(std::move(job));
+        m_jobs.push_back(Job { std::move(job) });
     }
     m_wake.notify_one();
     return true;
 }
 
-void MariskDelivery::finish()
+bool MariskDelivery::postDroppable(std::function<void()> job, qsizetype bytes)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_finishing = true;
+        if (m_finishing || m_droppableJobs >= MARISK_DELIVERY_QUEUE_JOBS
+            || (m_droppableJobs > 0 && m_droppableBytes + bytes > MARISK_DELIVERY_QUEUE_BYTES))
+            return false;
+        m_jobs.push_back(Job { std::move(job), bytes });
+        ++m_droppableJobs;
+        m_droppableBytes += bytes;
     }
     m_wake.notify_one();
+    return true;
+}
+
+long long MariskDelivery::finish()
+{
+    std::deque<Job> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finishing = true;
+        std::deque<Job> kept;
+        for (Job &job : m_jobs)
+            (job.droppableBytes >= 0 ? dropped : kept).push_back(std::move(job));
+        m_jobs.swap(kept);
+        m_droppableJobs = 0;
+        m_droppableBytes = 0;
+    }
+    m_wake.notify_one();
+    // What the dropped jobs hold is released here, outside the lock.
+    return static_cast<long long>(dropped.size());
 }
 
 bool MariskDelivery::waitAndJoin(int timeoutMs)
@@ -73,8 +99,13 @@ void MariskDelivery::run()
                 break;
             continue;
         }
-        std::function<void()> job = std::move(m_jobs.front());
+        Job next = std::move(m_jobs.front());
         m_jobs.pop_front();
+        if (next.droppableBytes >= 0) {
+            --m_droppableJobs;
+            m_droppableBytes -= next.droppableBytes;
+        }
+        std::function<void()> job = std::move(next.run);
         lock.unlock();
         job();
         job = nullptr; // what the job holds is released before the next one runs

@@ -154,13 +154,36 @@ int searchRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *channel, const void *
     });
 }
 
-int subscription(DEVICE_CONTEXT *context, qint32 kind, qint32 action, intptr_t p1 = 0,
-    intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0)
+QByteArray subscriptionPayload(qint32 kind, qint32 action, intptr_t p1 = 0, intptr_t p2 = 0,
+    intptr_t p3 = 0, intptr_t p4 = 0)
 {
     Writer out;
     out.i32(kind).i32(action).i64(p1).i64(p2).i64(p3).i64(p4);
+    return out.data();
+}
+
+int subscription(DEVICE_CONTEXT *context, qint32 kind, qint32 action, intptr_t p1 = 0,
+    intptr_t p2 = 0, intptr_t p3 = 0, intptr_t p4 = 0)
+{
+    const QByteArray payload = subscriptionPayload(kind, action, p1, p2, p3, p4);
     return withLink(
-        context, [&](MariskLink &link) { return link.call(OpSubscription, out.data(), nullptr); });
+        context, [&](MariskLink &link) { return link.call(OpSubscription, payload, nullptr); });
+}
+
+// Starts, stops or closes the link's event reception. Events are let through from before the
+// start is sent, since the device may send its first event before its answer is read; from
+// before a stop or close is sent, none is.
+int eventReception(DEVICE_CONTEXT *context, qint32 action)
+{
+    const bool start = action == SubscriptionStart;
+    const QByteArray payload = subscriptionPayload(SubscribeEvent, action);
+    return withLink(context, [&](MariskLink &link) {
+        link.setEventReception(start);
+        const int result = link.call(OpSubscription, payload, nullptr);
+        if (start && result < 0)
+            link.setEventReception(false);
+        return result;
+    });
 }
 
 int channelCommand(DEVICE_CONTEXT *context, quint16 op, CHANNEL_CONTEXT *channel, int command)
@@ -499,17 +522,17 @@ int DtDelEventParam(DEVICE_CONTEXT *context, intptr_t p1, intptr_t p2, intptr_t 
 
 int DtStartEvent(DEVICE_CONTEXT *context)
 {
-    return observed("DtStartEvent", subscription(context, SubscribeEvent, SubscriptionStart));
+    return observed("DtStartEvent", eventReception(context, SubscriptionStart));
 }
 
 int DtStopEvent(DEVICE_CONTEXT *context)
 {
-    return observed("DtStopEvent", subscription(context, SubscribeEvent, SubscriptionStop));
+    return observed("DtStopEvent", eventReception(context, SubscriptionStop));
 }
 
 int DtCloseEvent(DEVICE_CONTEXT *context)
 {
-    return observed("DtCloseEvent", subscription(context, SubscribeEvent, SubscriptionClose));
+    return observed("DtCloseEvent", eventReception(context, SubscriptionClose));
 }
 
 // ---- Device commands ----

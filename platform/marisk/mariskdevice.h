@@ -16,7 +16,8 @@
 // search), so one function can serve as search and answer callback.
 //
 // Closing (DtDisConnectDevice, DtStopSearchDevice, ReleaseMarisk) delivers every outstanding
-// answer and the end of a search before it returns, and waits for callbacks in flight, except
+// answer and the end of a search before it returns (alarms and events still queued are dropped,
+// see Alarms and events), and waits for callbacks in flight, except
 // when it is called on one of this layer's callback threads: then what is outstanding follows
 // right after the running callback returns. The wait is bounded (30 s per close; a release 30 s
 // in all): a callback still running then is left to finish, and its thread ends on its own.
@@ -82,7 +83,12 @@ MARISK_EXPORT int DtLogoutDevice(DEVICE_CONTEXT *context);
 MARISK_EXPORT int DtSendHeartbeat(DEVICE_CONTEXT *context);
 // Nonzero: a broken link is made again (status 2, then 1, or 0 when that fails).
 MARISK_EXPORT int DtSetAutoConnect(DEVICE_CONTEXT *context, int flag);
-// Device events go to `callback` (event bytes, a, b, user); the bytes live for the call.
+// Device events go to `callback` (event, a, b, user) while the link's event reception is started
+// (see Alarms and events). `event` points to the bytes of the event as the device sent them,
+// followed by one NUL byte, so that at least one byte can always be read and a text reads as a
+// C string; it lives for the call. The number of bytes is the event kind's (a, b) to say: a
+// caller reads only as far as a kind it knows carries. The kind (1, 1) is the SDK's own
+// (a player message: two ints) and never comes from a device.
 MARISK_EXPORT int DtSetEventCallback(
     DEVICE_CONTEXT *context, MariskEventCallback callback, void *user);
 // Time-outs in milliseconds for the context's access module: connect (name look-up, link and
@@ -237,8 +243,24 @@ MARISK_EXPORT int DtSearchRecord(DEVICE_CONTEXT *context, CHANNEL_CONTEXT *chann
 // Alarm reception: DtAlarm opens it, DtStartAlarm starts it, DtStopAlarm stops and ends it.
 // Alarms go to the one alarm callback of the link (a second DtSetAlarmCallback replaces the
 // first) on the connection's callback thread. Event reception has the same steps; events go to
-// the event callback (DtSetEventCallback). The values are passed to the device as they are. Each
-// call answers the device's result.
+// the event callback (DtSetEventCallback) only from the call of DtStartEvent until the call of
+// DtStopEvent or DtCloseEvent (a start the device refuses delivers nothing); events the device
+// sends at other times are dropped. The values are passed to the device as they are. Each call
+// answers the device's result.
+//
+// A device chooses how many alarms and events it sends; the layer keeps only a bounded backlog of
+// them. Those not yet handed to the callbacks of a connection are at most
+// MARISK_DELIVERY_QUEUE_JOBS, with at most MARISK_DELIVERY_QUEUE_BYTES of event bytes (or one
+// larger event alone); what does not fit, and what is still waiting when the connection closes,
+// is dropped and counted (Marisk_DroppedDeliveries). Answers and status changes are never
+// dropped. An ALARM frame shorter than its three values, or an EVENT frame whose
+// size field is negative or does not match the bytes that follow, or of the kind (1, 1), is
+// dropped and counted (Marisk_MalformedFrames); the link stays.
+
+enum {
+    MARISK_DELIVERY_QUEUE_JOBS = 1024,
+    MARISK_DELIVERY_QUEUE_BYTES = 4 * 1024 * 1024,
+};
 
 MARISK_EXPORT int DtAlarm(DEVICE_CONTEXT *context);
 MARISK_EXPORT int DtSetAlarmCallback(
@@ -287,6 +309,11 @@ MARISK_EXPORT long long Marisk_DroppedFrames(void);
 // MEDIA frames dropped because no open stream of the link had their id or they were shorter
 // than their header, since the start.
 MARISK_EXPORT long long Marisk_MalformedMedia(void);
+// Alarms and events dropped, since the start: they did not fit into their connection's queue,
+// their connection was closing, or (events) the link's event reception was not started.
+MARISK_EXPORT long long Marisk_DroppedDeliveries(void);
+// ALARM and EVENT frames dropped as malformed (see Alarms and events), since the start.
+MARISK_EXPORT long long Marisk_MalformedFrames(void);
 
 // A connection's reader holds at most this many bytes read ahead (read from the link and not yet
 // cut into frames and handed on), or one whole frame when a frame is larger; the rest waits in

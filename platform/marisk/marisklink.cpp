@@ -20,8 +20,24 @@ constexpr int CallbackWaitMs = 30000;
 // Status changes kept for a connection whose status callback is not registered yet.
 constexpr size_t HeldStatusCount = 8;
 constexpr size_t ReadChunkBytes = 64 * 1024;
+// How long a close with nothing outstanding waits for the device to end the link after BYE.
+constexpr int ByeGraceMs = 200;
+// What a queued alarm or event costs besides its bytes (the job and its queue entry).
+constexpr qsizetype DeliveryJobBytes = 96;
 
 std::atomic<long long> readAheadPeak { 0 };
+std::atomic<long long> droppedDeliveries { 0 };
+std::atomic<long long> malformedFrames { 0 };
+
+void countDropped(long long count = 1)
+{
+    droppedDeliveries.fetch_add(count, std::memory_order_relaxed);
+}
+
+void countMalformed()
+{
+    malformedFrames.fetch_add(1, std::memory_order_relaxed);
+}
 
 void noteReadAhead(long long held)
 {
@@ -97,7 +113,7 @@ MariskLink::~MariskLink()
     }
     m_wakeup.signal();
     m_reader.join();
-    m_delivery.finish();
+    countDropped(m_delivery.finish());
 }
 
 int MariskLink::handshake(MariskSocket &socket, const MariskEndpoint &endpoint,
@@ -282,6 +298,12 @@ void MariskLink::setEventCallback(MariskEventCallback callback, void *user)
     m_eventUser = user;
 }
 
+void MariskLink::setEventReception(bool started)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_eventReception = started;
+}
+
 void MariskLink::setAutoConnect(bool on)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -303,6 +325,7 @@ bool MariskLink::close()
             m_state = State::Closing;
         // Requests already sent still get the device's answer while the link drains.
         m_drainDeadline = Clock::now() + std::chrono::milliseconds(m_times.answerMs);
+        m_quietDeadline = Clock::now() + std::chrono::milliseconds(ByeGraceMs);
     }
     std::vector<std::shared_ptr<MariskStream>> streams;
     {
@@ -326,7 +349,9 @@ bool MariskLink::close()
     // The reader runs no user code, so it can be waited for from any thread; it answers every
     // request that is left with a failure before it leaves.
     m_reader.join();
-    m_delivery.finish();
+    // Alarms and events still queued are dropped: the close waits for the callback that runs
+    // and for the answers owed, not for a device's backlog.
+    countDropped(m_delivery.finish());
     finishStreams(std::move(streams));
     if (MariskThread::onCallbackThread())
         return false;
@@ -347,7 +372,7 @@ bool MariskLink::threadsLeft() const
 void MariskLink::joinThreads()
 {
     m_reader.join();
-    m_delivery.finish();
+    countDropped(m_delivery.finish());
     m_delivery.join();
     std::vector<std::shared_ptr<MariskStream>> stopped;
     {
@@ -369,7 +394,7 @@ int MariskLink::nextTimeoutMs()
             next = std::min(next, entry.second.deadline);
     }
     if (m_state == State::Closing)
-        next = std::min(next, m_drainDeadline);
+        next = std::min(next, m_pending.empty() ? m_quietDeadline : m_drainDeadline);
     return msUntil(next);
 }
 
@@ -412,7 +437,8 @@ void MariskLink::readLoop()
         const Clock::time_point now = Clock::now();
         std::unique_lock<std::mutex> lock(m_mutex);
         expireAnswersLocked(now);
-        if (m_state == State::Closing && (ended || now >= m_drainDeadline)) {
+        if (m_state == State::Closing
+            && (ended || now >= m_drainDeadline || (m_pending.empty() && now >= m_quietDeadline))) {
             failPendingLocked(MARISK_LINK_LOST);
             return;
         }
@@ -489,32 +515,11 @@ void MariskLink::dispatch(const Frame &frame)
         return;
     }
     if (frame.op == OpAlarm) {
-        Reader in(frame.payload);
-        const qint32 a = in.i32();
-        const qint32 b = in.i32();
-        const qint32 c = in.i32();
-        if (!in.ok())
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (MariskAlarmCallback callback = m_alarmCallback) {
-            void *user = m_alarmUser;
-            m_delivery.post([callback, a, b, c, user] { callback(a, b, c, user); });
-        }
+        dispatchAlarm(frame);
         return;
     }
     if (frame.op == OpEvent) {
-        Reader in(frame.payload);
-        const qint32 a = in.i32();
-        const qint32 b = in.i32();
-        const QByteArray data = in.blob();
-        if (!in.ok())
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (MariskEventCallback callback = m_eventCallback) {
-            void *user = m_eventUser;
-            m_delivery.post(
-                [callback, data, a, b, user] { callback(data.constData(), a, b, user); });
-        }
+        dispatchEvent(frame);
         return;
     }
     if (frame.op != OpAnswer)
@@ -543,6 +548,52 @@ void MariskLink::dispatch(const Frame &frame)
         return;
     }
     answerLocked(pending, result, payload);
+}
+
+void MariskLink::dispatchAlarm(const Frame &frame)
+{
+    Reader in(frame.payload);
+    const qint32 a = in.i32();
+    const qint32 b = in.i32();
+    const qint32 c = in.i32();
+    if (!in.ok()) {
+        countMalformed();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    MariskAlarmCallback callback = m_alarmCallback;
+    if (!callback)
+        return;
+    void *user = m_alarmUser;
+    if (m_state == State::Closing
+        || !m_delivery.postDroppable(
+            [callback, a, b, c, user] { callback(a, b, c, user); }, DeliveryJobBytes))
+        countDropped();
+}
+
+void MariskLink::dispatchEvent(const Frame &frame)
+{
+    Reader in(frame.payload);
+    const qint32 a = in.i32();
+    const qint32 b = in.i32();
+    const QByteArray data = in.blob();
+    // The kind (1, 1) is the SDK's player message, whose caller reads two ints: a device must not
+    // pose as one, with whatever bytes.
+    if (!in.ok() || !in.atEnd() || (a == 1 && b == 1)) {
+        countMalformed();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    MariskEventCallback callback = m_eventCallback;
+    if (!callback)
+        return;
+    void *user = m_eventUser;
+    // QByteArray keeps a NUL after its bytes, so the callback can always read one byte.
+    if (!m_eventReception || m_state == State::Closing
+        || !m_delivery.postDroppable(
+            [callback, data, a, b, user] { callback(data.constData(), a, b, user); },
+            DeliveryJobBytes + data.size()))
+        countDropped();
 }
 
 void MariskLink::answerLocked(const Pending &pending, int result, const QByteArray &payload)
@@ -600,6 +651,16 @@ void MariskLink::postStatusLocked(int status)
         void *user = m_statusUser;
         m_delivery.post([callback, status, user] { callback(status, user); });
     }
+}
+
+long long Marisk_DroppedDeliveries(void)
+{
+    return droppedDeliveries.load();
+}
+
+long long Marisk_MalformedFrames(void)
+{
+    return malformedFrames.load();
 }
 
 long long MariskTest_TakeReadAheadPeak(void)

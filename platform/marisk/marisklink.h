@@ -89,6 +89,9 @@ public:
     int logout();
     void setStatusCallback(MariskStatusCallback callback, void *user);
     void setEventCallback(MariskEventCallback callback, void *user);
+    // Events reach the event callback only while this is on: from the caller's start of event
+    // reception until its stop or close (or a start the device refused).
+    void setEventReception(bool started);
     void setAutoConnect(bool on);
 
     // Ends the link (mariskdevice.h, "Closing"). True when its threads are joined; false when
@@ -136,6 +139,8 @@ private:
     // Reads what the link holds up to the read-ahead bound; true when the link ended.
     bool readAhead(std::vector<char> &buffer);
     void dispatch(const MariskProtocol::Frame &frame);
+    void dispatchAlarm(const MariskProtocol::Frame &frame);
+    void dispatchEvent(const MariskProtocol::Frame &frame);
     bool reconnect();
     void expireAnswersLocked(Clock::time_point now);
     void failPendingLocked(int result);
@@ -172,11 +177,15 @@ private:
     void *m_alarmUser = nullptr;
     MariskEventCallback m_eventCallback = nullptr;
     void *m_eventUser = nullptr;
+    bool m_eventReception = false;
     bool m_autoConnect = false;
     bool m_loggedIn = false;
     QByteArray m_loginUser;
     QByteArray m_loginPassword;
     Clock::time_point m_drainDeadline;
+    // A close with no answer outstanding waits for the device's end of the link only until
+    // then: a device that keeps sending after BYE holds no close up.
+    Clock::time_point m_quietDeadline;
     bool m_closeStarted = false;
 
     // Taken alone (never with m_mutex): files are written and removed under it, so a stop

@@ -277,7 +277,8 @@ private:
     QByteArray m_data;
 };
 
-// Reads fields in order; a read past the end leaves ok() false and yields zeroes.
+// Reads fields in order; a read past the end, or of a negative size, leaves ok() false and
+// yields zeroes (an empty array).
 class Reader
 {
 public:
@@ -292,7 +293,11 @@ public:
     quint32 u32() { return number<quint32>(); }
     QByteArray raw(qsizetype size)
     {
-        if (size < 0 || !need(size))
+        if (size < 0) {
+            m_ok = false; // a size field the sender made up: the frame is malformed
+            return {};
+        }
+        if (!need(size))
             return {};
         const QByteArray v = m_data.mid(m_pos, size);
         m_pos += size;

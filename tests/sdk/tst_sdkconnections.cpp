@@ -437,7 +437,11 @@ private slots:
         QCOMPARE(DtSdkSetEventCallback(handle, &CallbackRecorder::event, &events), 0);
         QCOMPARE(traces.texts(TraceStream::Error),
             QStringList({ "DtSdkSetEventCallback\n", "DtSdkSetEventCallback\n" }));
-        QCOMPARE(DtSdkSendHeartbeat(handle), 0);
+        // Events come only while an event reception of the connection is started.
+        QCOMPARE(DtSdkLoginDevice(handle), 0);
+        const int reception = DtSdkEvent(handle);
+        QVERIFY(reception >= 0);
+        QCOMPARE(DtSdkStartEvent(reception), 0);
         sim.sendEvent(0, 4, 2, "tamper");
         QVERIFY(events.waitFor(1));
         QCOMPARE(events.calls().first().record, QByteArray("tamper"));

@@ -10,13 +10,17 @@
 #include "mediaclip.h"
 #include "mutexobject.h"
 #include "plevane.h"
+#include "residentmemory.h"
+#include "roguepeer.h"
 #include "stopduringcall.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -184,6 +188,20 @@ struct SdkPlayback
     std::atomic<int> pictures { 0 };
 };
 
+// Alarms and events taken by a caller that needs 5 ms for each.
+struct SlowCaller
+{
+    std::atomic<int> count { 0 };
+
+    static void take(void *user)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++static_cast<SlowCaller *>(user)->count;
+    }
+    static void alarm(int, int, int, void *user) { take(user); }
+    static void event(const void *, int, int, void *user) { take(user); }
+};
+
 int countOf(const QStringList &lines, const QString &line)
 {
     return int(lines.count(line));
@@ -196,6 +214,7 @@ class TestSdkDeviceTasks : public QObject
     Q_OBJECT
 
     CallbackRecorders recorders;
+    SlowCaller slowCaller; // outlives every connection a failed check leaves to the cleanup
 
 private slots:
     void init()
@@ -256,6 +275,83 @@ private slots:
         QCOMPARE(DtSdkDisConnectDevice(camera.connection), 1);
     }
 
+    void floodIsBounded_data()
+    {
+        using TestSupport::RoguePeer;
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<bool>("events");
+        QTest::addColumn<bool>("cleanUp"); // the flood ends with the SDK's clean-up
+        const QByteArray alarm = RoguePeer::alarmFrame(1, 2, 3);
+        QTest::newRow("alarms") << alarm << false << false;
+        QTest::newRow("64 KiB events")
+            << RoguePeer::eventFrame(4, 2, QByteArray(64 * 1024, 'e')) << true << false;
+        QTest::newRow("alarms, ended by the clean-up") << alarm << false << true;
+    }
+
+    // A device floods alarms or events as fast as loopback carries them to a caller that takes
+    // 5 ms for each: memory stays bounded, what the caller cannot take is dropped and counted,
+    // and a disconnect (or the clean-up) in the middle of the flood waits for the callback that
+    // runs, not for a queue to drain.
+    void floodIsBounded()
+    {
+        QFETCH(QByteArray, frame);
+        QFETCH(bool, events);
+        QFETCH(bool, cleanUp);
+        TestSupport::RoguePeer peer;
+        QVERIFY(peer.isListening());
+        const DT_DEVICE_PARAM record = peer.record();
+        const int connection = DtSdkConnectDevice(&record, 1);
+        QVERIFY(connection >= 0);
+        QCOMPARE(DtSdkLoginDevice(connection), 0);
+        slowCaller.count = 0;
+        if (events) {
+            QCOMPARE(DtSdkSetEventCallback(connection, &SlowCaller::event, &slowCaller), 0);
+            const int task = DtSdkEvent(connection);
+            QVERIFY(task >= 0);
+            QCOMPARE(DtSdkStartEvent(task), 0);
+        } else {
+            const int task = DtSdkAlarm(connection);
+            QVERIFY(task >= 0);
+            QCOMPARE(DtSdkSetAlarmCallback(task, &SlowCaller::alarm, &slowCaller), 1);
+            QCOMPARE(DtSdkStartAlarm(task), 0);
+        }
+        const long long droppedBefore = Marisk_DroppedDeliveries();
+        const qint64 startKiB = TestSupport::residentMemoryKiB();
+        QVERIFY(startKiB > 0);
+        qint64 peakKiB = startKiB;
+        peer.flood(frame, 10000); // ended by the disconnect
+        QElapsedTimer flooding;
+        flooding.start();
+        while (flooding.elapsed() < 2000) {
+            QTest::qWait(25);
+            peakKiB = std::max(peakKiB, TestSupport::residentMemoryKiB());
+        }
+        const long long flooded = peer.floodedFrames();
+
+        QElapsedTimer closing;
+        closing.start();
+        if (cleanUp)
+            QCOMPARE(BrisaroCleanup(), 1);
+        else
+            QCOMPARE(DtSdkDisConnectDevice(connection), 1);
+        const qint64 closeMs = closing.elapsed();
+        if (cleanUp)
+            QVERIFY(startSdk()); // for the clean-up after the test
+        peakKiB = std::max(peakKiB, TestSupport::residentMemoryKiB());
+
+        QVERIFY(slowCaller.count > 0);
+        QVERIFY2(closeMs < 1000, qPrintable(QStringLiteral("%1 ms").arg(closeMs)));
+        if (TestSupport::residentGrowthIsMeasurable) {
+            QVERIFY2(peakKiB - startKiB < 64 * 1024,
+                qPrintable(QStringLiteral("%1 KiB more after %2 frames")
+                               .arg(peakKiB - startKiB)
+                               .arg(flooded)));
+        }
+        // What the caller could not take was dropped, not kept.
+        QVERIFY(Marisk_DroppedDeliveries() > droppedBefore);
+        QVERIFY(peer.waitForLinkEnd(5000));
+    }
+
     // After a disconnect the task has no connection: add, start and stop answer -1 with their
     // traces, the delete still answers 1; stale handles answer -1.
     void alarmTaskAfterDisconnect()
@@ -313,25 +409,34 @@ private slots:
         QTRY_COMPARE(camera.sim.alarmLinks(0), 0);
     }
 
-    // Events reach the connection's event callback; a stopped reception starts again on the
-    // same task, which only the close removes.
+    // Events reach the connection's event callback while an event reception is started, and
+    // only then; a stopped reception starts again on the same task, which only the close removes.
     void events()
     {
         Camera camera;
         QVERIFY(camera.ready());
         CallbackRecorder &events = recorders.make();
         QCOMPARE(DtSdkSetEventCallback(camera.connection, &CallbackRecorder::event, &events), 0);
+        // Each event is followed by a heartbeat: once its answer is back, the event before it
+        // has been read.
+        camera.sim.sendEvent(0, 4, 2, "before the reception");
+        QCOMPARE(DtSdkSendHeartbeat(camera.connection), 0);
         TraceRecorder traces;
         const int task = DtSdkEvent(camera.connection);
         QVERIFY(task >= 0);
+        camera.sim.sendEvent(0, 4, 2, "opened, not started");
+        QCOMPARE(DtSdkSendHeartbeat(camera.connection), 0);
         QCOMPARE(DtSdkAddEventParam(task, 5, 6, 7, 8), 0);
         QCOMPARE(DtSdkStartEvent(task), 0);
         QCOMPARE(DtSdkStopEvent(task), 0);
+        camera.sim.sendEvent(0, 4, 2, "stopped");
+        QCOMPARE(DtSdkSendHeartbeat(camera.connection), 0);
         QCOMPARE(sdk().TaskCount(), 1);
         QCOMPARE(DtSdkStartEvent(task), 0);
         camera.sim.sendEvent(0, 4, 2, "motion");
         QVERIFY(events.waitFor(1));
         QCOMPARE(events.calls().first().record, QByteArray("motion"));
+        QCOMPARE(events.count(), 1);
         QCOMPARE(DtSdkDelEventParam(task, 5, 6, 7, 8), 1);
         QCOMPARE(DtSdkCloseEvent(task), 0);
         QCOMPARE(sdk().TaskCount(), 0);

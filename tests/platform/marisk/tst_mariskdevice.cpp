@@ -633,12 +633,14 @@ private slots:
     void eventsReachTheEventCallback()
     {
         Linked link(device("127.0.0.2"));
-        QVERIFY(link.open());
+        QVERIFY(link.open(true));
         DevSim &sim = link.sim;
         Context &context = link.contextObject();
         Recorder &events = recorders.make();
         QCOMPARE(DtSetEventCallback(context.get(), &Recorder::event, &events), 0);
-        QCOMPARE(DtSendHeartbeat(context.get()), 0); // the link is up on both sides
+        // Events come only while event reception is started (the link is up on both sides then).
+        QCOMPARE(DtEvent(context.get()), 0);
+        QCOMPARE(DtStartEvent(context.get()), 0);
         sim.sendEvent(0, 3, 9, QByteArray("motion"));
         QVERIFY(events.waitFor(1));
         QCOMPARE(events.calls().first().value, 3);
