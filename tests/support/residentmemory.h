@@ -6,6 +6,15 @@
 
 namespace TestSupport {
 
+// AddressSanitizer keeps freed memory in quarantine (256 MiB by default) before it reuses it, so
+// under it the resident memory of a process that frees as much as it allocates still grows:
+// a bound on growth can only be checked without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool residentGrowthIsMeasurable = false;
+#else
+constexpr bool residentGrowthIsMeasurable = true;
+#endif
+
 // VmRSS of /proc/self/status in KiB; -1 when it cannot be read.
 inline qint64 residentMemoryKiB()
 {
