@@ -19,13 +19,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTranslator>
 
 #include <string.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -131,7 +130,8 @@ public:
 
     // The hand-over from the network layer's threads: at most one delivery is queued on the GUI
     // thread at a time, and it takes every alarm pending when it runs.
-    QMutex handOverLock; // guards the three below
+    // A standard mutex, not a QMutex: ThreadSanitizer sees it (Qt's futexes it cannot).
+    std::mutex handOverLock; // guards the three below
     std::vector<PendingAlarm> pendingAlarms;
     bool deliveryQueued = false;
     quint64 droppedAlarms = 0;
@@ -374,7 +374,7 @@ void Fennick::notify(PV::_NOTIFY_PARAM *param)
 
 quint64 Fennick::droppedAlarms() const
 {
-    QMutexLocker locker(&d->handOverLock);
+    const std::lock_guard<std::mutex> locker(d->handOverLock);
     return d->droppedAlarms;
 }
 
@@ -386,7 +386,7 @@ void Fennick::alarmArrived(int value1, int value2, int value3, void *user)
     Fennick *fennick = instance();
     FennickPrivate *const p = fennick->d.get();
     {
-        QMutexLocker locker(&p->handOverLock);
+        const std::lock_guard<std::mutex> locker(p->handOverLock);
         if (p->pendingAlarms.size() >= kMaxPendingAlarms) {
             ++p->droppedAlarms;
             return;
@@ -398,7 +398,7 @@ void Fennick::alarmArrived(int value1, int value2, int value3, void *user)
     }
     if (!Orvane::postQueued(fennick, [fennick] { fennick->deliverPendingAlarms(); })) {
         // Nothing will take them: the next alarm tries again.
-        QMutexLocker locker(&p->handOverLock);
+        const std::lock_guard<std::mutex> locker(p->handOverLock);
         p->deliveryQueued = false;
     }
 }
@@ -408,7 +408,7 @@ void Fennick::deliverPendingAlarms()
     std::vector<PendingAlarm> batch;
     quint64 dropped = 0;
     {
-        QMutexLocker locker(&d->handOverLock);
+        const std::lock_guard<std::mutex> locker(d->handOverLock);
         batch.swap(d->pendingAlarms);
         d->deliveryQueued = false;
         dropped = d->droppedAlarms;
