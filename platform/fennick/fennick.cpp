@@ -1,5 +1,6 @@
 #include "fennick.h"
 
+#include "alarmrightsfilter.h"
 #include "pvaccess.h"
 #include "videomodel.h"
 #include "viewgrouplistmodel.h"
@@ -10,6 +11,7 @@
 #include <corvath.h>
 #include <csysteminfo.h>
 #include <dttextfield.h>
+#include <logthrottle.h>
 #include <queuedcall.h>
 #include <skerrin.h>
 
@@ -22,6 +24,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -88,6 +91,20 @@ struct AlarmFeedDevice
     QString deviceName;
 };
 
+// An alarm as the network layer's thread hands it over.
+struct PendingAlarm
+{
+    quintptr token;
+    int value1;
+    int value2;
+    int value3;
+};
+
+// Alarms waiting for the GUI thread. A device may raise alarms faster than the GUI thread can
+// take them; past this many the newest are dropped (and counted) rather than queued without
+// end. More than the alarm page keeps, so an ordinary burst arrives whole.
+constexpr size_t kMaxPendingAlarms = 256;
+
 void wipePassword(DT_DEVICE_PARAM &device)
 {
     explicit_bzero(device.password, sizeof device.password);
@@ -106,6 +123,18 @@ public:
     std::vector<AlarmFeedDevice> feed;
     quintptr nextToken = 1;
     bool session = false;
+    AlarmRightsFilter alarmRights;
+    // Drops are logged at most once a second (GUI thread).
+    Orvane::LogThrottle dropLines { 1, 1 };
+    quint64 loggedDrops = 0;
+
+    // The hand-over from the network layer's threads: at most one delivery is queued on the GUI
+    // thread at a time, and it takes every alarm pending when it runs.
+    // A standard mutex, not a QMutex: ThreadSanitizer sees it (Qt's futexes it cannot).
+    std::mutex handOverLock; // guards the three below
+    std::vector<PendingAlarm> pendingAlarms;
+    bool deliveryQueued = false;
+    quint64 droppedAlarms = 0;
     // Holds libSkerrin, and with it the resource tree, in the process.
     std::unique_ptr<Skerrin> resources;
 };
@@ -261,6 +290,11 @@ bool Fennick::startSession(const DT_USER_INFO &user)
         return false;
     }
     d->session = true;
+    if (!d->alarmRights.read(CSystemInfo::GetInstence(), client->user())) {
+        d->alarmRights.clear();
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
+            "Alarm feed: the user's alarm rights cannot be read; no alarm is shown");
+    }
     pvVideoModel()->reSetFromClient();
     // Pages that emptied their view lists when an earlier session ended fill them again.
     emit pvViewGroupListModel()->dataSaved();
@@ -292,6 +326,7 @@ void Fennick::endSession()
     if (!d->session)
         return;
     d->closeFeed();
+    d->alarmRights.clear();
     // No page may keep a node of the trees about to go.
     pvVideoModel()->reSetDeviceTreeNode(nullptr);
     CClient::DestroyInstence();
@@ -315,6 +350,11 @@ void Fennick::reloadViewGroups()
     CClient *client = CClient::GetInstence();
     if (!client)
         return;
+    // The console may have changed the user's rights since they were read; a failed read keeps
+    // the rights the session has.
+    if (!d->alarmRights.read(CSystemInfo::GetInstence(), client->user()))
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::reloadViewGroups",
+            "Alarm feed: the user's alarm rights cannot be read again; the earlier ones stay");
     const std::unique_ptr<CTreeNodeInfo> old = client->ReloadViewGroupTree();
     // Without a new tree (a failed read) the pages keep the one they show.
     if (old)
@@ -332,14 +372,59 @@ void Fennick::notify(PV::_NOTIFY_PARAM *param)
         m_notifyHandler(param);
 }
 
-// The network layer's thread: only the three values leave it, posted to the GUI thread.
+quint64 Fennick::droppedAlarms() const
+{
+    const std::lock_guard<std::mutex> locker(d->handOverLock);
+    return d->droppedAlarms;
+}
+
+// The network layer's thread: only the three values leave it. They join the pending alarms;
+// the first of a batch queues the one delivery on the GUI thread.
 void Fennick::alarmArrived(int value1, int value2, int value3, void *user)
 {
     const quintptr token = reinterpret_cast<quintptr>(user);
     Fennick *fennick = instance();
-    Orvane::postQueued(fennick, [fennick, token, value1, value2, value3] {
-        fennick->deliverAlarm(token, value1, value2, value3);
-    });
+    FennickPrivate *const p = fennick->d.get();
+    {
+        const std::lock_guard<std::mutex> locker(p->handOverLock);
+        if (p->pendingAlarms.size() >= kMaxPendingAlarms) {
+            ++p->droppedAlarms;
+            return;
+        }
+        p->pendingAlarms.push_back(PendingAlarm { token, value1, value2, value3 });
+        if (p->deliveryQueued)
+            return;
+        p->deliveryQueued = true;
+    }
+    if (!Orvane::postQueued(fennick, [fennick] { fennick->deliverPendingAlarms(); })) {
+        // Nothing will take them: the next alarm tries again.
+        const std::lock_guard<std::mutex> locker(p->handOverLock);
+        p->deliveryQueued = false;
+    }
+}
+
+void Fennick::deliverPendingAlarms()
+{
+    std::vector<PendingAlarm> batch;
+    quint64 dropped = 0;
+    {
+        const std::lock_guard<std::mutex> locker(d->handOverLock);
+        batch.swap(d->pendingAlarms);
+        d->deliveryQueued = false;
+        dropped = d->droppedAlarms;
+    }
+    // A receiver may run an event loop and so a later delivery inside this one: each works on
+    // its own batch.
+    for (const PendingAlarm &alarm : batch)
+        deliverAlarm(alarm.token, alarm.value1, alarm.value2, alarm.value3);
+
+    qint64 notLogged = 0;
+    if (dropped != d->loggedDrops && d->dropLines.allow(&notLogged)) {
+        Kw_Write_Log(KW_LOG_ERROR, "Fennick::deliverPendingAlarms",
+            "Alarm feed: alarms arrive faster than they can be shown; %llu dropped so far",
+            static_cast<unsigned long long>(dropped));
+        d->loggedDrops = dropped;
+    }
 }
 
 void Fennick::deliverAlarm(quintptr token, int value1, int value2, int value3)
@@ -348,6 +433,8 @@ void Fennick::deliverAlarm(quintptr token, int value1, int value2, int value3)
         [token](const AlarmFeedDevice &device) { return device.token == token; });
     if (entry == d->feed.cend())
         return; // its session has ended
+    if (!d->alarmRights.allows(entry->deviceKey, value2))
+        return; // not a channel whose alarms the user may receive
     DT_ALARM_DATA alarm {};
     DtText::setBytes(alarm.deviceGuid, entry->deviceKey);
     alarm.channel = value2;

@@ -4,7 +4,7 @@
 // feed) and ends with the log-out. Pages report to it through IClientUiElement::notify, which it
 // hands to one handler (the main frame's, or a test's recorder) during the call.
 //
-// GUI thread only. Alarms arrive on the network layer's thread and are posted here.
+// GUI thread only, but for the alarm callback.
 //
 // Alarm feed: a session opens, for each device of the user's device tree, a connection, a log-in
 // and an alarm task through the SDK (which must be started, with its access modules registered,
@@ -13,6 +13,16 @@
 // cannot be reached or refuses the log-in is logged (level 300) and left out of the feed for the
 // rest of the session. endSession closes every task and connection: call it before
 // BrisaroCleanup (the main frame's destructor does).
+//
+// Alarms arrive on the network layer's thread and cross to the GUI thread in
+// batches: one delivery is queued at a time and takes every alarm pending when it runs, so a
+// device that floods alarms costs one queued call, not one per alarm, and the GUI thread gets its
+// turn between batches. At most 256 alarms wait; beyond that the newest are dropped and counted
+// (droppedAlarms(), and a log line at most once a second).
+//
+// Only alarms the user may receive are delivered (AlarmRightsFilter): those of a channel on which
+// she holds camera access and "subscribe alarm", every alarm for a super user. The rights are read
+// when the session starts and again by reloadViewGroups.
 
 #include "fennickglobal.h"
 
@@ -58,10 +68,14 @@ public:
     bool hasSession() const;
     // Devices whose alarm task runs in this session.
     int alarmFeedDeviceCount() const;
+    // Alarms dropped since the process started because too many waited for the GUI thread.
+    // Any thread.
+    quint64 droppedAlarms() const;
 
-    // Reads the user's view groups again. dataSaved() of the shared view-group model is emitted
-    // once CClient holds the new tree; the old nodes are deleted only after every receiver has
-    // returned (so connect to it directly). A failed read changes nothing and emits nothing.
+    // Reads the user's view groups, and the alarm rights, again. dataSaved() of the shared
+    // view-group model is emitted once CClient holds the new tree; the old nodes are deleted only
+    // after every receiver has returned (so connect to it directly). A failed read changes nothing
+    // and emits nothing.
     void reloadViewGroups();
 
     // Called by the notifying page; the handler sees the record during the call only.
@@ -70,8 +84,8 @@ public:
     void notify(PV::_NOTIFY_PARAM *param);
 
 signals:
-    // One alarm of a device of the logged-in user's device tree, on the GUI thread. The record
-    // is valid during the emission only.
+    // One alarm of a device of the logged-in user's device tree that she may receive, on the GUI
+    // thread. The record is valid during the emission only.
     void alarmReceived(const DT_ALARM_DATA &alarm);
 
 private:
@@ -80,6 +94,7 @@ private:
     Fennick();
     ~Fennick() override;
 
+    void deliverPendingAlarms();
     void deliverAlarm(quintptr token, int value1, int value2, int value3);
     static void alarmArrived(int value1, int value2, int value3, void *user);
 

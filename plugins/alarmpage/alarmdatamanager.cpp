@@ -48,10 +48,20 @@ void AlarmDataManager::addAlarm(const __tagDtAlarmData *alarm)
     if (!alarm)
         return;
 
-    // The GUID field may arrive without its NUL: never read past its 104 bytes.
-    const QByteArray guid(alarm->guid, int(qstrnlen(alarm->guid, sizeof alarm->guid)));
-    qDebug("addAlarm(),size:%d,guid:%s,type:%d", int(m_alarmDatas.size()), guid.constData(),
-        int(alarm->alarmType));
+    // One line per alarm while alarms come at a human pace; under a flood a few a second, the
+    // first line after a pause saying how many were not written.
+    qint64 leftOut = 0;
+    if (m_debugLines.allow(&leftOut)) {
+        // The GUID field may arrive without its NUL: never read past its 104 bytes.
+        const QByteArray guid(alarm->guid, int(qstrnlen(alarm->guid, sizeof alarm->guid)));
+        if (leftOut == 0) {
+            qDebug("addAlarm(),size:%d,guid:%s,type:%d", int(m_alarmDatas.size()), guid.constData(),
+                int(alarm->alarmType));
+        } else {
+            qDebug("addAlarm(),size:%d,guid:%s,type:%d,not logged before:%lld",
+                int(m_alarmDatas.size()), guid.constData(), int(alarm->alarmType), leftOut);
+        }
+    }
 
     if (m_alarmDatas.size() >= kMaxAlarms)
         m_alarmDatas.removeFirst();

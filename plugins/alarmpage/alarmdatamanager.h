@@ -8,6 +8,7 @@
 #include "movrelglobal.h"
 
 #include <dtrecords.h>
+#include <logthrottle.h>
 
 #include <QObject>
 #include <QVector>
@@ -24,7 +25,9 @@ public:
 
     // Stores a copy of the whole record, dropping the oldest alarm once 200 are stored, and emits
     // alarmDataChanged(). Null does nothing. The record is filled outside, so its GUID text is
-    // read only within its 104 bytes.
+    // read only within its 104 bytes. Writes the debug line "addAlarm(),size:..,guid:..,type:.."
+    // for at most 5 alarms at once and 4 a second after that; the next line written after some
+    // were held back ends with ",not logged before:N".
     void addAlarm(const __tagDtAlarmData *alarm);
     // The stored alarms, oldest first; valid for the store's life.
     QVector<__tagDtAlarmData> *alarmDatas();
@@ -42,6 +45,7 @@ private:
     static AlarmDataManager *storeOf(const QVector<__tagDtAlarmData> *alarms);
 
     QVector<__tagDtAlarmData> m_alarmDatas;
+    Orvane::LogThrottle m_debugLines;
 
     static AlarmDataManager *_instance;
 };

@@ -1,6 +1,7 @@
 // The alarm feed of a session through the real SDK and network layer: simulated cameras stored
-// on the embedded database raise alarms, which arrive on the GUI thread as alarmReceived; the
-// end of the session closes every task and link and lets nothing more through.
+// on the embedded database raise alarms, which arrive on the GUI thread as alarmReceived when the
+// user may receive them; the end of the session closes every task and link and lets nothing more
+// through.
 
 #include "brisaro.h"
 #include "cclient.h"
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -39,6 +41,10 @@ QByteArray deviceKey(int device)
 {
     return QByteArrayLiteral("DEV-") + QByteArray::number(device);
 }
+
+// Device 0's second stored camera. devsim's device has four channels; the first stored camera is
+// channel 0, the second channel 1; channels 2 and 3 are not stored.
+const QByteArray kSecondCamera = deviceKey(0) + "-CH2";
 
 // Every alarm the signal delivered, copied during the emission.
 struct AlarmRecorder
@@ -72,7 +78,7 @@ class TestFennickAlarmFeed : public QObject
     }
 
     // The simulated cameras and an unreachable one, stored as devices of the local server with
-    // one camera each.
+    // one camera each on channel 0; device 0 has a second camera on channel 1.
     bool storeDevices()
     {
         CSystemInfo *system = CSystemInfo::GetInstence();
@@ -88,13 +94,18 @@ class TestFennickAlarmFeed : public QObject
             DtText::setBytes(record.guid, deviceKey(device));
             DtText::set(record.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
             DtText::set(record.name, QStringLiteral("Gate %1").arg(device));
-            record.channelCount = 1;
-            DT_CHANNEL_PARAM channel {};
-            DtText::setBytes(channel.key, deviceKey(device) + "-CH");
-            DtText::setBytes(channel.deviceKey, deviceKey(device));
-            DtText::set(channel.name, QStringLiteral("Gate %1 camera").arg(device));
-            channel.kind = DT_CHANNEL_KIND_CAMERA;
-            if (system->SetDeviceParam(DT_REQ_DEVICE_ADD, &record, 1, &channel, 1) < 0)
+            DT_CHANNEL_PARAM channels[2] {};
+            record.channelCount = device == 0 ? 2 : 1;
+            for (int c = 0; c < record.channelCount; ++c) {
+                DT_CHANNEL_PARAM &channel = channels[c];
+                DtText::setBytes(channel.key, c == 0 ? deviceKey(device) + "-CH" : kSecondCamera);
+                DtText::setBytes(channel.deviceKey, deviceKey(device));
+                DtText::set(channel.name, QStringLiteral("Gate %1 camera %2").arg(device).arg(c));
+                channel.index = c;
+                channel.kind = DT_CHANNEL_KIND_CAMERA;
+            }
+            if (system->SetDeviceParam(DT_REQ_DEVICE_ADD, &record, 1, channels, record.channelCount)
+                < 0)
                 return false;
         }
         return true;
@@ -186,6 +197,9 @@ private slots:
     void alarmOnItsWayWhenSessionEnds();
     void secondSessionReplacesTheFirst();
     void basicUserFeedsOnlyVisibleDevices();
+    void alarmsFollowTheUsersRights_data();
+    void alarmsFollowTheUsersRights();
+    void reloadReadsTheRightsAgain();
 };
 
 // Each answering device's alarms arrive with its key and name, the callback's three values and
@@ -286,6 +300,52 @@ void TestFennickAlarmFeed::secondSessionReplacesTheFirst()
     verifyNothingOpen();
 }
 
+namespace {
+
+// One user's rights record on a camera; nothing is stored when both flags are off.
+struct CameraRights
+{
+    bool camera;
+    bool subscribe;
+};
+
+bool storeRights(const QByteArray &channelKey, const QString &userKey, CameraRights wanted)
+{
+    if (!wanted.camera && !wanted.subscribe)
+        return true;
+    DT_USER_CHANNEL_RIGHTS rights {};
+    DtText::setBytes(rights.key, "R-" + channelKey);
+    DtText::setBytes(rights.channelGuid, channelKey);
+    DtText::set(rights.userGuid, userKey);
+    rights.cameraAccess = wanted.camera ? 1 : 0;
+    rights.alarms = wanted.subscribe ? 1 : 0;
+    // Every other right on, so that only the two under test decide.
+    rights.aviExport = rights.liveView = rights.playback = rights.ptzControl = 1;
+    rights.manualRecord = 1;
+    return CSystemInfo::GetInstence()->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, &rights, 1) >= 0;
+}
+
+DT_USER_INFO userOfType(int type)
+{
+    DT_USER_INFO user {};
+    DtText::set(user.guid, QStringLiteral("U-ALICE"));
+    DtText::set(user.accessGuid, QStringLiteral("U-ALICE"));
+    DtText::set(user.name, QStringLiteral("alice"));
+    user.userType = type;
+    return user;
+}
+
+// The channels of the alarms delivered, in order.
+QList<int> channelsOf(const AlarmRecorder &recorder)
+{
+    QList<int> channels;
+    for (const DT_ALARM_DATA &alarm : recorder.alarms)
+        channels << alarm.channel;
+    return channels;
+}
+
+} // namespace
+
 // A basic user's tree holds only the devices with a camera he may see: the others are not
 // connected, and their alarms never reach him.
 void TestFennickAlarmFeed::basicUserFeedsOnlyVisibleDevices()
@@ -295,6 +355,7 @@ void TestFennickAlarmFeed::basicUserFeedsOnlyVisibleDevices()
     DtText::setBytes(rights.channelGuid, deviceKey(1) + "-CH");
     DtText::set(rights.userGuid, QStringLiteral("U-BASIC"));
     rights.cameraAccess = 1;
+    rights.alarms = 1;
     QVERIFY(CSystemInfo::GetInstence()->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, &rights, 1) >= 0);
     DT_USER_INFO user {};
     DtText::set(user.guid, QStringLiteral("U-BASIC"));
@@ -316,6 +377,112 @@ void TestFennickAlarmFeed::basicUserFeedsOnlyVisibleDevices()
     QCOMPARE(recorder.count(), 1);
     QCOMPARE(DtText::bytes(recorder.alarms.front().deviceGuid), deviceKey(1));
     QCOMPARE(recorder.alarms.front().alarmType, 8);
+
+    fennick->endSession();
+    verifyNothingOpen();
+}
+
+// Device 0 with two stored cameras raises an alarm on each (channels 0 and 1), one on a channel
+// that is not stored (2) and a device-level one (-1). Only a camera on which the user holds
+// camera access and "subscribe alarm" passes; a super user gets every alarm, whatever her rights
+// records say.
+void TestFennickAlarmFeed::alarmsFollowTheUsersRights_data()
+{
+    QTest::addColumn<int>("userType");
+    QTest::addColumn<bool>("firstCamera");
+    QTest::addColumn<bool>("firstSubscribe");
+    QTest::addColumn<bool>("secondCamera");
+    QTest::addColumn<bool>("secondSubscribe");
+    QTest::addColumn<QList<int>>("delivered");
+
+    const int basic = DT_USER_BASIC;
+    // No record on the second camera: the user has no access to it at all.
+    QTest::newRow("basic: both rights on the first, none on the second")
+        << basic << true << true << false << false << QList<int> { 0 };
+    QTest::newRow("basic: camera, no subscribe on the first")
+        << basic << true << false << true << true << QList<int> { 1 };
+    QTest::newRow("basic: subscribe, no camera on the first")
+        << basic << false << true << true << true << QList<int> { 1 };
+    QTest::newRow("basic: neither on the first")
+        << basic << false << false << true << true << QList<int> { 1 };
+    QTest::newRow("basic: camera on both, subscribe on neither")
+        << basic << true << false << true << false << QList<int> {};
+    QTest::newRow("basic: both rights on both")
+        << basic << true << true << true << true << QList<int> { 0, 1 };
+    QTest::newRow("administrator: as a basic user")
+        << int(DT_USER_ADMIN) << true << false << true << true << QList<int> { 1 };
+    QTest::newRow("super user without records")
+        << int(DT_USER_SUPER) << false << false << false << false << QList<int> { 0, 1, 2, -1 };
+    QTest::newRow("super user, subscribe off")
+        << int(DT_USER_SUPER) << true << false << true << false << QList<int> { 0, 1, 2, -1 };
+}
+
+void TestFennickAlarmFeed::alarmsFollowTheUsersRights()
+{
+    QFETCH(int, userType);
+    QFETCH(bool, firstCamera);
+    QFETCH(bool, firstSubscribe);
+    QFETCH(bool, secondCamera);
+    QFETCH(bool, secondSubscribe);
+    QFETCH(QList<int>, delivered);
+
+    const DT_USER_INFO user = userOfType(userType);
+    QVERIFY(storeRights(deviceKey(0) + "-CH", QStringLiteral("U-ALICE"),
+        CameraRights { firstCamera, firstSubscribe }));
+    QVERIFY(storeRights(
+        kSecondCamera, QStringLiteral("U-ALICE"), CameraRights { secondCamera, secondSubscribe }));
+    Fennick *fennick = Fennick::instance();
+    AlarmRecorder recorder(fennick);
+    QVERIFY(fennick->startSession(user));
+    QTRY_COMPARE(sim->alarmLinks(0), 1);
+
+    // Those not for the user first: when the last expected one is in, the others had their turn.
+    const int raised[] = { -1, 2, 1, 0 };
+    for (const int channel : raised)
+        sim->raiseAlarm(0, 40 + channel, channel, 0);
+    QTRY_COMPARE(sim->alarmsSent(0), 4);
+    QTRY_COMPARE(recorder.count(), int(delivered.size()));
+    QTest::qWait(200);
+    QList<int> expected = delivered;
+    std::sort(expected.begin(), expected.end());
+    QList<int> got = channelsOf(recorder);
+    std::sort(got.begin(), got.end());
+    QCOMPARE(got, expected);
+    for (const DT_ALARM_DATA &alarm : recorder.alarms) {
+        QCOMPARE(DtText::bytes(alarm.deviceGuid), deviceKey(0));
+        QCOMPARE(alarm.alarmType, 40 + alarm.channel);
+    }
+
+    fennick->endSession();
+    verifyNothingOpen();
+}
+
+// Rights changed in the console reach a running session when it reads the user's data again.
+void TestFennickAlarmFeed::reloadReadsTheRightsAgain()
+{
+    QVERIFY(
+        storeRights(deviceKey(0) + "-CH", QStringLiteral("U-ALICE"), CameraRights { true, false }));
+    Fennick *fennick = Fennick::instance();
+    AlarmRecorder recorder(fennick);
+    QVERIFY(fennick->startSession(userOfType(DT_USER_BASIC)));
+    QTRY_COMPARE(sim->alarmLinks(0), 1);
+    sim->raiseAlarm(0, 1, 0, 0);
+    QTRY_COMPARE(sim->alarmsSent(0), 1);
+    QTest::qWait(200);
+    QCOMPARE(recorder.count(), 0);
+
+    DT_USER_CHANNEL_RIGHTS rights {};
+    DtText::setBytes(rights.key, "R-" + deviceKey(0) + "-CH");
+    DtText::setBytes(rights.channelGuid, deviceKey(0) + "-CH");
+    DtText::set(rights.userGuid, QStringLiteral("U-ALICE"));
+    rights.cameraAccess = 1;
+    rights.alarms = 1;
+    QVERIFY(
+        CSystemInfo::GetInstence()->SetChannelRightsParam(DT_REQ_RIGHTS_MODIFY, &rights, 1) >= 0);
+    fennick->reloadViewGroups();
+    sim->raiseAlarm(0, 2, 0, 0);
+    QTRY_COMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.alarms.front().alarmType, 2);
 
     fennick->endSession();
     verifyNothingOpen();

@@ -1,5 +1,6 @@
 // The alarm store: the newest 200 alarms in order, whole copies, one signal per alarm, a null
-// alarm ignored, and a debug line that never reads past the GUID field.
+// alarm ignored, and a debug line that never reads past the GUID field and that a flood of
+// alarms cannot turn into a flood of lines.
 
 #include "alarmdatamanager.h"
 #include "alarmrecords.h"
@@ -8,7 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -49,6 +54,7 @@ private slots:
     void nullAlarmIsIgnored();
     void debugLine_data();
     void debugLine();
+    void floodWritesFewLinesAndCountsTheRest();
     void releaseInstance();
 };
 
@@ -141,6 +147,43 @@ void TestAlarmDataManager::debugLine()
     store->addAlarm(&record);
 
     QCOMPARE(debugLines, QStringList { expected });
+}
+
+// 5,000 alarms as fast as the store takes them: at most a few lines a second, the store still
+// keeps the newest 200, and the lines written account for every alarm (the first line after a
+// pause carries the number left out).
+void TestAlarmDataManager::floodWritesFewLinesAndCountsTheRest()
+{
+    AlarmDataManager *store = AlarmDataManager::instance();
+    const int flood = 5000;
+    const DebugLineCapture capture;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= flood; ++i) {
+        const DT_ALARM_DATA alarm = AlarmRecords::alarm(QStringLiteral("flood-%1").arg(i));
+        store->addAlarm(&alarm);
+    }
+    const qint64 elapsedMs = clock.elapsed();
+    // A burst of 5 lines, then 4 a second.
+    QVERIFY2(debugLines.size() <= 5 + 1 + int(elapsedMs * 4 / 1000),
+        qPrintable(QStringLiteral("%1 lines in %2 ms").arg(debugLines.size()).arg(elapsedMs)));
+    QCOMPARE(store->alarmDatas()->size(), 200);
+    QCOMPARE(
+        AlarmRecords::guidOf(store->alarmDatas()->last()), QStringLiteral("flood-%1").arg(flood));
+
+    // After a pause the next alarm is written with the count of those that were not.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const DT_ALARM_DATA after = AlarmRecords::alarm(QStringLiteral("after"));
+    store->addAlarm(&after);
+    QVERIFY(debugLines.last().startsWith(QStringLiteral("addAlarm(),size:200,guid:after,type:1")));
+    const QRegularExpression leftOut(QStringLiteral(",not logged before:(\\d+)$"));
+    qint64 accounted = 0;
+    for (const QString &line : std::as_const(debugLines)) {
+        QVERIFY2(line.startsWith(QStringLiteral("addAlarm(),size:")), qPrintable(line));
+        const QRegularExpressionMatch match = leftOut.match(line);
+        accounted += 1 + (match.hasMatch() ? match.captured(1).toLongLong() : 0);
+    }
+    QCOMPARE(accounted, qint64(flood + 1));
 }
 
 void TestAlarmDataManager::releaseInstance()
