@@ -689,8 +689,11 @@ QString CSQLOperating::importDatabase()
             failure = QStringLiteral("cannot write the tool's option file");
         } else {
             QStringList arguments = serverArguments(optionFile, loadUserName(m_database.user));
+            // The sandbox still lets LOAD DATA LOCAL INFILE read any file of this machine that
+            // the console can read into a table of the copy, and so into the configuration.
             arguments << QStringLiteral("--batch") << QStringLiteral("--sandbox")
-                      << QStringLiteral("--one-database") << scratch;
+                      << QStringLiteral("--local-infile=0") << QStringLiteral("--one-database")
+                      << scratch;
             failure = runTool(arguments, input, QString(), work.path());
         }
     }

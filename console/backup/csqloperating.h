@@ -20,9 +20,10 @@
 // is ever put into a statement. Tables of the live database that the data layer does not keep
 // stay as they are.
 //
-// The load tools run with their client-side commands disabled (MariaDB's --sandbox and
-// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. SQLite's
-// -safe also refuses ATTACH, so a file reaches no database but the copy. MariaDB's
+// The load tools run with their client-side commands disabled (MariaDB's --sandbox,
+// --local-infile=0 and --one-database, SQLite's -safe): the file is outside input and may only
+// hold SQL, and reads no file of this machine. SQLite's -safe also refuses ATTACH, so a file
+// reaches no database but the copy. MariaDB's
 // --one-database only skips statements made while another database is the current one, and a
 // statement runs with the rights of the account the tool logs in with, so the load tool never
 // logs in with the console's account, which holds the live database: it uses the load account

@@ -613,12 +613,15 @@ void TestCSQLOperating::importOfTodaysExport()
     QVERIFY(m_live->info()->SetArchiveParam(DT_REQ_ARCHIVE_ADD, &added, 1) >= 0);
 
     if (m_account) {
-        // The scratch databases are gone again, and no password reached the log.
+        // The scratch databases are gone again, and no password reached the log, neither the
+        // console's nor the load account's.
         QSqlQuery query(m_live->sql());
         QVERIFY(query.exec(QStringLiteral("SHOW DATABASES LIKE '%1\\_%'").arg(m_live->name())));
         QVERIFY(!query.next());
-        for (const QString &message : std::as_const(g_messages))
+        for (const QString &message : std::as_const(g_messages)) {
             QVERIFY2(!message.contains(m_account->access().password), qPrintable(message));
+            QVERIFY2(!message.contains(m_account->loadAccess().password), qPrintable(message));
+        }
     }
 }
 
@@ -945,7 +948,8 @@ void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
 void TestCSQLOperating::importFileReachesOnlyTheImportDatabase_data()
 {
     // `file` is loaded as it stands, with "%EXPORT%" replaced by today's export of the live
-    // database and "%LIVE%" by its name. `managesAccounts`: the import runs as the test server's
+    // database, "%LIVE%" by its name and "%LOCALFILE%" by a file beside the test that holds an
+    // archive row. `managesAccounts`: the import runs as the test server's
     // account, which may make accounts, instead of the account the database installer makes,
     // which may not. `setup`: statements the test server's account runs first, "%LOAD%" being
     // the load account. `reason` is part of the logged reason ("%LOADUSER%" the load account's
@@ -973,6 +977,10 @@ void TestCSQLOperating::importFileReachesOnlyTheImportDatabase_data()
     QTest::newRow("procedure deleting the live users")
         << procedure << false << QStringList() << denied;
     QTest::newRow("trigger deleting the live users") << trigger << false << QStringList() << denied;
+    QTest::newRow("today's export, then a file of the console's machine read into a table")
+        << QByteArray("%EXPORT%LOAD DATA LOCAL INFILE '%LOCALFILE%' INTO TABLE archives "
+                      "(record_key, archive_time, record);\n")
+        << false << QStringList() << QStringLiteral("disabled the local infile capability");
     QTest::newRow("load account missing")
         << QByteArray("%EXPORT%") << false << QStringList { QStringLiteral("DROP USER %LOAD%") }
         << QStringLiteral("the load account '%LOADUSER%'@'127.0.0.1' cannot log in");
@@ -998,7 +1006,8 @@ void TestCSQLOperating::importFileReachesOnlyTheImportDatabase_data()
 
 // The load tool logs in with an account that holds rights on the import's scratch database
 // only: a statement of the file that names the live database, itself or through a routine or a
-// trigger, is refused, the import fails and the live database stays as it was. Without a load
+// trigger, is refused, the import fails and the live database stays as it was. Nor may the file
+// read files of the console's machine. Without a load
 // account that logs in and holds no more, nothing is loaded at all.
 void TestCSQLOperating::importFileReachesOnlyTheImportDatabase()
 {
@@ -1045,6 +1054,9 @@ void TestCSQLOperating::importFileReachesOnlyTheImportDatabase()
     QVERIFY(exportLive(backup));
     file.replace("%EXPORT%", readAll(backup));
     file.replace("%LIVE%", m_live->name().toUtf8());
+    const QString localFile = m_dir.filePath(QStringLiteral("local.txt"));
+    writeFile(localFile, "ARCH-9\t09:00:00\tread from the console's machine\n");
+    file.replace("%LOCALFILE%", localFile.toUtf8());
     writeFile(backup, file);
     for (QString statement : std::as_const(setup)) {
         statement.replace(
