@@ -137,13 +137,20 @@ QSqlDatabase openAdmin(const ServerAccess &access, const QString &connection)
 // The account the database installer makes for the console, made on the test server for the
 // database `name` by the installer's own statements and dropped again at the end: the console's
 // import runs as this account, not as the test server's all-powerful one. The installer makes
-// the import's load account beside it. `earlierInstall` first makes the account as earlier
-// installers did, with the name as an unescaped pattern, and a load account that holds the
-// console's database.
+// the import's load account beside it.
 class InstalledAccount
 {
 public:
-    InstalledAccount(const ServerAccess &admin, const QString &name, bool earlierInstall = false)
+    enum Kind {
+        Installed,
+        // First made as earlier installers did, with the name as an unescaped pattern, and with a
+        // load account that holds the console's database.
+        EarlierInstall,
+        // Without the load account, but allowed to manage accounts and to grant the scratch
+        // database the file is loaded into, as an administrator's account may be.
+        ManagesAccounts,
+    };
+    InstalledAccount(const ServerAccess &admin, const QString &name, Kind kind = Installed)
         : m_admin(admin)
     {
         m_access = admin;
@@ -156,8 +163,8 @@ public:
             for (const char *host : { "127.0.0.1", "localhost" }) {
                 const QByteArray account = "'" + m_access.user.toUtf8() + "'@'" + host + "'";
                 QList<QByteArray> statements;
-                if (earlierInstall) {
-                    const QByteArray load = "'" + loadAccess().user.toUtf8() + "'@'" + host + "'";
+                const QByteArray load = "'" + loadAccess().user.toUtf8() + "'@'" + host + "'";
+                if (kind == EarlierInstall) {
                     statements << "CREATE USER " + account
                                << "GRANT ALL PRIVILEGES ON `" + name.toUtf8() + "`.* TO " + account
                                << "CREATE USER " + load
@@ -165,6 +172,12 @@ public:
                 }
                 statements << DatabaseAccount::statements(
                     m_access.user.toUtf8(), host, name.toUtf8(), hash, loadHash);
+                if (kind == ManagesAccounts)
+                    statements << "DROP USER " + load << "GRANT CREATE USER ON *.* TO " + account
+                               << "GRANT ALL PRIVILEGES ON "
+                            + DatabaseAccount::grantPattern(
+                                CSQLOperating::importDatabaseName(name).toUtf8())
+                            + ".* TO " + account + " WITH GRANT OPTION";
                 for (const QByteArray &statement : std::as_const(statements)) {
                     if (!query.exec(QString::fromUtf8(statement)))
                         return QString::fromUtf8(statement) + QStringLiteral(": ")
@@ -949,9 +962,9 @@ void TestCSQLOperating::importFileReachesOnlyTheImportDatabase_data()
 {
     // `file` is loaded as it stands, with "%EXPORT%" replaced by today's export of the live
     // database, "%LIVE%" by its name and "%LOCALFILE%" by a file beside the test that holds an
-    // archive row. `managesAccounts`: the import runs as the test server's
-    // account, which may make accounts, instead of the account the database installer makes,
-    // which may not. `setup`: statements the test server's account runs first, "%LOAD%" being
+    // archive row. The import runs as the account the database installer makes, which may not
+    // manage accounts; with `managesAccounts` as one that may, and no load account is made
+    // before the import. `setup`: statements the test server's account runs first, "%LOAD%" being
     // the load account. `reason` is part of the logged reason ("%LOADUSER%" the load account's
     // name), empty when the import must succeed.
     QTest::addColumn<QByteArray>("file");
@@ -1020,8 +1033,14 @@ void TestCSQLOperating::importFileReachesOnlyTheImportDatabase()
         return;
     ServerAccess admin;
     QVERIFY(serverAccess(&admin));
+    std::unique_ptr<InstalledAccount> manager;
+    if (managesAccounts) {
+        manager = std::make_unique<InstalledAccount>(
+            admin, m_live->name(), InstalledAccount::ManagesAccounts);
+        QVERIFY2(manager->error().isEmpty(), qPrintable(manager->error()));
+    }
     const CSQLOperating::Database target
-        = managesAccounts ? serverTarget(admin, m_live->name()) : m_target;
+        = manager ? serverTarget(manager->access(), m_live->name()) : m_target;
     const QString loadUser = CSQLOperating::loadUserName(target.user);
     const QString loadPassword = CSQLOperating::loadPassword(target.password);
     auto asAdmin = [&](const QString &statement) {
@@ -1035,20 +1054,6 @@ void TestCSQLOperating::importFileReachesOnlyTheImportDatabase()
         QSqlDatabase::removeDatabase(QStringLiteral("adm-load"));
         return error;
     };
-    // The load account the console makes for the test server's account goes again at the end.
-    struct DropLoadAccount
-    {
-        std::function<void()> drop;
-        ~DropLoadAccount()
-        {
-            if (drop)
-                drop();
-        }
-    } dropLoadAccount;
-    if (managesAccounts)
-        dropLoadAccount.drop = [&] {
-            asAdmin(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1'").arg(loadUser));
-        };
 
     const QString backup = m_dir.filePath(m_live->name() + QStringLiteral(".sql"));
     QVERIFY(exportLive(backup));
@@ -1129,7 +1134,8 @@ void TestCSQLOperating::installedAccountReachesOnlyItsDatabases()
     if (!allowed && !load && database == QLatin1String("%1"))
         target.replace(QLatin1Char('_'), QLatin1Char('x'));
 
-    const InstalledAccount account(access, name, earlierInstall);
+    const InstalledAccount account(access, name,
+        earlierInstall ? InstalledAccount::EarlierInstall : InstalledAccount::Installed);
     QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
     bool created = false;
     QString error;
