@@ -97,9 +97,9 @@ public:
     // (`passwordHash`, "*" and the upper-case hex of SHA1(SHA1(password))): create it when
     // missing, set its password, drop every right it held, grant every right on the import's
     // scratch database. The list is empty unless `user` and `name` are plain names (letters,
-    // digits, '_' and '-'; `user` up to 64 characters, so that "_load" fits a server's user name,
-    // 80 characters on older servers; `name` up to MaxServerNameLength) and `host` is a host as the
-    // server shows it (letters, digits and ".:-_%").
+    // digits, '_' and '-'; `user` up to 64 characters, so that with "_load" it stays a valid
+    // MariaDB user name (up to 128 characters); `name` up to MaxServerNameLength) and `host` is
+    // a host as the server shows it (letters, digits and ".:-_%").
     static QStringList loadAccountStatements(const QString &user, const QString &host,
         const QString &name, const QByteArray &passwordHash);
 
