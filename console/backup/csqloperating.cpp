@@ -4,12 +4,14 @@
 #include "ferrowinschema.h"
 #include "orvanepaths.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QMessageAuthenticationCode>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -31,6 +33,35 @@ bool isPlainName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
     return plain.match(name).hasMatch();
+}
+
+// The host part of an account as the server shows it in CURRENT_USER(): a name, an address or
+// a pattern of them, nothing that could end a quoted text.
+bool isAccountHost(const QString &host)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9.:_%-]{1,255}$"));
+    return plain.match(host).hasMatch();
+}
+
+// A database name as a GRANT takes it, quoted, with '_' and '%' escaped: unescaped they are
+// wildcards, and "velmora_import" would also grant "velmoraXimport".
+QString grantPattern(const QString &database)
+{
+    QString escaped;
+    for (const QChar c : database) {
+        if (c == QLatin1Char('_') || c == QLatin1Char('%') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return QLatin1Char('`') + escaped + QLatin1Char('`');
+}
+
+// The server's stored form of a password for its native log-in: the statements that set the
+// load account's password carry this, never the password itself.
+QByteArray storedPasswordHash(const QString &password)
+{
+    const QByteArray once = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    return '*' + QCryptographicHash::hash(once, QCryptographicHash::Sha1).toHex().toUpper();
 }
 
 QString quotedServerName(const QString &name)
@@ -350,6 +381,40 @@ QString CSQLOperating::previousDatabaseName(const QString &name)
     return name + QStringLiteral("_previous");
 }
 
+QString CSQLOperating::loadUserName(const QString &user)
+{
+    return user + QStringLiteral("_load");
+}
+
+QString CSQLOperating::loadPassword(const QString &password)
+{
+    // A fixed label: the same password on every run, for the installer and the console alike.
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(QByteArrayLiteral("Orvane configuration import load"),
+            password.toUtf8(), QCryptographicHash::Sha256)
+            .toHex());
+}
+
+QStringList CSQLOperating::loadAccountStatements(
+    const QString &user, const QString &host, const QString &name, const QByteArray &passwordHash)
+{
+    static const QRegularExpression storedHash(QStringLiteral("^\\*[0-9A-F]{40}$"));
+    if (!isPlainName(user) || !isAccountHost(host) || !isPlainName(name)
+        || name.size() > MaxServerNameLength
+        || !storedHash.match(QString::fromLatin1(passwordHash)).hasMatch())
+        return {};
+    const QString account = QStringLiteral("'%1'@'%2'").arg(loadUserName(user), host);
+    return {
+        QStringLiteral("CREATE USER IF NOT EXISTS ") + account,
+        QStringLiteral("ALTER USER %1 IDENTIFIED BY PASSWORD '%2'")
+            .arg(account, QString::fromLatin1(passwordHash)),
+        // Whatever it held before goes, so that it never holds more than the scratch database.
+        QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM ") + account,
+        QStringLiteral("GRANT ALL PRIVILEGES ON %1.* TO %2")
+            .arg(grantPattern(importDatabaseName(name)), account),
+    };
+}
+
 CSQLOperating::Database CSQLOperating::databaseFromSettings()
 {
     CDatabaseSettings settings;
@@ -427,7 +492,7 @@ void CSQLOperating::run()
     emit done(failure.isEmpty());
 }
 
-QString CSQLOperating::writeOptionFile(const QString &folder) const
+QString CSQLOperating::writeOptionFile(const QString &folder, const QString &password) const
 {
     // Inside a folder only the owner can enter, and itself owner-only: no other account can read
     // the password while the tool runs.
@@ -437,22 +502,21 @@ QString CSQLOperating::writeOptionFile(const QString &folder) const
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return QString();
     QByteArray text = "[client]\n";
-    if (!m_database.password.isEmpty())
-        text += "password=" + optionFileValue(m_database.password) + '\n';
+    if (!password.isEmpty())
+        text += "password=" + optionFileValue(password) + '\n';
     const bool written = file.write(text) == text.size();
     text.fill(' ');
     return written ? path : QString();
 }
 
-QStringList CSQLOperating::serverArguments(const QString &optionFile) const
+QStringList CSQLOperating::serverArguments(const QString &optionFile, const QString &user) const
 {
     // The option file must come first; it is the only one read, so no personal or system option
     // file changes where the tool connects.
     return { QStringLiteral("--defaults-file=") + optionFile,
         QStringLiteral("--host=") + m_database.host,
         QStringLiteral("--port=") + QString::number(m_database.port),
-        QStringLiteral("--user=") + m_database.user,
-        QStringLiteral("--default-character-set=utf8mb4") };
+        QStringLiteral("--user=") + user, QStringLiteral("--default-character-set=utf8mb4") };
 }
 
 QString CSQLOperating::runTool(const QStringList &arguments, const QString &inputFile,
@@ -509,10 +573,10 @@ QString CSQLOperating::exportDatabase()
 
     QStringList arguments;
     if (m_database.isServer()) {
-        const QString optionFile = writeOptionFile(work.path());
+        const QString optionFile = writeOptionFile(work.path(), m_database.password);
         if (optionFile.isEmpty())
             return QStringLiteral("cannot write the tool's option file");
-        arguments = serverArguments(optionFile);
+        arguments = serverArguments(optionFile, m_database.user);
         arguments << QStringLiteral("--single-transaction") << QStringLiteral("--hex-blob")
                   << QStringLiteral("--skip-dump-date") << m_database.name;
     } else {
@@ -584,9 +648,9 @@ QString CSQLOperating::importDatabase()
         return failure;
     }
 
-    const QString optionFile = writeOptionFile(work.path());
-    if (optionFile.isEmpty())
-        return QStringLiteral("cannot write the tool's option file");
+    // The user goes into statements that make the load account.
+    if (!isPlainName(m_database.user))
+        return QStringLiteral("the database user is not a plain name of at most 64 characters");
 
     const QString connection
         = QStringLiteral("CSQLOperating-%1").arg(reinterpret_cast<quintptr>(this));
@@ -614,11 +678,24 @@ QString CSQLOperating::importDatabase()
 
     const QString scratch = importDatabaseName(m_database.name);
     QString failure = recreateServerDatabase(query, scratch, createOptions);
+    if (failure.isEmpty())
+        failure = prepareLoadAccount(db);
     if (failure.isEmpty()) {
-        QStringList arguments = serverArguments(optionFile);
-        arguments << QStringLiteral("--batch") << QStringLiteral("--sandbox")
-                  << QStringLiteral("--one-database") << scratch;
-        failure = runTool(arguments, input, QString(), work.path());
+        // The file is loaded by the load account, never by the console's own: a statement of the
+        // file that names the live database, directly or in a routine or trigger, is refused by
+        // the server.
+        const QString optionFile = writeOptionFile(work.path(), loadPassword(m_database.password));
+        if (optionFile.isEmpty()) {
+            failure = QStringLiteral("cannot write the tool's option file");
+        } else {
+            QStringList arguments = serverArguments(optionFile, loadUserName(m_database.user));
+            // The sandbox still lets LOAD DATA LOCAL INFILE read any file of this machine that
+            // the console can read into a table of the copy, and so into the configuration.
+            arguments << QStringLiteral("--batch") << QStringLiteral("--sandbox")
+                      << QStringLiteral("--local-infile=0") << QStringLiteral("--one-database")
+                      << scratch;
+            failure = runTool(arguments, input, QString(), work.path());
+        }
     }
     if (failure.isEmpty())
         failure = replaceServerTables(db, createOptions);
@@ -627,6 +704,72 @@ QString CSQLOperating::importDatabase()
         QStringLiteral("DROP DATABASE IF EXISTS ")
             + quotedServerName(previousDatabaseName(m_database.name)));
     return failure;
+}
+
+QString CSQLOperating::prepareLoadAccount(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    QString host;
+    if (query.exec(QStringLiteral("SELECT CURRENT_USER()")) && query.next()) {
+        const QString current = query.value(0).toString();
+        host = current.mid(current.lastIndexOf(QLatin1Char('@')) + 1);
+    }
+    if (!isAccountHost(host))
+        return QStringLiteral("cannot tell the host of the database account");
+    const QString user = loadUserName(m_database.user);
+    const QString account = QStringLiteral("'%1'@'%2'").arg(user, host);
+    const QString password = loadPassword(m_database.password);
+
+    // Made or brought up to date where the console's account may manage accounts; elsewhere the
+    // database installer made it, and it is taken as it is. The password goes in only as its
+    // stored hash.
+    const QStringList statements = loadAccountStatements(
+        m_database.user, host, m_database.name, storedPasswordHash(password));
+    for (const QString &statement : statements) {
+        const QString refused = execute(query, statement);
+        if (!refused.isEmpty()) {
+            qDebug().noquote() << "Configuration import: the load account" << account
+                               << "is not brought up to date and is used as it is:" << refused;
+            break;
+        }
+    }
+
+    // It must log in, and reach neither the live database nor the other scratch database nor
+    // hold any right on the whole server; it never falls back to the console's own account.
+    ConnectionScope scope(QStringLiteral("QMYSQL"), db.connectionName() + QStringLiteral("-load"));
+    QSqlDatabase load = scope.database();
+    load.setHostName(m_database.host);
+    load.setPort(m_database.port);
+    load.setUserName(user);
+    load.setPassword(password);
+    if (!load.open())
+        return QStringLiteral("the load account %1 cannot log in: %2")
+            .arg(account, load.lastError().text());
+    QSqlQuery check(load);
+    check.prepare(QStringLiteral(
+        "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME IN (?, ?)"));
+    check.addBindValue(m_database.name);
+    check.addBindValue(previousDatabaseName(m_database.name));
+    if (!check.exec())
+        return QStringLiteral("cannot check the load account %1: %2")
+            .arg(account, check.lastError().text());
+    if (check.next())
+        return QStringLiteral("the load account %1 holds rights on the database %2; it may hold "
+                              "rights on %3 only")
+            .arg(account, check.value(0).toString(), importDatabaseName(m_database.name));
+    if (!check.exec(QStringLiteral("SELECT DISTINCT PRIVILEGE_TYPE FROM "
+                                   "information_schema.USER_PRIVILEGES "
+                                   "WHERE PRIVILEGE_TYPE <> 'USAGE'")))
+        return QStringLiteral("cannot check the load account %1: %2")
+            .arg(account, check.lastError().text());
+    QStringList global;
+    while (check.next())
+        global << check.value(0).toString();
+    if (!global.isEmpty())
+        return QStringLiteral("the load account %1 holds rights on the whole server (%2); it "
+                              "may hold rights on %3 only")
+            .arg(account, listed(global), importDatabaseName(m_database.name));
+    return QString();
 }
 
 QString CSQLOperating::replaceServerTables(QSqlDatabase db, const QString &createOptions)

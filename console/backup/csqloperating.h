@@ -20,14 +20,23 @@
 // is ever put into a statement. Tables of the live database that the data layer does not keep
 // stay as they are.
 //
-// The load tools run with their client-side commands disabled (MariaDB's --sandbox and
-// --one-database, SQLite's -safe): the file is outside input and may only hold SQL. SQLite's
-// -safe also refuses ATTACH, so a file reaches no database but the copy. MariaDB's
-// --one-database only skips statements made while another database is the current one: a
-// statement that names another database itself runs with the rights of the account the tool
-// logs in with. The database
-// password reaches a MariaDB tool through an option file that only its owner can read, never
-// through the command line. The mode comes from the caller, never from the tool's name.
+// The load tools run with their client-side commands disabled (MariaDB's --sandbox,
+// --local-infile=0 and --one-database, SQLite's -safe): the file is outside input and may only
+// hold SQL, and reads no file of this machine. SQLite's -safe also refuses ATTACH, so a file
+// reaches no database but the copy. MariaDB's
+// --one-database only skips statements made while another database is the current one, and a
+// statement runs with the rights of the account the tool logs in with, so the load tool never
+// logs in with the console's account, which holds the live database: it uses the load account
+// (loadUserName), which holds the scratch database the file is loaded into and nothing else. A
+// statement of the file that names the live database, itself or through a routine or trigger
+// it makes, is refused by the server, and the import fails. Before each import the console
+// makes that account or brings it up to date over its own connection where its account may
+// manage accounts; elsewhere the database installer made it. It must log in and reach neither
+// the live database nor the other scratch database nor hold a right on the whole server, else
+// the import fails without loading anything; there is no fall-back to the console's account.
+// The database password, or the load account's, reaches a MariaDB tool through an option file
+// that only its owner can read, never through the command line. The mode comes from the
+// caller, never from the tool's name.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -67,10 +76,32 @@ public:
     // the one the file is loaded into (and the replaced tables leave through), and the one the
     // data layer's tables are built and filled in before they replace the live ones. The
     // console's account needs every right on them as on `name` itself. A server name is at most 64
-    // characters, so an import takes names of at most MaxServerNameLength.
+    // characters, so an import takes names of at most MaxServerNameLength. An import on a server
+    // also needs a plain user name (letters, digits, '_' and '-', at most 64 characters): it goes
+    // into the statements that make the load account.
     static QString importDatabaseName(const QString &name);
     static QString previousDatabaseName(const QString &name);
     static constexpr int MaxServerNameLength = 64 - 9; // "_previous"
+
+    // The account the load tool logs in with on a server, so that a statement of the file that
+    // names another database is refused by the server: `user` with "_load" appended, at the host
+    // of the console's own account, holding every right on importDatabaseName(name) and no other
+    // right. Its password is worked out from the console's database password (`password`, the
+    // /SQL/PASS setting), so nothing more is stored: the hex of HMAC-SHA256 keyed by it over a
+    // fixed label. The password goes only into the tool's owner-only option file, never into a
+    // log or a statement.
+    static QString loadUserName(const QString &user);
+    static QString loadPassword(const QString &password);
+    // The statements, in order, that create that account for the console's account `user` at
+    // `host` or bring it up to date, with the server's stored form of its password
+    // (`passwordHash`, "*" and the upper-case hex of SHA1(SHA1(password))): create it when
+    // missing, set its password, drop every right it held, grant every right on the import's
+    // scratch database. The list is empty unless `user` and `name` are plain names (letters,
+    // digits, '_' and '-'; `user` up to 64 characters, so that with "_load" it stays a valid
+    // MariaDB user name (up to 128 characters); `name` up to MaxServerNameLength) and `host` is
+    // a host as the server shows it (letters, digits and ".:-_%").
+    static QStringList loadAccountStatements(const QString &user, const QString &host,
+        const QString &name, const QByteArray &passwordHash);
 
     CSQLOperating(const QString &toolPath, const QString &filePath, Mode mode,
         const Database &database, QObject *parent = nullptr);
@@ -103,8 +134,9 @@ private:
     QString importDatabase();
     QString runTool(const QStringList &arguments, const QString &inputFile,
         const QString &outputFile, const QString &workFolder);
-    QStringList serverArguments(const QString &optionFile) const;
-    QString writeOptionFile(const QString &folder) const;
+    QStringList serverArguments(const QString &optionFile, const QString &user) const;
+    QString writeOptionFile(const QString &folder, const QString &password) const;
+    QString prepareLoadAccount(QSqlDatabase db);
     QString writeLoadInput(const QString &folder) const;
     QString checkSqliteCopy(const QString &freshFile);
     QString replaceSqliteTables(const QString &freshFile);

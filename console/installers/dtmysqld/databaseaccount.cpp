@@ -42,8 +42,13 @@ QByteArray grantPattern(const QByteArray &database)
     return '`' + escaped + '`';
 }
 
+QByteArray loadPasswordHash(const QString &password)
+{
+    return passwordHash(CSQLOperating::loadPassword(password).toUtf8());
+}
+
 QList<QByteArray> statements(const QByteArray &user, const QByteArray &host,
-    const QByteArray &database, const QByteArray &passwordHash)
+    const QByteArray &database, const QByteArray &passwordHash, const QByteArray &loadPasswordHash)
 {
     const QByteArray account = "'" + user + "'@'" + host + "'";
     QList<QByteArray> result {
@@ -54,6 +59,10 @@ QList<QByteArray> statements(const QByteArray &user, const QByteArray &host,
     };
     for (const QByteArray &name : databases(database))
         result << "GRANT ALL PRIVILEGES ON " + grantPattern(name) + ".* TO " + account;
+    const QStringList load = CSQLOperating::loadAccountStatements(QString::fromUtf8(user),
+        QString::fromUtf8(host), QString::fromUtf8(database), loadPasswordHash);
+    for (const QString &statement : load)
+        result << statement.toUtf8();
     return result;
 }
 

@@ -2,11 +2,11 @@
 // DTMYSQL" when the service "DTMYSQL" is not installed.
 //
 // It prepares a MariaDB data folder under "<data root>/Database" (created once; the database and
-// the console's account, with the password of the console's settings and the rights of
-// DatabaseAccount, made or brought up to date on every run) and adds the service to the
-// supervisor: the MariaDB server on 127.0.0.1 at the console's /SQL/PORT. Exit code 0 on success.
-// It starts nothing: the console starts the service afterwards. Run again on an installed
-// service (which must be stopped), it keeps the data and rewrites the service's entry.
+// the console's account and the import's load account, with the password of the console's
+// settings and the rights of DatabaseAccount, made or brought up to date on every run) and adds the
+// service to the supervisor: the MariaDB server on 127.0.0.1 at the console's /SQL/PORT. Exit code
+// 0 on success. It starts nothing: the console starts the service afterwards. Run again on an
+// installed service (which must be stopped), it keeps the data and rewrites the service's entry.
 
 #include "cdatabasesettings.h"
 #include "databaseaccount.h"
@@ -142,10 +142,12 @@ int main(int argc, char **argv)
     QByteArray statements = "FLUSH PRIVILEGES;\n";
     statements += "CREATE DATABASE IF NOT EXISTS `" + settings.name() + "`;\n";
     const QByteArray hash = DatabaseAccount::passwordHash(settings.password());
+    const QByteArray loadHash
+        = DatabaseAccount::loadPasswordHash(QString::fromUtf8(settings.password()));
     settings.clearPassword();
     for (const char *host : { "127.0.0.1", "localhost" }) {
         for (const QByteArray &statement :
-            DatabaseAccount::statements(settings.user(), host, settings.name(), hash))
+            DatabaseAccount::statements(settings.user(), host, settings.name(), hash, loadHash))
             statements += statement + ";\n";
     }
     if (!runTool(server,

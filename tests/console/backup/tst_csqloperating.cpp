@@ -136,12 +136,21 @@ QSqlDatabase openAdmin(const ServerAccess &access, const QString &connection)
 
 // The account the database installer makes for the console, made on the test server for the
 // database `name` by the installer's own statements and dropped again at the end: the console's
-// import runs as this account, not as the test server's all-powerful one. `earlierInstall` first
-// makes the account as earlier installers did, with the name as an unescaped pattern.
+// import runs as this account, not as the test server's all-powerful one. The installer makes
+// the import's load account beside it.
 class InstalledAccount
 {
 public:
-    InstalledAccount(const ServerAccess &admin, const QString &name, bool earlierInstall = false)
+    enum Kind {
+        Installed,
+        // First made as earlier installers did, with the name as an unescaped pattern, and with a
+        // load account that holds the console's database.
+        EarlierInstall,
+        // Without the load account, but allowed to manage accounts and to grant the scratch
+        // database the file is loaded into, as an administrator's account may be.
+        ManagesAccounts,
+    };
+    InstalledAccount(const ServerAccess &admin, const QString &name, Kind kind = Installed)
         : m_admin(admin)
     {
         m_access = admin;
@@ -149,15 +158,26 @@ public:
             = QStringLiteral("acct_") + QUuid::createUuid().toString(QUuid::Id128).left(8);
         m_access.password = QUuid::createUuid().toString(QUuid::Id128);
         const QByteArray hash = DatabaseAccount::passwordHash(m_access.password.toUtf8());
+        const QByteArray loadHash = DatabaseAccount::loadPasswordHash(m_access.password);
         m_error = run([&](QSqlQuery &query) {
             for (const char *host : { "127.0.0.1", "localhost" }) {
                 const QByteArray account = "'" + m_access.user.toUtf8() + "'@'" + host + "'";
                 QList<QByteArray> statements;
-                if (earlierInstall)
+                const QByteArray load = "'" + loadAccess().user.toUtf8() + "'@'" + host + "'";
+                if (kind == EarlierInstall) {
                     statements << "CREATE USER " + account
-                               << "GRANT ALL PRIVILEGES ON `" + name.toUtf8() + "`.* TO " + account;
+                               << "GRANT ALL PRIVILEGES ON `" + name.toUtf8() + "`.* TO " + account
+                               << "CREATE USER " + load
+                               << "GRANT ALL PRIVILEGES ON `" + name.toUtf8() + "`.* TO " + load;
+                }
                 statements << DatabaseAccount::statements(
-                    m_access.user.toUtf8(), host, name.toUtf8(), hash);
+                    m_access.user.toUtf8(), host, name.toUtf8(), hash, loadHash);
+                if (kind == ManagesAccounts)
+                    statements << "DROP USER " + load << "GRANT CREATE USER ON *.* TO " + account
+                               << "GRANT ALL PRIVILEGES ON "
+                            + DatabaseAccount::grantPattern(
+                                CSQLOperating::importDatabaseName(name).toUtf8())
+                            + ".* TO " + account + " WITH GRANT OPTION";
                 for (const QByteArray &statement : std::as_const(statements)) {
                     if (!query.exec(QString::fromUtf8(statement)))
                         return QString::fromUtf8(statement) + QStringLiteral(": ")
@@ -170,14 +190,30 @@ public:
     ~InstalledAccount()
     {
         run([&](QSqlQuery &query) {
-            query.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1', '%1'@'localhost'")
-                           .arg(m_access.user));
+            for (const QString &user : { m_access.user, loadAccess().user })
+                query.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'127.0.0.1', '%1'@'localhost'")
+                               .arg(user));
             return QString();
         });
     }
     // Empty when the account was made.
     QString error() const { return m_error; }
     const ServerAccess &access() const { return m_access; }
+    // The import's load account made beside it.
+    ServerAccess loadAccess() const
+    {
+        ServerAccess load = m_access;
+        load.user = CSQLOperating::loadUserName(m_access.user);
+        load.password = CSQLOperating::loadPassword(m_access.password);
+        return load;
+    }
+    // Runs `statement` as the test server's account.
+    QString runAsAdmin(const QString &statement)
+    {
+        return run([&](QSqlQuery &query) {
+            return query.exec(statement) ? QString() : query.lastError().text();
+        });
+    }
 
 private:
     QString run(const std::function<QString(QSqlQuery &)> &work)
@@ -324,6 +360,8 @@ private slots:
     void serverPasswordStaysOffCommandLine();
 
     void mariadbFailedLoadKeepsDatabase();
+    void importFileReachesOnlyTheImportDatabase_data();
+    void importFileReachesOnlyTheImportDatabase();
     void installedAccountReachesOnlyItsDatabases_data();
     void installedAccountReachesOnlyItsDatabases();
 
@@ -588,12 +626,15 @@ void TestCSQLOperating::importOfTodaysExport()
     QVERIFY(m_live->info()->SetArchiveParam(DT_REQ_ARCHIVE_ADD, &added, 1) >= 0);
 
     if (m_account) {
-        // The scratch databases are gone again, and no password reached the log.
+        // The scratch databases are gone again, and no password reached the log, neither the
+        // console's nor the load account's.
         QSqlQuery query(m_live->sql());
         QVERIFY(query.exec(QStringLiteral("SHOW DATABASES LIKE '%1\\_%'").arg(m_live->name())));
         QVERIFY(!query.next());
-        for (const QString &message : std::as_const(g_messages))
+        for (const QString &message : std::as_const(g_messages)) {
             QVERIFY2(!message.contains(m_account->access().password), qPrintable(message));
+            QVERIFY2(!message.contains(m_account->loadAccess().password), qPrintable(message));
+        }
     }
 }
 
@@ -917,21 +958,167 @@ void TestCSQLOperating::mariadbFailedLoadKeepsDatabase()
     QSqlDatabase::removeDatabase(QStringLiteral("adm2"));
 }
 
+void TestCSQLOperating::importFileReachesOnlyTheImportDatabase_data()
+{
+    // `file` is loaded as it stands, with "%EXPORT%" replaced by today's export of the live
+    // database, "%LIVE%" by its name and "%LOCALFILE%" by a file beside the test that holds an
+    // archive row. The import runs as the account the database installer makes, which may not
+    // manage accounts; with `managesAccounts` as one that may, and no load account is made
+    // before the import. `setup`: statements the test server's account runs first, "%LOAD%" being
+    // the load account. `reason` is part of the logged reason ("%LOADUSER%" the load account's
+    // name), empty when the import must succeed.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("managesAccounts");
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("reason");
+    const QByteArray remove("DELETE FROM `%LIVE%`.users;\n");
+    const QByteArray insert("INSERT INTO `%LIVE%`.archives (record_key, archive_time, record) "
+                            "VALUES (x'5A5A', '09:00:00', x'00');\n");
+    const QByteArray procedure(
+        "CREATE PROCEDURE wipe() DELETE FROM `%LIVE%`.users;\nCALL wipe();\n");
+    const QByteArray trigger("CREATE TABLE t (x INT);\n"
+                             "CREATE TRIGGER wipe AFTER INSERT ON t FOR EACH ROW "
+                             "DELETE FROM `%LIVE%`.users;\n"
+                             "INSERT INTO t VALUES (1);\n");
+    const QString denied = QStringLiteral("denied to user '%LOADUSER%'");
+    const QStringList loadReadsLive { QStringLiteral("CREATE USER IF NOT EXISTS %LOAD%"),
+        QStringLiteral("GRANT SELECT ON `%LIVE%`.* TO %LOAD%") };
+    QTest::newRow("delete from the live users") << remove << false << QStringList() << denied;
+    QTest::newRow("today's export, then delete from the live users")
+        << "%EXPORT%" + remove << false << QStringList() << denied;
+    QTest::newRow("insert into a live table") << insert << false << QStringList() << denied;
+    QTest::newRow("procedure deleting the live users")
+        << procedure << false << QStringList() << denied;
+    QTest::newRow("trigger deleting the live users") << trigger << false << QStringList() << denied;
+    QTest::newRow("today's export, then a file of the console's machine read into a table")
+        << QByteArray("%EXPORT%LOAD DATA LOCAL INFILE '%LOCALFILE%' INTO TABLE archives "
+                      "(record_key, archive_time, record);\n")
+        << false << QStringList() << QStringLiteral("disabled the local infile capability");
+    QTest::newRow("load account missing")
+        << QByteArray("%EXPORT%") << false << QStringList { QStringLiteral("DROP USER %LOAD%") }
+        << QStringLiteral("the load account '%LOADUSER%'@'127.0.0.1' cannot log in");
+    QTest::newRow("load account reading the live database") << QByteArray(
+        "%EXPORT%") << false << loadReadsLive << QStringLiteral("holds rights on the database");
+    QTest::newRow("load account reading a live table")
+        << QByteArray("%EXPORT%") << false
+        << QStringList { QStringLiteral("GRANT SELECT ON `%LIVE%`.users TO %LOAD%") }
+        << QStringLiteral("holds rights on the database");
+    QTest::newRow("load account with a right on the whole server")
+        << QByteArray("%EXPORT%") << false
+        << QStringList { QStringLiteral("GRANT PROCESS ON *.* TO %LOAD%") }
+        << QStringLiteral("holds rights on the whole server (PROCESS)");
+    QTest::newRow("managing accounts: today's export")
+        << QByteArray("%EXPORT%") << true << QStringList() << QString();
+    QTest::newRow("managing accounts: a load account with more rights is cut back")
+        << QByteArray("%EXPORT%") << true << loadReadsLive << QString();
+    QTest::newRow("managing accounts: delete from the live users")
+        << remove << true << QStringList() << denied;
+    QTest::newRow("managing accounts: trigger deleting the live users")
+        << trigger << true << QStringList() << denied;
+}
+
+// The load tool logs in with an account that holds rights on the import's scratch database
+// only: a statement of the file that names the live database, itself or through a routine or a
+// trigger, is refused, the import fails and the live database stays as it was. Nor may the file
+// read files of the console's machine. Without a load
+// account that logs in and holds no more, nothing is loaded at all.
+void TestCSQLOperating::importFileReachesOnlyTheImportDatabase()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, managesAccounts);
+    QFETCH(QStringList, setup);
+    QFETCH(QString, reason);
+    startLive(int(TestDatabase::Engine::MariaDb));
+    if (!m_liveReady)
+        return;
+    ServerAccess admin;
+    QVERIFY(serverAccess(&admin));
+    std::unique_ptr<InstalledAccount> manager;
+    if (managesAccounts) {
+        manager = std::make_unique<InstalledAccount>(
+            admin, m_live->name(), InstalledAccount::ManagesAccounts);
+        QVERIFY2(manager->error().isEmpty(), qPrintable(manager->error()));
+    }
+    const CSQLOperating::Database target
+        = manager ? serverTarget(manager->access(), m_live->name()) : m_target;
+    const QString loadUser = CSQLOperating::loadUserName(target.user);
+    const QString loadPassword = CSQLOperating::loadPassword(target.password);
+    auto asAdmin = [&](const QString &statement) {
+        QString error;
+        {
+            QSqlDatabase db = openAdmin(admin, QStringLiteral("adm-load"));
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                error = statement + QStringLiteral(": ") + query.lastError().text();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("adm-load"));
+        return error;
+    };
+
+    const QString backup = m_dir.filePath(m_live->name() + QStringLiteral(".sql"));
+    QVERIFY(exportLive(backup));
+    file.replace("%EXPORT%", readAll(backup));
+    file.replace("%LIVE%", m_live->name().toUtf8());
+    const QString localFile = m_dir.filePath(QStringLiteral("local.txt"));
+    writeFile(localFile, "ARCH-9\t09:00:00\tread from the console's machine\n");
+    file.replace("%LOCALFILE%", localFile.toUtf8());
+    writeFile(backup, file);
+    for (QString statement : std::as_const(setup)) {
+        statement.replace(
+            QStringLiteral("%LOAD%"), QStringLiteral("'%1'@'127.0.0.1'").arg(loadUser));
+        statement.replace(QStringLiteral("%LIVE%"), m_live->name());
+        const QString error = asAdmin(statement);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    m_live->closeInstance();
+    const QByteArray before = liveState(*m_live);
+    g_messages.clear();
+
+    CSQLOperating importer(CSQLOperating::findTool(CSQLOperating::Import, target.engine), backup,
+        CSQLOperating::Import, target);
+    const bool imported = runOperation(importer);
+    const QString logged = g_messages.join(QLatin1Char('\n'));
+    QCOMPARE(liveState(*m_live), before);
+    if (reason.isEmpty()) {
+        QVERIFY2(imported, qPrintable(logged));
+    } else {
+        QVERIFY(!imported);
+        reason.replace(QStringLiteral("%LOADUSER%"), loadUser);
+        const QString failure
+            = g_messages.filter(QStringLiteral("failed:")).join(QLatin1Char('\n'));
+        QVERIFY2(failure.contains(reason), qPrintable(failure));
+    }
+    // Neither password reaches the log.
+    QVERIFY2(!logged.contains(loadPassword), qPrintable(logged));
+    QVERIFY2(!logged.contains(target.password), qPrintable(logged));
+}
+
 void TestCSQLOperating::installedAccountReachesOnlyItsDatabases_data()
 {
     // "%1" is the console's database; a '_' in a granted name must not match other characters.
+    // `load`: as the import's load account made beside the console's, which may work in the
+    // scratch database the file is loaded into and nowhere else.
     QTest::addColumn<QString>("database");
     QTest::addColumn<bool>("allowed");
     QTest::addColumn<bool>("earlierInstall");
-    QTest::newRow("its database") << "%1" << true << false;
-    QTest::newRow("import scratch") << "%1_import" << true << false;
-    QTest::newRow("previous scratch") << "%1_previous" << true << false;
-    QTest::newRow("name like its database") << "%1" << false << false; // with its '_' changed
-    QTest::newRow("name like the import scratch") << "%1ximport" << false << false;
-    QTest::newRow("name like the previous scratch") << "%1xprevious" << false << false;
-    QTest::newRow("other database beside it") << "%1_other" << false << false;
-    QTest::newRow("reinstalled: import scratch") << "%1_import" << true << true;
-    QTest::newRow("reinstalled: name like its database") << "%1" << false << true;
+    QTest::addColumn<bool>("load");
+    QTest::newRow("its database") << "%1" << true << false << false;
+    QTest::newRow("import scratch") << "%1_import" << true << false << false;
+    QTest::newRow("previous scratch") << "%1_previous" << true << false << false;
+    QTest::newRow("name like its database")
+        << "%1" << false << false << false; // with its '_' changed
+    QTest::newRow("name like the import scratch") << "%1ximport" << false << false << false;
+    QTest::newRow("name like the previous scratch") << "%1xprevious" << false << false << false;
+    QTest::newRow("other database beside it") << "%1_other" << false << false << false;
+    QTest::newRow("reinstalled: import scratch") << "%1_import" << true << true << false;
+    QTest::newRow("reinstalled: name like its database") << "%1" << false << true << false;
+    QTest::newRow("load: import scratch") << "%1_import" << true << false << true;
+    QTest::newRow("load: its database") << "%1" << false << false << true;
+    QTest::newRow("load: previous scratch") << "%1_previous" << false << false << true;
+    QTest::newRow("load: name like the import scratch") << "%1ximport" << false << false << true;
+    QTest::newRow("load: other database beside it") << "%1_other" << false << false << true;
+    QTest::newRow("load, reinstalled: import scratch") << "%1_import" << true << true << true;
+    QTest::newRow("load, reinstalled: its database") << "%1" << false << true << true;
 }
 
 void TestCSQLOperating::installedAccountReachesOnlyItsDatabases()
@@ -939,19 +1126,22 @@ void TestCSQLOperating::installedAccountReachesOnlyItsDatabases()
     QFETCH(QString, database);
     QFETCH(bool, allowed);
     QFETCH(bool, earlierInstall);
+    QFETCH(bool, load);
     ServerAccess access;
     REQUIRE_TEST_SERVER(access);
     const QString name = uniqueName(QStringLiteral("acc_"));
     QString target = database.arg(name);
-    if (!allowed && database == QLatin1String("%1"))
+    if (!allowed && !load && database == QLatin1String("%1"))
         target.replace(QLatin1Char('_'), QLatin1Char('x'));
 
-    const InstalledAccount account(access, name, earlierInstall);
+    const InstalledAccount account(access, name,
+        earlierInstall ? InstalledAccount::EarlierInstall : InstalledAccount::Installed);
     QVERIFY2(account.error().isEmpty(), qPrintable(account.error()));
     bool created = false;
     QString error;
     {
-        QSqlDatabase db = openAdmin(account.access(), QStringLiteral("acct"));
+        QSqlDatabase db
+            = openAdmin(load ? account.loadAccess() : account.access(), QStringLiteral("acct"));
         QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
         QSqlQuery query(db);
         created = query.exec(QStringLiteral("CREATE DATABASE `%1`").arg(target));

@@ -1,4 +1,5 @@
 #include "cpasswordsettings.h"
+#include "csqloperating.h"
 #include "servicesupervisor.h"
 
 #include "freeport.h"
@@ -54,9 +55,10 @@ int runInstaller(const QString &workingFolder, const QStringList &arguments)
     return installer.exitStatus() == QProcess::NormalExit ? installer.exitCode() : -101;
 }
 
-// Connects and runs `statements`: empty when all of it worked, else the first error.
-QString connectAs(
-    int port, const QString &user, const QString &password, const QStringList &statements = {})
+// Connects to `database` (none when empty) and runs `statements`: empty when all of it worked,
+// else the first error.
+QString connectAs(int port, const QString &user, const QString &password,
+    const QStringList &statements = {}, const QString &database = QStringLiteral("velmora"))
 {
     QString error;
     {
@@ -66,7 +68,7 @@ QString connectAs(
         db.setPort(port);
         db.setUserName(user);
         db.setPassword(password);
-        db.setDatabaseName(QStringLiteral("velmora"));
+        db.setDatabaseName(database);
         if (!db.open())
             error = db.lastError().text();
         for (const QString &statement : statements) {
@@ -162,6 +164,19 @@ void TestDtmysqld::installsAServiceTheConsoleCanUse()
     QVERIFY(!connectAs(port, QStringLiteral("Kavrin"), password,
         { QStringLiteral("CREATE DATABASE velmoraximport") })
                  .isEmpty());
+    // The import's load account, with the password worked out from the console's, may make the
+    // database a file is loaded into and reaches no other.
+    const QString load = CSQLOperating::loadUserName(QStringLiteral("Kavrin"));
+    QCOMPARE(connectAs(port, load, CSQLOperating::loadPassword(password),
+                 { QStringLiteral("CREATE DATABASE velmora_import"),
+                     QStringLiteral("DROP DATABASE velmora_import") },
+                 QString()),
+        QString());
+    QVERIFY(!connectAs(port, load, CSQLOperating::loadPassword(password)).isEmpty());
+    QVERIFY(!connectAs(port, load, CSQLOperating::loadPassword(password),
+        { QStringLiteral("CREATE DATABASE velmora_previous") }, QString())
+                 .isEmpty());
+    QVERIFY(!connectAs(port, load, password, {}, QString()).isEmpty());
     QVERIFY(StopSevice("DTMYSQL"));
 
     // Run again after a password change: the same data, the account brought up to date.
@@ -175,6 +190,9 @@ void TestDtmysqld::installsAServiceTheConsoleCanUse()
         runInstaller(working.path(), { QStringLiteral("-install"), QStringLiteral("DTMYSQL") }), 0);
     QVERIFY(startDatabase(root));
     QCOMPARE(connectAs(port, QStringLiteral("Kavrin"), QStringLiteral("new")), QString());
+    QCOMPARE(
+        connectAs(port, load, CSQLOperating::loadPassword(QStringLiteral("new")), {}, QString()),
+        QString());
     QVERIFY(StopSevice("DTMYSQL"));
 }
 
