@@ -25,6 +25,7 @@
 #include "tempdataroot.h"
 #include "testmain.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +167,7 @@ private slots:
     }
 
     void loginWithSilentDevicesKeepsTheWindowTurning();
+    void closingWhileTheFeedOpens();
 };
 
 // The password check (a deliberately slow hash in the local database) is not measured: the
@@ -196,6 +198,9 @@ void TestMainWindowFeed::loginWithSilentDevicesKeepsTheWindowTurning()
         int(AlarmDataManager::instance()->alarmDatas()->size()), Cameras, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(silentDevicesLogged(), 10 * (ConnectTimeoutMs + AnswerTimeoutMs));
     QCOMPARE(Fennick::instance()->alarmFeedDeviceCount(), Cameras);
+    // Once every device was tried, the status bar counts those not reached (no translator here).
+    QTRY_COMPARE(window->statusBar()->currentMessage(),
+        QStringLiteral("%1 device(s) cannot be reached").arg(SilentDevices));
     QTest::qWait(100);
     meter.stop();
     qInfo("longest stall of the GUI thread: %lld ms", meter.longestGapMs());
@@ -207,6 +212,38 @@ void TestMainWindowFeed::loginWithSilentDevicesKeepsTheWindowTurning()
     // Closing the window ends the session: every connection to the devices goes.
     window.reset();
     QCOMPARE(Fennick::instance()->alarmFeedDeviceCount(), 0);
+    for (const auto &peer : silent)
+        QTRY_COMPARE(peer->openCount(), 0);
+    for (int i = 0; i < Cameras; ++i)
+        QTRY_COMPARE(sim->openLinks(i), 0);
+    QCOMPARE(Marisk_OpenLinks(), 0);
+}
+
+// Log-out or exit while the silent devices still wait for their greeting: the window goes within
+// the SDK's time-outs, and every connection with it.
+void TestMainWindowFeed::closingWhileTheFeedOpens()
+{
+    TestSupport::ModalResponder responder;
+    responder.handleWith([](QWidget *modal) {
+        auto *dialog = qobject_cast<LoginDlg *>(modal);
+        if (!dialog)
+            return;
+        dialog->findChild<QLineEdit *>(QStringLiteral("loginPassword"))->setText(RootPassword);
+        dialog->findChild<QPushButton *>(QStringLiteral("loginConnectBtn"))->click();
+    });
+    auto window = std::make_unique<MainWindow>();
+    QCOMPARE(window->login(QStringLiteral("root")), 1);
+    window->show();
+    // Each silent device's connect has begun and waits for its time-out.
+    for (const auto &peer : silent)
+        QVERIFY(peer->waitForAccepted(1, 5000));
+
+    QElapsedTimer clock;
+    clock.start();
+    window.reset();
+    QVERIFY2(clock.elapsed() < ConnectTimeoutMs + AnswerTimeoutMs,
+        qPrintable(QStringLiteral("closing took %1 ms").arg(clock.elapsed())));
+    QVERIFY(!Fennick::instance()->hasSession());
     for (const auto &peer : silent)
         QTRY_COMPARE(peer->openCount(), 0);
     for (int i = 0; i < Cameras; ++i)
