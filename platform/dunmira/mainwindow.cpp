@@ -112,6 +112,10 @@ int MainWindow::login(const QString &user)
     m_alarmConnection = connect(Fennick::instance(), &Fennick::alarmReceived, this,
         // The record lives for the emission only; the store keeps a copy.
         [](const DT_ALARM_DATA &alarm) { AlarmDataManager::instance()->addAlarm(&alarm); });
+    // The feed opens in the background; once every device was tried, the status bar says how
+    // many could not be reached (their names are in the log).
+    connect(Fennick::instance(), &Fennick::alarmFeedOpened, this,
+        [this](int, int unreachable) { showUnreachable(unreachable); });
     Fennick::instance()->setNotifyHandler(
         [this](PV::_NOTIFY_PARAM *param) { showNotification(param); });
     m_leftBar->init(PV::TabLive, PV::StateNone, nullptr);
@@ -162,6 +166,12 @@ void MainWindow::showNotification(PV::_NOTIFY_PARAM *param)
     }
     // The status bar draws its message as plain text: a stored name shows as its characters.
     statusBar()->showMessage(text);
+}
+
+void MainWindow::showUnreachable(int count)
+{
+    if (count > 0)
+        statusBar()->showMessage(tr("%n device(s) cannot be reached", nullptr, count));
 }
 
 void MainWindow::setToolBarShown(bool shown)

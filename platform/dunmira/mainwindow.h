@@ -5,7 +5,9 @@
 // logic (Fennick: the user's trees, the alarm feed) and builds the window: a splitter with the
 // left bar (Zentaro) on the left and a tab widget holding the alarm page (Movrel) on the right.
 // Alarms reach the alarm page's store through this window (the monitor logic never links the
-// pages); the pages' notifications show, as plain text, in the status bar.
+// pages); the pages' notifications show, as plain text, in the status bar. The alarm feed opens
+// in the background once the window is built; when it has tried every device, the status bar
+// says how many could not be reached (their names are in the log).
 //
 // "Log out" ends the event loop with 773 (the program then starts again at the login), "Exit"
 // with 0. The destructor ends the session, so that the alarm tasks and connections are closed
@@ -50,6 +52,7 @@ public:
 private:
     void buildPages();
     void showNotification(PV::_NOTIFY_PARAM *param);
+    void showUnreachable(int count);
     void setToolBarShown(bool shown);
 
     QToolBar *m_toolBar = nullptr;

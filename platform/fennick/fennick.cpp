@@ -1,5 +1,6 @@
 #include "fennick.h"
 
+#include "alarmfeedopener.h"
 #include "alarmrightsfilter.h"
 #include "pvaccess.h"
 #include "videomodel.h"
@@ -80,17 +81,6 @@ const QString kLibrarySkinRules = QStringLiteral(
     "    color: rgb(220, 220, 220);\n"
     "}\n");
 
-// One device of the feed. The token is the alarm callback's user word: a number, never a
-// pointer, because an alarm may still be on its way when the feed is gone.
-struct AlarmFeedDevice
-{
-    quintptr token = 0;
-    int connection = -1;
-    int task = -1;
-    QByteArray deviceKey;
-    QString deviceName;
-};
-
 // An alarm as the network layer's thread hands it over.
 struct PendingAlarm
 {
@@ -115,13 +105,15 @@ void wipePassword(DT_DEVICE_PARAM &device)
 class FennickPrivate
 {
 public:
-    bool openFeed(const DT_DEVICE_PARAM &record);
-    void closeFeed();
-
     std::vector<std::unique_ptr<QTranslator>> translators;
     QStringList installedTranslations;
-    std::vector<AlarmFeedDevice> feed;
+    // The session's alarm feed, opening or open. The tokens of its devices (the alarm callback's
+    // user word: a number, never a pointer, because an alarm may still be on its way when the
+    // feed is gone) are never used again by a later feed.
+    std::unique_ptr<AlarmFeedOpener> feed;
     quintptr nextToken = 1;
+    // Counts the feeds, so that the news of an ended feed's opening is told to no one.
+    quint64 feedNumber = 0;
     bool session = false;
     AlarmRightsFilter alarmRights;
     // Drops are logged at most once a second (GUI thread).
@@ -138,68 +130,6 @@ public:
     // Holds libSkerrin, and with it the resource tree, in the process.
     std::unique_ptr<Skerrin> resources;
 };
-
-// Connects, logs in and starts the device's alarm task. The copy of the record (with the
-// device's password) is wiped as soon as the log-in has returned.
-bool FennickPrivate::openFeed(const DT_DEVICE_PARAM &record)
-{
-    DT_DEVICE_PARAM device = record;
-    const QByteArray key = DtText::bytes(device.guid);
-    AlarmFeedDevice entry;
-    entry.deviceKey = key;
-    entry.deviceName = DtText::get(device.name);
-    entry.connection = DtSdkConnectDevice(&device, 1);
-    if (entry.connection < 0) {
-        wipePassword(device);
-        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
-            "Alarm feed: device %s cannot be reached (%d)", key.constData(), entry.connection);
-        return false;
-    }
-    const int login = DtSdkLoginDevice(entry.connection);
-    wipePassword(device);
-    if (login < 0) {
-        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
-            "Alarm feed: device %s refused the log-in (%d)", key.constData(), login);
-        DtSdkDisConnectDevice(entry.connection);
-        return false;
-    }
-    entry.task = DtSdkAlarm(entry.connection);
-    if (entry.task < 0) {
-        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
-            "Alarm feed: device %s has no alarm task (%d)", key.constData(), entry.task);
-        DtSdkLogoutDevice(entry.connection);
-        DtSdkDisConnectDevice(entry.connection);
-        return false;
-    }
-    entry.token = nextToken++;
-    // The entry goes into the feed before the start, so that an alarm arriving at once finds it.
-    feed.push_back(entry);
-    DtSdkSetAlarmCallback(
-        entry.task, &Fennick::alarmArrived, reinterpret_cast<void *>(entry.token));
-    const int started = DtSdkStartAlarm(entry.task);
-    if (started < 0) {
-        Kw_Write_Log(KW_LOG_ERROR, "Fennick::startSession",
-            "Alarm feed: device %s did not start its alarms (%d)", key.constData(), started);
-        feed.pop_back();
-        DtSdkStopAlarm(entry.task);
-        DtSdkLogoutDevice(entry.connection);
-        DtSdkDisConnectDevice(entry.connection);
-        return false;
-    }
-    return true;
-}
-
-// Tasks before the connections they run on. Emptying the feed drops alarms already posted.
-void FennickPrivate::closeFeed()
-{
-    std::vector<AlarmFeedDevice> closing;
-    closing.swap(feed);
-    for (const AlarmFeedDevice &entry : closing) {
-        DtSdkStopAlarm(entry.task);
-        DtSdkLogoutDevice(entry.connection);
-        DtSdkDisConnectDevice(entry.connection);
-    }
-}
 
 Fennick::Fennick()
     : d(std::make_unique<FennickPrivate>())
@@ -299,25 +229,46 @@ bool Fennick::startSession(const DT_USER_INFO &user)
     // Pages that emptied their view lists when an earlier session ended fill them again.
     emit pvViewGroupListModel()->dataSaved();
 
+    // The records are read here (the local database); connecting to the devices is left to
+    // the feed's workers, so that the window shows while they wait for the devices.
+    std::vector<DT_DEVICE_PARAM> records;
     CSystemInfo *system = CSystemInfo::GetInstence();
     const CTreeNodeInfo *devices = client->GetDeviceTree();
-    if (!system || !devices)
-        return true;
-    for (const CTreeNodeInfo *node : devices->children()) {
-        if (node->GetTreeNodeType() != TREE_NODE_DEVICE)
-            continue;
-        DT_DEVICE_PARAM filter {};
-        DtText::setBytes(filter.guid, node->guid());
-        DT_DEVICE_PARAM_LIST *list = system->GetDeviceParam(DT_REQ_DEVICE_GET, &filter, 1, false);
-        if (!list)
-            continue;
-        if (list->count > 0)
-            d->openFeed(list->items[0]);
-        // The list's copy of the password goes before the list does.
-        for (int i = 0; i < list->count; ++i)
-            wipePassword(list->items[i]);
-        system->ReleaseDeviceParamList(list);
+    if (system && devices) {
+        // Reserved, so that no copy with a password is left behind by a reallocation.
+        records.reserve(devices->children().size());
+        for (const CTreeNodeInfo *node : devices->children()) {
+            if (node->GetTreeNodeType() != TREE_NODE_DEVICE)
+                continue;
+            DT_DEVICE_PARAM filter {};
+            DtText::setBytes(filter.guid, node->guid());
+            DT_DEVICE_PARAM_LIST *list
+                = system->GetDeviceParam(DT_REQ_DEVICE_GET, &filter, 1, false);
+            if (!list)
+                continue;
+            if (list->count > 0)
+                records.push_back(list->items[0]);
+            // The list's copy of the password goes before the list does.
+            for (int i = 0; i < list->count; ++i)
+                wipePassword(list->items[i]);
+            system->ReleaseDeviceParamList(list);
+        }
     }
+
+    const quint64 number = ++d->feedNumber;
+    const quintptr firstToken = d->nextToken;
+    d->nextToken += records.size();
+    Fennick *fennick = this;
+    const auto opened = [fennick, number] {
+        Orvane::postQueued(fennick, [fennick, number] { fennick->feedOpened(number); });
+    };
+    const bool none = records.empty();
+    d->feed = std::make_unique<AlarmFeedOpener>(
+        std::move(records), firstToken, &Fennick::alarmArrived, opened);
+    // A tree without devices is open at once; the news still comes from the event loop, as it
+    // does for any other feed.
+    if (none)
+        opened();
     return true;
 }
 
@@ -325,7 +276,10 @@ void Fennick::endSession()
 {
     if (!d->session)
         return;
-    d->closeFeed();
+    // Waits for the connects and log-ins still running (each within the SDK's time-outs),
+    // then closes every task and connection of the feed.
+    d->feed.reset();
+    ++d->feedNumber;
     d->alarmRights.clear();
     // No page may keep a node of the trees about to go.
     pvVideoModel()->reSetDeviceTreeNode(nullptr);
@@ -342,7 +296,24 @@ bool Fennick::hasSession() const
 
 int Fennick::alarmFeedDeviceCount() const
 {
-    return int(d->feed.size());
+    return d->feed ? d->feed->openedCount() : 0;
+}
+
+bool Fennick::alarmFeedOpening() const
+{
+    return d->feed && d->feed->opening();
+}
+
+int Fennick::alarmFeedUnreachableCount() const
+{
+    return d->feed ? d->feed->unreachableCount() : 0;
+}
+
+void Fennick::feedOpened(quint64 feedNumber)
+{
+    if (feedNumber != d->feedNumber || !d->feed)
+        return; // its session has ended
+    emit alarmFeedOpened(d->feed->openedCount(), d->feed->unreachableCount());
 }
 
 void Fennick::reloadViewGroups()
@@ -429,20 +400,20 @@ void Fennick::deliverPendingAlarms()
 
 void Fennick::deliverAlarm(quintptr token, int value1, int value2, int value3)
 {
-    const auto entry = std::find_if(d->feed.cbegin(), d->feed.cend(),
-        [token](const AlarmFeedDevice &device) { return device.token == token; });
-    if (entry == d->feed.cend())
+    QByteArray deviceKey;
+    QString deviceName;
+    if (!d->feed || !d->feed->find(token, &deviceKey, &deviceName))
         return; // its session has ended
-    if (!d->alarmRights.allows(entry->deviceKey, value2))
+    if (!d->alarmRights.allows(deviceKey, value2))
         return; // not a channel whose alarms the user may receive
     DT_ALARM_DATA alarm {};
-    DtText::setBytes(alarm.deviceGuid, entry->deviceKey);
+    DtText::setBytes(alarm.deviceGuid, deviceKey);
     alarm.channel = value2;
     CSystemInfo::GetGuid(alarm.guid, int(sizeof alarm.guid));
     alarm.alarmType = value1;
     alarm.value3 = value3;
     alarm.time = QDateTime::currentSecsSinceEpoch();
-    DtText::set(alarm.deviceName, entry->deviceName);
+    DtText::set(alarm.deviceName, deviceName);
     emit alarmReceived(alarm);
 }
 

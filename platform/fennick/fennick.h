@@ -8,11 +8,13 @@
 //
 // Alarm feed: a session opens, for each device of the user's device tree, a connection, a log-in
 // and an alarm task through the SDK (which must be started, with its access modules registered,
-// before startSession). The connects run on the GUI thread one device after another, so a device
-// that cannot be reached holds the login up for at most the SDK's connect time-out; a device that
-// cannot be reached or refuses the log-in is logged (level 300) and left out of the feed for the
-// rest of the session. endSession closes every task and connection: call it before
-// BrisaroCleanup (the main frame's destructor does).
+// before startSession). The feed opens in the background: startSession returns once the records
+// are read, and worker threads connect up to 16 devices at a time (AlarmFeedOpener), so a device
+// that has gone quiet holds up neither the window nor the other devices. A device that cannot be
+// reached or refuses the log-in is logged (level 300) and left out of the feed for the rest of
+// the session; alarmFeedOpened tells when every device was tried. endSession closes every task
+// and connection, waiting for the attempts still running (each within the SDK's time-outs): call
+// it before BrisaroCleanup (the main frame's destructor does).
 //
 // Alarms arrive on the network layer's thread and cross to the GUI thread in
 // batches: one delivery is queued at a time and takes every alarm pending when it runs, so a
@@ -66,8 +68,12 @@ public:
     // lists); alarms still on their way are dropped. Does nothing without a session.
     void endSession();
     bool hasSession() const;
-    // Devices whose alarm task runs in this session.
+    // Devices whose alarm task runs in this session (it grows while the feed opens).
     int alarmFeedDeviceCount() const;
+    // True from startSession until every device of the session was tried.
+    bool alarmFeedOpening() const;
+    // Devices of this session that could not be reached (their connect failed).
+    int alarmFeedUnreachableCount() const;
     // Alarms dropped since the process started because too many waited for the GUI thread.
     // Any thread.
     quint64 droppedAlarms() const;
@@ -87,6 +93,9 @@ signals:
     // One alarm of a device of the logged-in user's device tree that she may receive, on the GUI
     // thread. The record is valid during the emission only.
     void alarmReceived(const DT_ALARM_DATA &alarm);
+    // Every device of the session was tried: `devices` feed alarms, `unreachable` could not be
+    // reached. Once per session, on the GUI thread, not after the session ended.
+    void alarmFeedOpened(int devices, int unreachable);
 
 private:
     friend class FennickPrivate;
@@ -94,6 +103,7 @@ private:
     Fennick();
     ~Fennick() override;
 
+    void feedOpened(quint64 feedNumber);
     void deliverPendingAlarms();
     void deliverAlarm(quintptr token, int value1, int value2, int value3);
     static void alarmArrived(int value1, int value2, int value3, void *user);

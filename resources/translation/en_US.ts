@@ -204,6 +204,13 @@
             <numerusform>%n views marked</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n device(s) cannot be reached</source>
+        <translation>
+            <numerusform>%n device cannot be reached</numerusform>
+            <numerusform>%n devices cannot be reached</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Movrel</name>

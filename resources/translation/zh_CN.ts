@@ -202,6 +202,12 @@
             <numerusform>已标记 %n 个视图</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n device(s) cannot be reached</source>
+        <translation>
+            <numerusform>%n 个设备无法连接</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Movrel</name>

@@ -275,6 +275,8 @@ void TestFennick::sessionLifetime()
     QVERIFY(Fennick::instance()->hasSession());
     QVERIFY(CClient::GetInstence());
     QCOMPARE(pvVideoModel()->rowCount(), 1);
+    // The feed opens in the background.
+    QTRY_VERIFY(!Fennick::instance()->alarmFeedOpening());
     QCOMPARE(Fennick::instance()->alarmFeedDeviceCount(), 0);
     QVERIFY(folder.log().contains("Alarm feed: device DEV-1 cannot be reached"));
     QVERIFY(!folder.log().contains("device-pass-0815"));

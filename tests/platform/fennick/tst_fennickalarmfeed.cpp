@@ -18,12 +18,15 @@
 #include "torvane.h"
 
 #include "keptmessages.h"
+#include "silentpeer.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -36,6 +39,10 @@ namespace {
 // Devices 0 and 1 answer, device 2 refuses the log-in; a fourth stored device has no one
 // listening at its address.
 enum { Answering = 2, Refusing = 2, Stored = 4 };
+
+// The SDK's connect and answer time-outs for the cameras' module in this test.
+constexpr int ConnectTimeoutMs = 1000;
+constexpr int AnswerTimeoutMs = 1500;
 
 QByteArray deviceKey(int device)
 {
@@ -164,7 +171,7 @@ private slots:
         DT_DEVICE_PARAM camera {};
         camera.vendor = 13;
         camera.deviceType = 201;
-        QCOMPARE(DtSdkSetWaitTime(&camera, 1000, 1500, 400), 0);
+        QCOMPARE(DtSdkSetWaitTime(&camera, ConnectTimeoutMs, AnswerTimeoutMs, 400), 0);
         MariskTest_Reset();
 
         CSystemInfo *system = CSystemInfo::CreateInstence();
@@ -200,6 +207,8 @@ private slots:
     void alarmsFollowTheUsersRights_data();
     void alarmsFollowTheUsersRights();
     void reloadReadsTheRightsAgain();
+    void endSessionWhileTheFeedOpens_data();
+    void endSessionWhileTheFeedOpens();
 };
 
 // Each answering device's alarms arrive with its key and name, the callback's three values and
@@ -210,8 +219,13 @@ void TestFennickAlarmFeed::alarmsOfStoredDevicesArrive()
     Fennick *fennick = Fennick::instance();
     AlarmRecorder recorder(fennick);
     const qint64 before = QDateTime::currentSecsSinceEpoch();
+    QSignalSpy opened(fennick, &Fennick::alarmFeedOpened);
     QVERIFY(fennick->startSession(superUser()));
+    QTRY_VERIFY(!fennick->alarmFeedOpening());
     QCOMPARE(fennick->alarmFeedDeviceCount(), Answering);
+    QCOMPARE(fennick->alarmFeedUnreachableCount(), 1);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(opened.front(), (QVariantList { Answering, 1 }));
     QTRY_VERIFY(allAlarmLinks(1));
     QCOMPARE(sim->alarmLinks(Refusing), 0);
     QVERIFY(sim->loginAttempts(Refusing) >= 1);
@@ -286,6 +300,7 @@ void TestFennickAlarmFeed::secondSessionReplacesTheFirst()
     QVERIFY(fennick->startSession(superUser()));
     QTRY_VERIFY(allAlarmLinks(1));
     QVERIFY(fennick->startSession(superUser()));
+    QTRY_VERIFY(!fennick->alarmFeedOpening());
     QCOMPARE(fennick->alarmFeedDeviceCount(), Answering);
     QTRY_VERIFY(allAlarmLinks(1));
     QTRY_COMPARE(sim->openLinks(0), 1);
@@ -366,6 +381,7 @@ void TestFennickAlarmFeed::basicUserFeedsOnlyVisibleDevices()
     Fennick *fennick = Fennick::instance();
     AlarmRecorder recorder(fennick);
     QVERIFY(fennick->startSession(user));
+    QTRY_VERIFY(!fennick->alarmFeedOpening());
     QCOMPARE(fennick->alarmFeedDeviceCount(), 1);
     QTRY_COMPARE(sim->alarmLinks(1), 1);
     QCOMPARE(sim->linksOpened(0), 0);
@@ -485,6 +501,91 @@ void TestFennickAlarmFeed::reloadReadsTheRightsAgain()
     QCOMPARE(recorder.alarms.front().alarmType, 2);
 
     fennick->endSession();
+    verifyNothingOpen();
+}
+
+namespace {
+
+// Ten devices that accept TCP and never answer join the stored ones, after them in the tree.
+std::vector<std::unique_ptr<TestSupport::SilentPeer>> storeSilentDevices(int count)
+{
+    std::vector<std::unique_ptr<TestSupport::SilentPeer>> peers;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray address = "127.0.0." + QByteArray::number(20 + i);
+        peers.push_back(std::make_unique<TestSupport::SilentPeer>(address.constData()));
+        DT_DEVICE_PARAM record = peers.back()->record();
+        const QByteArray key = "SILENT-" + QByteArray::number(i);
+        DtText::setBytes(record.guid, key);
+        DtText::set(record.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+        DtText::set(record.name, QString::fromLatin1(key));
+        record.channelCount = 1;
+        DT_CHANNEL_PARAM channel {};
+        DtText::setBytes(channel.key, key + "-CH");
+        DtText::setBytes(channel.deviceKey, key);
+        DtText::set(channel.name, QString::fromLatin1(key));
+        channel.kind = DT_CHANNEL_KIND_CAMERA;
+        if (!peers.back()->isListening()
+            || CSystemInfo::GetInstence()->SetDeviceParam(
+                   DT_REQ_DEVICE_ADD, &record, 1, &channel, 1)
+                < 0)
+            return {};
+    }
+    return peers;
+}
+
+} // namespace
+
+// The session ends while the silent devices still wait for their greeting: at once, or once
+// the answering cameras are in. The end waits for the SDK calls that run (each within its
+// time-out), starts no other, leaves nothing open and tells no one that the feed opened.
+void TestFennickAlarmFeed::endSessionWhileTheFeedOpens_data()
+{
+    QTest::addColumn<bool>("camerasFirst");
+    QTest::newRow("at once") << false;
+    QTest::newRow("cameras in, silent devices connecting") << true;
+}
+
+void TestFennickAlarmFeed::endSessionWhileTheFeedOpens()
+{
+    QFETCH(bool, camerasFirst);
+    const auto silent = storeSilentDevices(10);
+    QCOMPARE(int(silent.size()), 10);
+    Fennick *fennick = Fennick::instance();
+    AlarmRecorder recorder(fennick);
+    QSignalSpy opened(fennick, &Fennick::alarmFeedOpened);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(fennick->startSession(superUser()));
+    if (camerasFirst) {
+        QTRY_VERIFY(allAlarmLinks(1));
+        for (const auto &peer : silent)
+            QVERIFY(peer->waitForAccepted(1, 5000));
+    }
+    fennick->endSession();
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed < ConnectTimeoutMs + AnswerTimeoutMs,
+        qPrintable(QStringLiteral("the session took %1 ms to start and end").arg(elapsed)));
+    QVERIFY(!fennick->alarmFeedOpening());
+    QCOMPARE(fennick->alarmFeedDeviceCount(), 0);
+
+    // Nothing is connected after the end, and nothing arrives.
+    std::vector<int> accepted;
+    for (const auto &peer : silent)
+        accepted.push_back(peer->acceptedCount());
+    QList<int> linksOpened;
+    for (int device = 0; device < sim->deviceCount(); ++device)
+        linksOpened << sim->linksOpened(device);
+    sim->raiseAlarm(0, 1, 0, 0);
+    QTest::qWait(300);
+    for (size_t i = 0; i < silent.size(); ++i) {
+        QCOMPARE(silent[i]->acceptedCount(), accepted[i]);
+        QTRY_COMPARE(silent[i]->openCount(), 0);
+    }
+    for (int device = 0; device < sim->deviceCount(); ++device)
+        QCOMPARE(sim->linksOpened(device), linksOpened[device]);
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(recorder.count(), 0);
     verifyNothingOpen();
 }
 

@@ -139,6 +139,7 @@ void TestFennickAlarmFlood::floodKeepsTheMonitorBounded()
     user.userType = DT_USER_SUPER;
     Fennick *fennick = Fennick::instance();
     QVERIFY(fennick->startSession(user));
+    QTRY_VERIFY(!fennick->alarmFeedOpening());
     QCOMPARE(fennick->alarmFeedDeviceCount(), 1);
     // Alarm reception opened and started.
     QVERIFY(peer.waitForRequests(13, 2, 5000));
