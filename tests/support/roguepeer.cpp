@@ -76,6 +76,13 @@ struct RoguePeer::State
 void RoguePeer::State::run()
 {
     for (;;) {
+        // Looked at before waiting too: a stop that came while a link was served had its wake-up
+        // taken by serve(), and would otherwise leave this poll waiting for good.
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (stopping)
+                return;
+        }
         pollfd fds[2] = { { listener, POLLIN, 0 }, { wake, POLLIN, 0 } };
         if (::poll(fds, 2, -1) < 0 && errno != EINTR)
             return;

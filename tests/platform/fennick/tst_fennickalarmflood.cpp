@@ -14,6 +14,7 @@
 #include "fennick.h"
 #include "movrel.h"
 
+#include "guistallmeter.h"
 #include "keptmessages.h"
 #include "residentmemory.h"
 #include "roguepeer.h"
@@ -36,30 +37,16 @@ constexpr int kBusyGuiMs = 1500;
 // queued one by one for the busy GUI thread cost about 50 MiB a second here.
 constexpr qint64 kMaxGrowthKiB = 32 * 1024;
 // A 10 ms timer of the GUI thread may wait this long at most: generous for a loaded two-core
-// machine, far below what a GUI thread buried under queued alarms shows.
+// machine, far below what a GUI thread buried under queued alarms shows. A sanitizer build
+// handing each batch to the page runs several times slower; there the memory bound is what
+// tells a buried GUI thread.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 kMaxTimerGapMs = 1500;
+#else
 constexpr qint64 kMaxTimerGapMs = 500;
+#endif
 
 constexpr char kDeviceKey[] = "DEV-FLOOD";
-
-// The longest gap between two timeouts of a 10 ms timer of the GUI thread.
-class GuiStallMeter
-{
-public:
-    GuiStallMeter()
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
-            [this] { m_longest = qMax(m_longest, m_sinceLast.restart()); });
-        m_sinceLast.start();
-        m_timer.start();
-    }
-    qint64 longestGapMs() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_sinceLast;
-    qint64 m_longest = 0;
-};
 
 int addAlarmLines()
 {
@@ -158,7 +145,8 @@ void TestFennickAlarmFlood::floodKeepsTheMonitorBounded()
     QTRY_VERIFY(peer.floodedFrames() > 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(kBusyGuiMs));
     qint64 peakKiB = qMax(startKiB, TestSupport::residentMemoryKiB());
-    GuiStallMeter stalls;
+    TestSupport::GuiStallMeter stalls;
+    stalls.start();
     while (!peer.waitForFloodEnd(0) && clock.elapsed() < kFloodMs + 5000) {
         QTest::qWait(20);
         peakKiB = qMax(peakKiB, TestSupport::residentMemoryKiB());
