@@ -128,6 +128,8 @@ private slots:
     void silentCameraNeverStallsTheWindow();
     void startGivenUpWhileWaiting_data();
     void startGivenUpWhileWaiting();
+    void stopOfACameraGoneQuiet_data();
+    void stopOfACameraGoneQuiet();
 };
 
 // The decoded picture of the channel the record's index names fills the window; the records
@@ -485,6 +487,50 @@ void TestVideoWnd::startGivenUpWhileWaiting()
     QCOMPARE(pictures.count(), how == QLatin1String("new start") ? 1 : 0);
     QTRY_COMPARE(Vintaro_RunningWorkers(), 0);
     QCOMPARE(Torvane_LiveContexts(), 0);
+}
+
+// A camera that stops answering while it plays: the live view's stop waits for its answer (the
+// answer time-out, 1.5 s here), but neither autoStop nor the window's destructor waits for it.
+// The picture is gone at once; the link closes once the stop's wait is over.
+void TestVideoWnd::stopOfACameraGoneQuiet_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("autoStop") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+void TestVideoWnd::stopOfACameraGoneQuiet()
+{
+    QFETCH(bool, destroyed);
+    MediaCamera camera;
+    QVERIFY(camera.start());
+    DevSim &sim = camera.sim;
+    auto window = std::make_unique<VideoWnd>(false);
+    showAt(*window);
+    auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
+    QCOMPARE(window->startRealPlay(&camera.device, 1, channel.get()), 0);
+    QTRY_VERIFY(showsClip(*window));
+    sim.setAnswerDelay(0, 5000); // past the answer time-out
+
+    GuiStallMeter meter;
+    meter.start();
+    if (destroyed) {
+        window.reset();
+    } else {
+        window->autoStop();
+        QVERIFY(!window->isPlaying());
+        QVERIFY(!showsClip(*window));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Vintaro_RunningWorkers(), 0, 10000);
+    meter.stop();
+    QVERIFY2(meter.longestGapMs() < MaxStallMs,
+        qPrintable(
+            QStringLiteral("the GUI thread stood still for %1 ms").arg(meter.longestGapMs())));
+    QTRY_COMPARE(sim.openStreams(0), 0);
+    QTRY_COMPARE(sim.openLinks(0), 0);
+    QCOMPARE(Torvane_LiveContexts(), 0);
+    if (window)
+        QVERIFY(!showsClip(*window));
 }
 
 ORVANE_TEST_MAIN(TestVideoWnd)
