@@ -86,10 +86,14 @@ double windowStart(VideoWnd &window, DT_DEVICE_PARAM device, DT_CHANNEL_PARAM ch
 {
     QElapsedTimer clock;
     clock.start();
-    const bool started = window.startRealPlay(&device, 1, &channel) == 1;
+    // 0: the window connects on a worker; the picture tells that it got there.
+    const bool started = window.startRealPlay(&device, 1, &channel) == 0;
     const bool shown = started && waitFor([&window] { return window.hasPicture(); });
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
     window.autoStop();
+    // The stop runs on a worker too; like the bare view's, it is not part of the figure, and it
+    // ends before the next start so that the two sides find the machine alike.
+    Vintaro_WaitForWorkers(-1);
     QCoreApplication::processEvents();
     return shown ? elapsed : -1;
 }

@@ -2,6 +2,7 @@
 
 #include "brisaro.h"
 #include "ccheckthreads.h"
+#include "videownd.h"
 
 namespace {
 
@@ -44,5 +45,8 @@ void cleanupClientSdk()
     // Device checks run on detached threads that delete themselves; none may still be in the SDK
     // when it goes.
     CCheckThreads::stopAndWait();
+    // So do the previews' connects and stops, which run on threads of their own, each within the
+    // SDK's time-outs.
+    Vintaro_WaitForWorkers(-1);
     BrisaroCleanup();
 }

@@ -13,7 +13,13 @@
 #include <QPalette>
 #include <QResizeEvent>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -58,7 +64,112 @@ bool sdkStarted()
     return true;
 }
 
+// The threads that wait on cameras for the windows: each start (connect, log-in, live view) and
+// each stop of a live view with its disconnect runs on a thread of its own, which ends within the
+// SDK's time-outs. Threads, not a pool: a pool of a few would queue a reachable camera's start
+// behind silent ones. Their count is kept so that the SDK's clean-up can wait for them; when
+// the program ends, this table's destructor waits for any left.
+class Workers
+{
+public:
+    ~Workers() { wait(-1); }
+
+    template<typename Job>
+    void run(Job job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_running;
+        }
+        const auto body = std::make_shared<Job>(std::move(job));
+        try {
+            std::thread([this, body] {
+                (*body)();
+                finished();
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to be had: the job waits here rather than being lost.
+            (*body)();
+            finished();
+        }
+    }
+
+    int running()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_running;
+    }
+
+    // True once none runs; false when `timeoutMs` (negative: no limit) passed first.
+    bool wait(int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const auto none = [this] { return m_running == 0; };
+        if (timeoutMs < 0) {
+            m_finished.wait(lock, none);
+            return true;
+        }
+        return m_finished.wait_for(lock, std::chrono::milliseconds(timeoutMs), none);
+    }
+
+private:
+    void finished()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_running;
+        m_finished.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    int m_running = 0;
+};
+
+Workers &workers()
+{
+    static Workers table;
+    return table;
+}
+
+// Stops a live view and closes its connection; either may be -1. A camera gone silent makes
+// both wait for the SDK's answer time-out, so a window does this on a worker.
+void stopAndDisconnect(int task, int connection)
+{
+    if (task >= 0)
+        DtSdkStopRealplay(task);
+    if (connection >= 0)
+        DtSdkDisConnectDevice(connection);
+}
+
 } // namespace
+
+// One start of a window: what the worker needs, and what it hands back. The window and the
+// worker each hold it; `mutex` orders the two ends of a start (a standard mutex, which
+// ThreadSanitizer sees, unlike Qt's futexes):
+// - the window gives a start up (a new start, autoStop, its destructor) by setting `givenUp`;
+// - the worker, once a blocking call returns, looks at `givenUp`: given up, it stops and
+//   disconnects what it opened itself; else, at the end, it sets `finished`, leaves the live
+//   view's handles here and posts the outcome to the window, all under the mutex. A window that
+//   gives up a finished start takes those handles over and has them closed.
+// So the worker never posts to a window that has given its start up (the destructor gives it up
+// first), and every handle is closed by exactly one side.
+struct VideoStart
+{
+    // Set before the worker runs, then the worker's.
+    DT_DEVICE_PARAM device {};
+    int channel = 0;
+    int window = -1;
+    quintptr token = 0;
+    VideoWnd *receiver = nullptr;
+
+    std::mutex mutex; // guards the members below
+    bool givenUp = false;
+    bool finished = false;
+    int connection = -1;
+    int task = -1;
+    int result = -1; // 1, or the failure's result
+    VideoWnd::InfoType failure = VideoWnd::InfoNone;
+};
 
 class VideoWndPrivate
 {
@@ -101,12 +212,150 @@ public:
 
     void pictureArrived(quintptr forToken)
     {
-        if (forToken != token || task < 0)
+        if (forToken != token)
             return; // a picture of an earlier start
+        if (start) {
+            // The decoder may report before the worker's outcome is here; the live view
+            // counts as running only from that outcome on.
+            pictureBeforeOutcome = true;
+            return;
+        }
+        if (task < 0)
+            return;
         picture = true;
         if (info == VideoWnd::InfoConnecting)
             showText(VideoWnd::InfoNone);
         emit q->firstPicture();
+    }
+
+    // The worker's part of a start: connect, log in, open the live view into the window made on
+    // the GUI thread. Each call waits at most the SDK's time-outs.
+    static void run(const std::shared_ptr<VideoStart> &start)
+    {
+        int connection = -1;
+        int task = -1;
+        int result = -1;
+        VideoWnd::InfoType failure = VideoWnd::InfoNone;
+        const auto givenUp = [&start] {
+            std::lock_guard<std::mutex> lock(start->mutex);
+            return start->givenUp;
+        };
+        const auto attempt = [&]() -> bool {
+            if (givenUp())
+                return false;
+            connection = DtSdkConnectDevice(&start->device, 1);
+            // The SDK keeps its own copy; this one holds the device password.
+            std::memset(&start->device, 0, sizeof start->device);
+            if (connection < 0) {
+                connection = -1;
+                failure = VideoWnd::InfoUnreachable;
+                return false;
+            }
+            if (givenUp())
+                return false;
+            const int login = DtSdkLoginDevice(connection);
+            if (login < 0) {
+                failure = login == -2 ? VideoWnd::InfoLoginRefused : VideoWnd::InfoUnreachable;
+                result = login;
+                return false;
+            }
+            if (givenUp())
+                return false;
+            task = DtSdkRealplay(connection, start->channel);
+            failure = VideoWnd::InfoPlayFailed;
+            if (task < 0) {
+                task = -1;
+                return false;
+            }
+            // No pixels are asked for (s1 = 0): the callback only says that a picture was
+            // decoded.
+            if (DtSdkSetPlayWindow(task, start->window) != 1
+                || DtSdkSetCodecCallback(task, 0, 0, 0, &VideoWndPrivate::pictureDecoded,
+                       reinterpret_cast<void *>(start->token))
+                    != 1)
+                return false;
+            if (givenUp())
+                return false;
+            const int started = DtSdkStartRealplay(task);
+            if (started < 0) {
+                result = started;
+                return false;
+            }
+            failure = VideoWnd::InfoNone;
+            result = 1;
+            return true;
+        };
+        const bool playing = attempt();
+        std::memset(&start->device, 0, sizeof start->device);
+        if (!playing) {
+            // A failed or given-up start closes what it opened before its outcome shows.
+            stopAndDisconnect(task, connection);
+            task = -1;
+            connection = -1;
+        }
+        {
+            std::lock_guard<std::mutex> lock(start->mutex);
+            if (!start->givenUp) {
+                start->finished = true;
+                start->result = result;
+                start->failure = failure;
+                start->connection = connection;
+                start->task = task;
+                // Under the mutex: the window gives the start up before it goes, so it is alive
+                // here; if it goes before the event runs, the event goes with it.
+                VideoWnd *window = start->receiver;
+                Orvane::postQueued(window, [window, start] { window->d->startFinished(start); });
+                return;
+            }
+        }
+        // Given up after the live view started. The play window is the GUI thread's, and a
+        // window that gave the start up destroyed it already, so nothing of this camera is drawn
+        // while the stop waits.
+        stopAndDisconnect(task, connection);
+    }
+
+    // The worker's outcome, on the GUI thread.
+    void startFinished(const std::shared_ptr<VideoStart> &finished)
+    {
+        if (finished != start)
+            return; // given up meanwhile; the give-up closed its handles
+        int result;
+        VideoWnd::InfoType failure;
+        {
+            std::lock_guard<std::mutex> lock(finished->mutex);
+            result = finished->result;
+            failure = finished->failure;
+            task = finished->task;
+            connection = finished->connection;
+            finished->task = -1;
+            finished->connection = -1;
+        }
+        start.reset();
+        if (result != 1) {
+            fail(failure, result);
+            return;
+        }
+        if (pictureBeforeOutcome)
+            pictureArrived(token);
+    }
+
+    // Ends a start under way: its worker closes what it opened, or, when its outcome is on the
+    // way, this side takes the handles over for autoStop to have closed.
+    void giveUpStart()
+    {
+        if (!start)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(start->mutex);
+            start->givenUp = true;
+            if (start->finished) {
+                task = start->task;
+                connection = start->connection;
+                start->task = -1;
+                start->connection = -1;
+            }
+        }
+        start.reset();
     }
 
     void dropSink()
@@ -126,14 +375,18 @@ public:
     AutoHideToolBar *bar = nullptr;
     QLabel *barName = nullptr;
 
-    // Copies of the caller's records: the lists they come from are released after the call.
-    DT_DEVICE_PARAM device {};
+    // A copy of the caller's channel record: the list it comes from is released after the call.
+    // The device record's copy is the start's, and its worker's.
     DT_CHANNEL_PARAM channel {};
     int connection = -1;
     int window = -1;
     int task = -1;
     quintptr token = 0;
     bool picture = false;
+    // The start under way (null when none), and whether its first picture came before its
+    // outcome.
+    std::shared_ptr<VideoStart> start;
+    bool pictureBeforeOutcome = false;
 };
 
 VideoWnd::VideoWnd(bool toolBar, QWidget *parent)
@@ -197,13 +450,12 @@ int VideoWnd::startRealPlay(DT_DEVICE_PARAM *device, int count, DT_CHANNEL_PARAM
         d->showText(InfoPlayFailed);
         return -1;
     }
-    std::memcpy(&d->device, device, sizeof d->device);
     std::memcpy(&d->channel, channel, sizeof d->channel);
     if (d->barName)
         d->barName->setText(DtText::get(d->channel.name));
 
-    // The window first: it needs no network, and a refusal here is the one place an SDK that is
-    // not started can be told from a failing one.
+    // The window first, here: it is made on the GUI thread, needs no network, and a refusal
+    // here is the one place an SDK that is not started can be told from a failing one.
     d->window = DtSdkCreateWindow(reinterpret_cast<uintptr_t>(d->surfaceWidget));
     if (d->window < 0) {
         const int result = d->window;
@@ -211,37 +463,24 @@ int VideoWnd::startRealPlay(DT_DEVICE_PARAM *device, int count, DT_CHANNEL_PARAM
         return d->fail(sdkStarted() ? InfoPlayFailed : InfoSdkNotStarted, result);
     }
     d->showText(InfoConnecting);
-
-    // Connect and log-in wait at most the SDK's connect time-out each.
-    d->connection = DtSdkConnectDevice(&d->device, 1);
-    if (d->connection < 0) {
-        d->connection = -1;
-        return d->fail(InfoUnreachable, -1);
-    }
-    const int login = DtSdkLoginDevice(d->connection);
-    if (login < 0)
-        return d->fail(login == -2 ? InfoLoginRefused : InfoUnreachable, login);
-
-    d->task = DtSdkRealplay(d->connection, d->channel.index);
-    if (d->task < 0) {
-        d->task = -1;
-        return d->fail(InfoPlayFailed, -1);
-    }
     {
         QMutexLocker locker(&sinkLock());
         d->token = newToken();
         sinks()[d->token] = { this, false };
     }
-    // No pixels are asked for (s1 = 0): the callback only says that a picture was decoded.
-    if (DtSdkSetPlayWindow(d->task, d->window) != 1
-        || DtSdkSetCodecCallback(d->task, 0, 0, 0, &VideoWndPrivate::pictureDecoded,
-               reinterpret_cast<void *>(d->token))
-            != 1)
-        return d->fail(InfoPlayFailed, -1);
-    const int started = DtSdkStartRealplay(d->task);
-    if (started < 0)
-        return d->fail(InfoPlayFailed, started);
-    return 1;
+
+    // Connect, log-in and the live view's start wait on the device (the SDK's time-outs bound
+    // each), so they run on a worker; its outcome comes back as an event of this window.
+    auto start = std::make_shared<VideoStart>();
+    std::memcpy(&start->device, device, sizeof start->device);
+    start->channel = d->channel.index;
+    start->window = d->window;
+    start->token = d->token;
+    start->receiver = this;
+    d->start = start;
+    d->pictureBeforeOutcome = false;
+    workers().run([start] { VideoWndPrivate::run(start); });
+    return 0;
 }
 
 void VideoWnd::showInfoText(InfoType type)
@@ -251,21 +490,27 @@ void VideoWnd::showInfoText(InfoType type)
 
 void VideoWnd::autoStop()
 {
-    // Tasks before the window they draw in and the connection they run on.
-    if (d->task >= 0)
-        DtSdkStopRealplay(d->task);
-    d->task = -1;
+    // A start under way first: from here on its worker closes what it opened.
+    d->giveUpStart();
     d->dropSink();
+    // The window before the live view that draws in it, unlike a plain SDK caller: a decoder
+    // finds no window from the destruction on (the SDK and the codec layer keep what it held),
+    // so nothing of this camera is drawn after this call, whereas the stop waits on the camera.
     if (d->window >= 0)
         DtSdkDestroyWindow(d->window);
     d->window = -1;
-    if (d->connection >= 0)
-        DtSdkDisConnectDevice(d->connection);
+    if (d->task >= 0 || d->connection >= 0) {
+        const int task = d->task;
+        const int connection = d->connection;
+        workers().run([task, connection] { stopAndDisconnect(task, connection); });
+    }
+    d->task = -1;
     d->connection = -1;
     d->picture = false;
+    d->pictureBeforeOutcome = false;
     d->showText(InfoNone);
-    // The copies hold the device password: nothing of them outlives the start.
-    std::memset(&d->device, 0, sizeof d->device);
+    // Nothing of the records outlives the start (the device's copy, with its password, is
+    // wiped by the worker once it connected).
     std::memset(&d->channel, 0, sizeof d->channel);
     if (d->barName)
         d->barName->clear();
@@ -325,6 +570,16 @@ QString VideoWnd::textFor(InfoType type)
         return tr("This camera is disabled.");
     }
     return QString();
+}
+
+int Vintaro_RunningWorkers()
+{
+    return workers().running();
+}
+
+bool Vintaro_WaitForWorkers(int timeoutMs)
+{
+    return workers().wait(timeoutMs);
 }
 
 QSize VideoWnd::sizeHint() const

@@ -3,12 +3,18 @@
 // the decoded picture, or a text that says why there is none.
 //
 // startRealPlay copies the device and channel records it is given (the caller may release them
-// when the call returns), connects to the device, opens the channel's live view and draws it into
-// a play window on a surface widget of its own. Every wait is bounded by the SDK's own time-outs;
-// an unreachable camera, a refused log-in or an SDK that is not started leave the window showing
-// its failure text. No SDK call is made before the first startRealPlay, so a page holding the
-// window can be built without a started SDK. autoStop ends the live view, destroys the play
-// window and disconnects (in that order); it may be called at any time and any number of times.
+// when the call returns), makes a play window on a surface widget of its own and returns: a
+// worker connects to the device, logs in and opens the channel's live view, so a camera that
+// does not answer never holds up the GUI thread. Every wait of the worker is bounded by the SDK's
+// own time-outs; meanwhile the window says it is connecting, then shows the picture, or the
+// failure text when the camera cannot be reached or refuses the log-in. An SDK that is not
+// started is told at once. No SDK call is made before the first startRealPlay, so a page holding
+// the window can be built without a started SDK. autoStop destroys the play window, so nothing of
+// the camera is drawn after it returns, and has a worker stop the live view and then disconnect:
+// a camera gone silent makes that stop wait too. It may be called at any time and any number of
+// times. A start that is still connecting is given up by autoStop, by a new start and by the
+// window's destructor, none of which waits for it: its worker closes what it opened once its
+// running SDK call returns.
 //
 // Neither records nor passwords are logged. GUI thread only.
 
@@ -49,17 +55,20 @@ public:
     void setTab(PV::TabType tab) override;
     PV::TabType tab() const;
 
-    // Stops what runs, then plays `channel` of `device` (`count` device records at `device`; the
-    // first is used). The result is 1 when the live view started, else a negative SDK result or
-    // -1; the window's text says the same.
+    // Stops what runs, then starts playing `channel` of `device` (`count` device records at
+    // `device`; the first is used). The result is 0 when the start is under way (its outcome
+    // shows in the window), else, for what is known at once (no records, an SDK that is not
+    // started, no play window), a negative SDK result or -1; the window's text says the same.
     int startRealPlay(DT_DEVICE_PARAM *device, int count, DT_CHANNEL_PARAM *channel);
     // Shows `type`'s text over the surface (InfoNone hides it). It does not stop what plays.
     void showInfoText(InfoType type);
-    // Stops the live view, destroys the play window and disconnects. Safe with nothing running.
+    // Gives up a start under way, destroys the play window, and stops the live view and
+    // disconnects on a worker. Returns at once; safe with nothing running.
     void autoStop();
 
     // ---- Read-only state ----
-    // Whether a live view runs, and the key of the channel it plays (empty when none).
+    // Whether a live view runs, and the key of the channel it plays (empty when none); a start
+    // that is still connecting shows as infoType() InfoConnecting, not as playing.
     bool isPlaying() const;
     QString playingChannelKey() const;
     // The text shown and its type (InfoNone: no text).
@@ -87,3 +96,9 @@ private:
     friend class VideoWndPrivate;
     std::unique_ptr<VideoWndPrivate> d;
 };
+
+// The windows' jobs on workers (starts, also given-up ones, and stops) not finished yet. Each
+// ends within the SDK's time-outs; none may still run when the SDK is cleaned up, so a program
+// waits for them first (`timeoutMs` negative: without a limit; false: it passed first).
+VINTARO_EXPORT int Vintaro_RunningWorkers();
+VINTARO_EXPORT bool Vintaro_WaitForWorkers(int timeoutMs);

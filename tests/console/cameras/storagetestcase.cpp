@@ -3,6 +3,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
+#include "videownd.h"
 
 #include <QTest>
 
@@ -93,6 +94,9 @@ void StorageTestCase::init()
 
 void StorageTestCase::cleanup()
 {
+    // A preview's connect and stop run on threads of their own, each within the SDK's time-outs;
+    // none may still be in the SDK when the frame cleans it up.
+    QVERIFY(Vintaro_WaitForWorkers(20000));
     HardwareTestCase::cleanup();
 }
 

@@ -233,14 +233,14 @@ void TestCCameraInfo::choice()
         if (choice == QLatin1String("Cam 1")) {
             // The lists the page read are back with the data layer: the window plays from its
             // own copies.
-            QCOMPARE(preview->playingChannelKey(), cameraKey(1));
+            QTRY_COMPARE_WITH_TIMEOUT(preview->playingChannelKey(), cameraKey(1), PictureTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(preview->hasPicture(), PictureTimeoutMs);
             QCOMPARE(fx().sim().openStreams(CameraDevice), 1);
         }
     }
     QCOMPARE(camera.stack()->currentIndex(), page);
     if (playing) {
-        QVERIFY(preview->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->isPlaying(), PictureTimeoutMs);
         QCOMPARE(preview->playingChannelKey(), cameraKey(playing));
         QTRY_VERIFY_WITH_TIMEOUT(preview->hasPicture(), PictureTimeoutMs);
         QCOMPARE(fx().sim().openStreams(CameraDevice), 1);
@@ -264,7 +264,7 @@ void TestCCameraInfo::firstOfTwoEqualNamesPlays()
     QVERIFY(second);
     QCOMPARE(page.tree()->indexOfTopLevelItem(second->parent()), 1);
     page.tree()->setCurrentItem(second);
-    QCOMPARE(page.videoWnd()->playingChannelKey(), cameraKey(1));
+    QTRY_COMPARE_WITH_TIMEOUT(page.videoWnd()->playingChannelKey(), cameraKey(1), PictureTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(page.videoWnd()->hasPicture(), PictureTimeoutMs);
 }
 

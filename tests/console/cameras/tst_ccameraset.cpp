@@ -1,19 +1,22 @@
 // The camera settings page on the storage frame, its first camera a simulated camera that
 // streams the clip: the preview's picture, the disabled-channel text, the one-record save after
 // the bar's "Yes" or the question (byte-equal push, untouched bytes kept, no 0 retention), "No"
-// rebuilding the row while the preview runs on, and the failure boxes with the restart.
+// rebuilding the row while the preview runs on, the failure boxes with the restart, and a camera
+// gone silent that leaves the page responsive.
 
-#include "clipcolours.h"
 #include "ccameraset.h"
+#include "clipcolours.h"
 
 #include "ccamerastoragemodel.h"
 #include "clipencoder.h"
 #include "csavetip.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "guistallmeter.h"
 #include "qeditbox.h"
 #include "qpatheditbutton.h"
 #include "scriptedservicecontrol.h"
+#include "silentpeer.h"
 #include "simdevices.h"
 #include "storagetestcase.h"
 #include "testmain.h"
@@ -70,8 +73,12 @@ private slots:
     void failures_data();
     void failures();
     void doubleClickOpensTheProperties();
+    void silentCameraLeavesThePageResponsive();
 
 private:
+    // Makes "Cam"'s stored device the one `target` reaches; its second channel is switched off.
+    void pointTheCameraAt(const DT_DEVICE_PARAM &target);
+
     QByteArray storedBytes(int camera)
     {
         const DT_STORAGE_INFO record = storageOf(camera);
@@ -84,8 +91,12 @@ void TestCCameraSet::init()
     StorageTestCase::init();
     if (QTest::currentTestFailed())
         return;
-    // "Cam" becomes the simulated camera; its second channel is switched off.
-    const DT_DEVICE_PARAM sim = fx().sim().deviceRecord(CameraDevice);
+    // "Cam" becomes the simulated camera.
+    pointTheCameraAt(fx().sim().deviceRecord(CameraDevice));
+}
+
+void TestCCameraSet::pointTheCameraAt(const DT_DEVICE_PARAM &sim)
+{
     DT_DEVICE_PARAM device = fx().devices().first();
     QList<DT_CHANNEL_PARAM> channels = storedChannels(DtText::get(device.guid));
     QCOMPARE(channels.size(), 3);
@@ -113,9 +124,12 @@ void TestCCameraSet::previewShowsTheCamera()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     page.showInfo(QStringLiteral("Cam 1"));
     VideoWnd *preview = page.preview();
-    QCOMPARE(preview->playingChannelKey(), cameraKey(1));
+    // The window connects on a worker: the page has painted long before the picture comes.
+    QCOMPARE(preview->infoType(), VideoWnd::InfoConnecting);
+    QTRY_COMPARE_WITH_TIMEOUT(preview->playingChannelKey(), cameraKey(1), PictureTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(preview->hasPicture(), PictureTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::showsClipQuadrants(preview->surface()->grab().toImage()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        TestSupport::showsClipQuadrants(preview->surface()->grab().toImage()), 5000);
     QVERIFY(saveScreenshot(&page, QStringLiteral("camera-page.png")));
 
     QVERIFY(fx().sim().openLinks(CameraDevice) >= 1);
@@ -147,7 +161,7 @@ void TestCCameraSet::unknownNameShowsNothing()
 {
     CCameraSet page;
     page.showInfo(QStringLiteral("Cam 1"));
-    QCOMPARE(page.preview()->playingChannelKey(), cameraKey(1));
+    QTRY_COMPARE_WITH_TIMEOUT(page.preview()->playingChannelKey(), cameraKey(1), PictureTimeoutMs);
     page.showInfo(QStringLiteral("Cam 9"));
     QCOMPARE(page.cameraTable()->rowCount(), 0);
     QVERIFY(!page.row());
@@ -374,6 +388,35 @@ void TestCCameraSet::doubleClickOpensTheProperties()
     // The row is not reloaded: the unsaved edit is still there.
     QCOMPARE(page.row()->retentionEditor()->text(), QStringLiteral("90"));
     QVERIFY(page.isChanged());
+}
+
+// A camera that accepts the connection and never answers: the page shows its row and the
+// preview's "connecting" text at once, the GUI thread goes on turning while the preview waits
+// (the connect time-out, 3 s), and the preview ends in its text for an unreachable camera.
+void TestCCameraSet::silentCameraLeavesThePageResponsive()
+{
+    TestSupport::SilentPeer silent("127.0.0.5");
+    QVERIFY(silent.isListening());
+    pointTheCameraAt(silent.record());
+    CCameraSet page;
+    page.resize(800, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    TestSupport::GuiStallMeter meter;
+    meter.start();
+    page.showInfo(QStringLiteral("Cam 1"));
+    VideoWnd *preview = page.preview();
+    QCOMPARE(page.cameraTable()->rowCount(), 1);
+    QCOMPARE(preview->infoType(), VideoWnd::InfoConnecting);
+    QVERIFY(silent.waitForAccepted(1, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(preview->infoType(), VideoWnd::InfoUnreachable, 10000);
+    meter.stop();
+    QVERIFY2(meter.longestGapMs() < 100,
+        qPrintable(
+            QStringLiteral("the GUI thread stood still for %1 ms").arg(meter.longestGapMs())));
+    QVERIFY(!preview->isPlaying());
+    QTRY_COMPARE(silent.openCount(), 0);
 }
 
 ORVANE_TEST_MAIN(TestCCameraSet)

@@ -617,7 +617,7 @@ void TestCSetCamera::leavingTheCameraPageStopsThePreview()
         CCameraInfo *page = wizard.cameraPage();
         page->tree()->setCurrentItem(treeItem(page->tree(), QStringLiteral("Cam 1")));
         VideoWnd *preview = page->videoWnd();
-        QCOMPARE(preview->playingChannelKey(), cameraKey(1));
+        QTRY_COMPARE_WITH_TIMEOUT(preview->playingChannelKey(), cameraKey(1), PictureTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(fx().sim().openLinks(CameraDevice) >= 1, PictureTimeoutMs);
         press(wizard, QString::fromLatin1(way));
         if (wizard.cameraPage())

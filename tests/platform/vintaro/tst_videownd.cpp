@@ -1,11 +1,14 @@
 // The video window over the real SDK: a devsim camera's live picture in the window, the
-// window's own texts when there is none, and what autoStop leaves behind at the device.
+// window's own texts when there is none, what autoStop leaves behind at the device, and a start
+// that waits on a silent or slow camera without holding up the GUI thread.
 
 #include "devsim.h"
 #include "freeport.h"
+#include "guistallmeter.h"
 #include "keptmessages.h"
 #include "plevanefixture.h"
 #include "screenshot.h"
+#include "silentpeer.h"
 #include "simdevices.h"
 #include "testmain.h"
 
@@ -24,7 +27,13 @@
 static_assert(VideoWnd::InfoChannelDisabled == 19, "pages pass the disabled text as 19");
 static_assert(PV::TabLive == 1, "pages open their preview on tab 1");
 
+using TestSupport::GuiStallMeter;
+using TestSupport::SilentPeer;
+
 namespace {
+
+// The longest the GUI thread may go without turning its event loop while a start waits.
+constexpr qint64 MaxStallMs = 100;
 
 const QByteArray kPassword = "s3cret"; // the camera's, as simulatedCamera sets it
 
@@ -97,6 +106,8 @@ private slots:
     }
     void cleanup()
     {
+        // A window's jobs end within the SDK's time-outs; none may outlive the SDK.
+        QTRY_COMPARE_WITH_TIMEOUT(Vintaro_RunningWorkers(), 0, 10000);
         // Ends whatever a failed case left; a clean-up without a start is answered alike.
         BrisaroCleanup();
         QCOMPARE(Torvane_LiveContexts(), 0);
@@ -114,6 +125,11 @@ private slots:
     void autoStopBeforeStartAndTwice();
     void twoWindowsPlayOneCamera();
     void secondStartReplacesTheFirst();
+    void silentCameraNeverStallsTheWindow();
+    void startGivenUpWhileWaiting_data();
+    void startGivenUpWhileWaiting();
+    void stopOfACameraGoneQuiet_data();
+    void stopOfACameraGoneQuiet();
 };
 
 // The decoded picture of the channel the record's index names fills the window; the records
@@ -139,12 +155,13 @@ void TestVideoWnd::livePictureShownAndEndedByAutoStop()
     {
         auto device = std::make_unique<DT_DEVICE_PARAM>(camera.device);
         auto channel = channelRecord(QStringLiteral("CH-KEY-2"), 1);
-        QCOMPARE(window.startRealPlay(device.get(), 1, channel.get()), 1);
+        QCOMPARE(window.startRealPlay(device.get(), 1, channel.get()), 0);
+        QCOMPARE(window.infoType(), VideoWnd::InfoConnecting);
         // The caller's lists are released right after the call.
         std::memset(device.get(), 0x5a, sizeof *device);
         std::memset(channel.get(), 0x5a, sizeof *channel);
     }
-    QVERIFY(window.isPlaying());
+    QTRY_VERIFY(window.isPlaying());
     QCOMPARE(window.playingChannelKey(), QStringLiteral("CH-KEY-2"));
     QTRY_VERIFY(window.hasPicture());
     QCOMPARE(first.count(), 1);
@@ -164,6 +181,7 @@ void TestVideoWnd::livePictureShownAndEndedByAutoStop()
     QCOMPARE(window.playingChannelKey(), QString());
     QTRY_COMPARE(sim.openStreams(0), 0);
     QTRY_COMPARE(sim.openLinks(0), 0);
+    QTRY_COMPARE(Vintaro_RunningWorkers(), 0);
     QCOMPARE(Torvane_LiveContexts(), 0);
     QCOMPARE(first.count(), 1);
 }
@@ -196,8 +214,15 @@ void TestVideoWnd::failureTexts()
     VideoWnd window(false);
     showAt(window);
     auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
-    QVERIFY(window.startRealPlay(&device, 1, channel.get()) < 0);
-    QCOMPARE(int(window.infoType()), expected);
+    // An SDK that is not started is told at once; the camera's answers come later.
+    const int result = window.startRealPlay(&device, 1, channel.get());
+    if (failure == QLatin1String("nosdk")) {
+        QVERIFY(result < 0);
+    } else {
+        QCOMPARE(result, 0);
+        QCOMPARE(window.infoType(), VideoWnd::InfoConnecting);
+    }
+    QTRY_COMPARE(int(window.infoType()), expected);
     const QString text = VideoWnd::textFor(VideoWnd::InfoType(expected));
     QVERIFY(!text.isEmpty());
     QCOMPARE(window.infoText(), text);
@@ -216,8 +241,8 @@ void TestVideoWnd::failureTexts()
         return;
     sim.setRefuseLogin(0, false);
     device = sim.deviceRecord(0);
-    QCOMPARE(window.startRealPlay(&device, 1, channel.get()), 1);
-    QVERIFY(window.isPlaying());
+    QCOMPARE(window.startRealPlay(&device, 1, channel.get()), 0);
+    QTRY_VERIFY(window.isPlaying());
     window.autoStop();
     QTRY_COMPARE(sim.openLinks(0), 0);
 }
@@ -260,12 +285,13 @@ void TestVideoWnd::autoStopBeforeStartAndTwice()
     QCOMPARE(PlevaneTest_CallCount("DtCreatePlayWindow"), 0);
 
     auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
-    QCOMPARE(window.startRealPlay(&device, 1, channel.get()), 1);
+    QCOMPARE(window.startRealPlay(&device, 1, channel.get()), 0);
     QTRY_VERIFY(window.hasPicture());
     window.autoStop();
     window.autoStop();
     QTRY_COMPARE(sim.openStreams(0), 0);
     QTRY_COMPARE(sim.openLinks(0), 0);
+    QTRY_COMPARE(Vintaro_RunningWorkers(), 0);
     QCOMPARE(Torvane_LiveContexts(), 0);
 }
 
@@ -282,8 +308,8 @@ void TestVideoWnd::twoWindowsPlayOneCamera()
     VideoWnd second(false);
     showAt(*first);
     showAt(second);
-    QCOMPARE(first->startRealPlay(&device, 1, channel.get()), 1);
-    QCOMPARE(second.startRealPlay(&device, 1, channel.get()), 1);
+    QCOMPARE(first->startRealPlay(&device, 1, channel.get()), 0);
+    QCOMPARE(second.startRealPlay(&device, 1, channel.get()), 0);
     QTRY_VERIFY(showsClip(*first));
     QTRY_VERIFY(showsClip(second));
     QCOMPARE(sim.openStreams(0), 2);
@@ -293,9 +319,16 @@ void TestVideoWnd::twoWindowsPlayOneCamera()
     QTRY_COMPARE(sim.openStreams(0), 1);
     QTRY_COMPARE(sim.openLinks(0), 1);
     QVERIFY(second.isPlaying());
-    const qint64 sent = sim.streams(0).last().framesSent;
-    QTRY_VERIFY(sim.streams(0).last().framesSent > sent + 5);
-    QVERIFY(sim.streams(0).last().open);
+    // The two starts run side by side, so either may have reached the camera first.
+    const auto openOne = [&sim] {
+        const QList<DevSimStream> streams = sim.streams(0);
+        return streams.first().open ? streams.first() : streams.last();
+    };
+    QCOMPARE(sim.streams(0).size(), 2);
+    QVERIFY(openOne().open);
+    const qint64 sent = openOne().framesSent;
+    QTRY_VERIFY(openOne().framesSent > sent + 5);
+    QVERIFY(openOne().open);
     second.autoStop();
     QTRY_COMPARE(sim.openStreams(0), 0);
     QTRY_COMPARE(sim.openLinks(0), 0);
@@ -312,10 +345,10 @@ void TestVideoWnd::secondStartReplacesTheFirst()
     auto two = channelRecord(QStringLiteral("CH-KEY-2"), 1);
     VideoWnd window(false);
     showAt(window);
-    QCOMPARE(window.startRealPlay(&device, 1, one.get()), 1);
+    QCOMPARE(window.startRealPlay(&device, 1, one.get()), 0);
     QTRY_VERIFY(window.hasPicture());
-    QCOMPARE(window.startRealPlay(&device, 1, two.get()), 1);
-    QCOMPARE(window.playingChannelKey(), QStringLiteral("CH-KEY-2"));
+    QCOMPARE(window.startRealPlay(&device, 1, two.get()), 0);
+    QTRY_COMPARE(window.playingChannelKey(), QStringLiteral("CH-KEY-2"));
     QTRY_VERIFY(window.hasPicture());
     QTRY_COMPARE(sim.openStreams(0), 1);
     QTRY_COMPARE(sim.openLinks(0), 1);
@@ -324,6 +357,180 @@ void TestVideoWnd::secondStartReplacesTheFirst()
     QCOMPARE(sim.streams(0).last().channel, 1);
     window.autoStop();
     QTRY_COMPARE(sim.openLinks(0), 0);
+}
+
+// A camera that accepts the connection and then says nothing: the window says it is connecting
+// while the GUI thread goes on turning, and ends in its text for an unreachable camera once the
+// connect time-out (1 s here) has passed; the link the attempt opened is closed.
+void TestVideoWnd::silentCameraNeverStallsTheWindow()
+{
+    SilentPeer silent("127.0.0.3");
+    QVERIFY(silent.isListening());
+    QVERIFY(startSdk());
+    DT_DEVICE_PARAM device = silent.record();
+    auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
+    VideoWnd window(false);
+    showAt(window);
+    auto *label = window.findChild<QLabel *>(QStringLiteral("videoInfoText"));
+
+    GuiStallMeter meter;
+    meter.start();
+    const int result = window.startRealPlay(&device, 1, channel.get());
+    QVERIFY(silent.waitForAccepted(1, 2000));
+    QTRY_COMPARE_WITH_TIMEOUT(window.infoType(), VideoWnd::InfoUnreachable, 5000);
+    meter.stop();
+    QVERIFY2(meter.longestGapMs() < MaxStallMs,
+        qPrintable(
+            QStringLiteral("the GUI thread stood still for %1 ms").arg(meter.longestGapMs())));
+    QCOMPARE(result, 0);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), VideoWnd::textFor(VideoWnd::InfoUnreachable));
+    QVERIFY(!window.isPlaying());
+    QTRY_COMPARE(silent.openCount(), 0);
+    QTRY_COMPARE(Vintaro_RunningWorkers(), 0);
+    QCOMPARE(Torvane_LiveContexts(), 0);
+}
+
+// A start still waiting on its camera, given up by a new start, by autoStop or by the window's
+// destructor: none of them waits for the camera, no picture of it ever shows, and the worker
+// closes the link and live view it opened once its call returns. The camera is either silent
+// (the connect waits) or a slow devsim camera whose live view was asked for and not yet
+// answered (the worker then holds a live view to stop). A new start plays the new camera alone.
+void TestVideoWnd::startGivenUpWhileWaiting_data()
+{
+    QTest::addColumn<bool>("slowCamera");
+    QTest::addColumn<QString>("how");
+    for (const bool slow : { false, true }) {
+        const char *camera = slow ? "slow camera" : "silent camera";
+        for (const char *how : { "new start", "autoStop", "destroyed" })
+            QTest::addRow("%s, %s", camera, how) << slow << QString::fromLatin1(how);
+    }
+}
+
+void TestVideoWnd::startGivenUpWhileWaiting()
+{
+    QFETCH(bool, slowCamera);
+    QFETCH(QString, how);
+    constexpr int Fast = 0;
+    constexpr int Slow = 1;
+    DevSimDevice slowDevice = TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25);
+    slowDevice.address = QStringLiteral("127.0.0.4");
+    slowDevice.serial = "SN-127.0.0.4";
+    DevSim sim({ TestSupport::simulatedMediaCamera(QStringLiteral("h264"), 25), slowDevice });
+    QVERIFY(sim.start());
+    // Each answer within the answer time-out (1.5 s), so the slow camera would play.
+    sim.setAnswerDelay(Slow, 600);
+    SilentPeer silent("127.0.0.3");
+    QVERIFY(silent.isListening());
+    QVERIFY(startSdk());
+
+    auto window = std::make_unique<VideoWnd>(false);
+    showAt(*window);
+    QSignalSpy pictures(window.get(), &VideoWnd::firstPicture);
+    GuiStallMeter meter;
+    meter.start();
+    {
+        DT_DEVICE_PARAM waiting = slowCamera ? sim.deviceRecord(Slow) : silent.record();
+        auto channel = channelRecord(QStringLiteral("CH-WAITING"), 0);
+        QCOMPARE(window->startRealPlay(&waiting, 1, channel.get()), 0);
+    }
+    if (slowCamera)
+        QTRY_COMPARE_WITH_TIMEOUT(sim.streams(Slow).size(), 1, 5000); // asked, not answered
+    else
+        QVERIFY(silent.waitForAccepted(1, 2000));
+    QCOMPARE(window->infoType(), VideoWnd::InfoConnecting);
+
+    if (how == QLatin1String("new start")) {
+        DT_DEVICE_PARAM next = sim.deviceRecord(Fast);
+        auto channel = channelRecord(QStringLiteral("CH-NEXT"), 1);
+        QCOMPARE(window->startRealPlay(&next, 1, channel.get()), 0);
+    } else if (how == QLatin1String("autoStop")) {
+        window->autoStop();
+        QCOMPARE(window->infoType(), VideoWnd::InfoNone);
+    } else {
+        window.reset();
+    }
+
+    // The given-up start ends and closes what it opened; the GUI thread turned all along.
+    QTRY_COMPARE_WITH_TIMEOUT(Vintaro_RunningWorkers(), 0, 5000);
+    meter.stop();
+    QVERIFY2(meter.longestGapMs() < MaxStallMs,
+        qPrintable(
+            QStringLiteral("the GUI thread stood still for %1 ms").arg(meter.longestGapMs())));
+    QTRY_COMPARE(silent.openCount(), 0);
+    QTRY_COMPARE(sim.openStreams(Slow), 0);
+    QTRY_COMPARE(sim.openLinks(Slow), 0);
+    if (slowCamera)
+        QCOMPARE(sim.streams(Slow).size(), 1);
+
+    if (how == QLatin1String("new start")) {
+        QTRY_VERIFY(window->hasPicture());
+        QVERIFY(window->isPlaying());
+        QCOMPARE(window->playingChannelKey(), QStringLiteral("CH-NEXT"));
+        QTRY_VERIFY(showsClip(*window));
+        QCOMPARE(window->infoType(), VideoWnd::InfoNone);
+        QCOMPARE(sim.openStreams(Fast), 1);
+        QCOMPARE(sim.streams(Fast).first().channel, 1);
+        QCOMPARE(sim.openLinks(Fast), 1);
+        window->autoStop();
+        QTRY_COMPARE(sim.openLinks(Fast), 0);
+    } else if (window) {
+        // Whatever the given-up start got before it closed, the window shows nothing of it.
+        QTest::qWait(200);
+        QVERIFY(!window->isPlaying());
+        QVERIFY(!window->hasPicture());
+        QCOMPARE(window->playingChannelKey(), QString());
+        QCOMPARE(window->infoType(), VideoWnd::InfoNone);
+        QVERIFY(!showsClip(*window));
+    }
+    QCOMPARE(sim.linksOpened(Fast), how == QLatin1String("new start") ? 1 : 0);
+    QCOMPARE(pictures.count(), how == QLatin1String("new start") ? 1 : 0);
+    QTRY_COMPARE(Vintaro_RunningWorkers(), 0);
+    QCOMPARE(Torvane_LiveContexts(), 0);
+}
+
+// A camera that stops answering while it plays: the live view's stop waits for its answer (the
+// answer time-out, 1.5 s here), but neither autoStop nor the window's destructor waits for it.
+// The picture is gone at once; the link closes once the stop's wait is over.
+void TestVideoWnd::stopOfACameraGoneQuiet_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("autoStop") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+void TestVideoWnd::stopOfACameraGoneQuiet()
+{
+    QFETCH(bool, destroyed);
+    MediaCamera camera;
+    QVERIFY(camera.start());
+    DevSim &sim = camera.sim;
+    auto window = std::make_unique<VideoWnd>(false);
+    showAt(*window);
+    auto channel = channelRecord(QStringLiteral("CH-KEY-1"), 0);
+    QCOMPARE(window->startRealPlay(&camera.device, 1, channel.get()), 0);
+    QTRY_VERIFY(showsClip(*window));
+    sim.setAnswerDelay(0, 5000); // past the answer time-out
+
+    GuiStallMeter meter;
+    meter.start();
+    if (destroyed) {
+        window.reset();
+    } else {
+        window->autoStop();
+        QVERIFY(!window->isPlaying());
+        QVERIFY(!showsClip(*window));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Vintaro_RunningWorkers(), 0, 10000);
+    meter.stop();
+    QVERIFY2(meter.longestGapMs() < MaxStallMs,
+        qPrintable(
+            QStringLiteral("the GUI thread stood still for %1 ms").arg(meter.longestGapMs())));
+    QTRY_COMPARE(sim.openStreams(0), 0);
+    QTRY_COMPARE(sim.openLinks(0), 0);
+    QCOMPARE(Torvane_LiveContexts(), 0);
+    if (window)
+        QVERIFY(!showsClip(*window));
 }
 
 ORVANE_TEST_MAIN(TestVideoWnd)
