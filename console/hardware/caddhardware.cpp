@@ -171,6 +171,13 @@ void CAddHardware::setBtnState(bool enable, bool finished)
     }
 }
 
+void CAddHardware::reject()
+{
+    if (m_completionPage && m_completionPage->isWorking())
+        return;
+    QDialog::reject();
+}
+
 void CAddHardware::backClick()
 {
     m_previous->click();
