@@ -1,6 +1,7 @@
 #include "caddcomplete.h"
 
 #include "cdatalist.h"
+#include "cdevicecall.h"
 #include "cdeviceoperation.h"
 #include "cdevicetable.h"
 #include "channellimitquestion.h"
@@ -67,8 +68,6 @@ CAddComplete::CAddComplete(QWidget *parent)
     m_layout->addWidget(m_progress);
     m_layout->addStretch(10);
 }
-
-CAddComplete::~CAddComplete() = default;
 
 QString CAddComplete::takeChannelName(QStringList &taken)
 {
@@ -166,6 +165,10 @@ void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
         DtText::set(device.address, relayHost);
         addDeviceWithChannels(batch, device);
     }
+    // The devices to probe, as built so far, and where each stands in the batch. The probes give
+    // only the RTSP port and the serial, which no channel takes, so the batch is whole before.
+    auto probed = std::make_shared<std::vector<DT_DEVICE_PARAM>>();
+    std::vector<size_t> positions;
     for (const Manual_Device_Info &row : addressRows) {
         if (batch.full())
             break;
@@ -176,13 +179,47 @@ void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
         DtText::setBytes(device.address, address);
         device.port = row.port;
         device.httpPort = row.port;
-        const DT_DEVICE_NET_PARAM network = CDeviceOperation().probeNetParam(device);
-        device.rtspPort = network.rtspPort != 0 ? network.rtspPort : 554;
-        DtText::setBytes(device.serial, DtText::bytes(network.serial));
+        probed->push_back(device);
+        positions.push_back(batch.devices.size());
         addDeviceWithChannels(batch, device);
     }
-    write(batch);
-    finish();
+    if (probed->empty()) {
+        write(batch);
+        finish();
+        return;
+    }
+
+    auto networks = std::make_shared<std::vector<DT_DEVICE_NET_PARAM>>(probed->size());
+    auto pending = std::make_shared<Batch>(std::move(batch));
+    m_probeCall = CDeviceCall::start(
+        this,
+        [probed, networks](const CDeviceCall &call) {
+            // One after the other; a page gone meanwhile needs no further probe.
+            for (size_t i = 0; i < probed->size() && !call.isStopRequested(); ++i)
+                (*networks)[i] = CDeviceOperation().probeNetParam((*probed)[i]);
+        },
+        [this, pending, networks, positions] {
+            m_probeCall = nullptr;
+            for (size_t i = 0; i < positions.size(); ++i) {
+                DT_DEVICE_PARAM &device = pending->devices[positions[i]];
+                const DT_DEVICE_NET_PARAM &network = (*networks)[i];
+                device.rtspPort = network.rtspPort != 0 ? network.rtspPort : 554;
+                DtText::setBytes(device.serial, DtText::bytes(network.serial));
+            }
+            write(*pending);
+            finish();
+        });
+}
+
+CAddComplete::~CAddComplete()
+{
+    if (m_probeCall)
+        m_probeCall->abandon();
+}
+
+bool CAddComplete::isWorking() const
+{
+    return !m_probeCall.isNull();
 }
 
 void CAddComplete::write(Batch &batch)

@@ -6,18 +6,25 @@
 // more than kMaxChannels channels: when the limit is reached in the middle of a device, that device
 // keeps its full channel count and only the channels made so far are written.
 //
-// Both operations block the GUI thread until the service has answered (device probes included),
-// then show the counts and emit addFinish(true, true) once. A database failure stores nothing and
-// says so; a server failure says so and restarts the recording server.
+// The probes of typed-in address rows (RTSP port and serial) run on a thread of its own
+// (CDeviceCall), so the page keeps painting while a device is slow or silent; addEnteredDevices
+// then returns at once and the rest follows when the probes have ended. The database write and the
+// push to the local recording server run on the GUI thread. Either way the page shows the counts
+// and emits addFinish(true, true) once at the end; isWorking() is true until then. A database
+// failure stores nothing and says so; a server failure says so and restarts the recording server.
+// A page destroyed while its probes run writes nothing.
 
 #include "dtrecords.h"
 #include "manual_device_info.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
+class CDeviceCall;
 class CDeviceTable;
 class CManualDeviceTable;
 class CP2PCheckTable;
@@ -38,10 +45,12 @@ public:
     void addEnteredDevices(const CManualDeviceTable &addressTable, const CP2PCheckTable &p2pTable);
     // The same for rows already taken from the tables; a P2P device is stored at `relayHost`.
     // Address rows are probed for their RTSP port and serial number (a failed probe leaves 554 and
-    // no serial). Calls addDevice also when no row is ticked.
+    // no serial), off the GUI thread. Calls addDevice also when no row is ticked.
     void addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
         const QList<Manual_Device_Info> &addressRows, const QString &relayHost);
 
+    // Between the start of an operation and its addFinish (device probes under way).
+    bool isWorking() const;
     int devicesAdded() const { return m_devicesAdded; }
     int channelsAdded() const { return m_channelsAdded; }
 
@@ -67,6 +76,7 @@ private:
     void write(Batch &batch);
     void finish();
 
+    QPointer<CDeviceCall> m_probeCall;
     int m_devicesAdded = 0;
     int m_channelsAdded = 0;
     QVBoxLayout *m_layout = nullptr;

@@ -103,7 +103,7 @@ void CAddHardware::previous()
         return;
     QWidget *page = m_pages->currentWidget();
     m_pages->removeWidget(page);
-    // At once: a scan page closes its searches and waits for its rows' checks as it goes.
+    // At once: a scan page closes its searches and aborts its rows' checks as it goes.
     delete page;
     m_pages->setCurrentIndex(index - 1);
     m_next->setEnabled(true);
@@ -169,6 +169,13 @@ void CAddHardware::setBtnState(bool enable, bool finished)
         m_cancel->show();
         emit dataChange();
     }
+}
+
+void CAddHardware::reject()
+{
+    if (m_completionPage && m_completionPage->isWorking())
+        return;
+    QDialog::reject();
 }
 
 void CAddHardware::backClick()

@@ -7,6 +7,8 @@
 //
 // Every page reports (enable Next, wizard finished) through setBtnState. When the completion page
 // has finished, only "OK" is left and dataChange() tells the main window to rebuild its tree.
+// While the completion page works (its buttons hidden) the wizard does not close: Escape and the
+// window's close button are ignored until the devices are written.
 
 #include <QDialog>
 #include <QPointer>
@@ -42,6 +44,7 @@ public slots:
     void onBtnClick();
     void setType(int type);
     void setBtnState(bool enable, bool finished);
+    void reject() override;
 
 private:
     void previous();

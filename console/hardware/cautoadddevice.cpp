@@ -113,7 +113,8 @@ CAutoAddDevice::CAutoAddDevice(QWidget *parent)
 CAutoAddDevice::~CAutoAddDevice()
 {
     stopSearch();
-    // The rows wait for their checks; they go before the stored list is released.
+    // The rows abort their checks (which end by themselves); they go before the stored list is
+    // released.
     delete m_table;
     m_table = nullptr;
 }

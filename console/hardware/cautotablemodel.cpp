@@ -1,6 +1,7 @@
 #include "cautotablemodel.h"
 
 #include "cautocheckthread.h"
+#include "cdevicecall.h"
 #include "cdeviceoperation.h"
 #include "cmodifydev.h"
 #include "devicecodes.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -86,24 +89,12 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
 
 CAutoTableModel::~CAutoTableModel()
 {
-    // Abort every check first so that they end side by side, then wait: each waits at most for
-    // the SDK call it has under way. A result one of them queued to this row goes with the row.
-    abortChecks();
-    QList<CAutoCheckThread *> checks = m_retired;
-    if (m_check)
-        checks.append(m_check);
-    for (CAutoCheckThread *check : checks) {
-        check->waitForEnd();
-        check->deleteLater();
-    }
-}
-
-void CAutoTableModel::abortChecks()
-{
-    for (CAutoCheckThread *check : std::as_const(m_retired))
-        check->requestInterruption();
+    // Nothing is waited for: the checks end with their SDK call under way, and what they would
+    // report goes with the row.
     if (m_check)
         m_check->requestInterruption();
+    if (m_goCall)
+        m_goCall->abandon();
 }
 
 bool CAutoTableModel::isChecked() const
@@ -120,28 +111,13 @@ void CAutoTableModel::showValues()
     m_portLabel->setText(QString::number(m_device.httpPort));
 }
 
-void CAutoTableModel::retire(CAutoCheckThread *check)
-{
-    check->requestInterruption();
-    m_retired.append(check);
-    // Checks that have ended since are let go; the others are waited for by the destructor.
-    for (qsizetype i = m_retired.size() - 1; i >= 0; --i) {
-        CAutoCheckThread *old = m_retired.at(i);
-        if (old->hasEnded()) {
-            old->waitForEnd();
-            old->deleteLater();
-            m_retired.removeAt(i);
-        }
-    }
-}
-
 void CAutoTableModel::startCheck()
 {
     // Every check gets a thread of its own: the record of a check under way never changes, and
     // a result of an earlier record is dropped by its generation.
     const quint64 generation = ++m_generation;
     if (m_check) {
-        retire(m_check);
+        m_check->requestInterruption();
         m_check = nullptr;
     }
     if (!m_scope.allows(DtText::get(m_device.address))) {
@@ -153,6 +129,7 @@ void CAutoTableModel::startCheck()
         return;
     }
     m_check = new CAutoCheckThread(m_device);
+    connect(m_check, &QThread::finished, m_check, &QObject::deleteLater);
     connect(
         m_check, &CAutoCheckThread::cnnStatus, this, [this, generation](DT_DEVICE_PARAM result) {
             if (generation == m_generation)
@@ -200,17 +177,38 @@ void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
     setVerified(false);
 }
 
+void CAutoTableModel::setGoBusy(bool busy)
+{
+    m_userEdit->setEnabled(!busy);
+    m_passwordEdit->setEnabled(!busy);
+    m_goButton->setEnabled(!busy);
+}
+
 void CAutoTableModel::checkDevice()
 {
+    if (m_goCall)
+        return;
     m_statusLabel->setText(tr("  Verifying user"));
     m_statusLabel->show();
     DtText::set(m_device.password, m_passwordEdit->text());
     DtText::set(m_device.user, m_userEdit->text());
-    int result = -1;
-    {
-        CDeviceOperation operation;
-        result = operation.testLogin(m_device);
-    }
+    setGoBusy(true);
+    // A refill meanwhile makes this result one of an earlier record: it is dropped.
+    const quint64 generation = ++m_generation;
+    auto result = std::make_shared<int>(-1);
+    m_goCall = CDeviceCall::start(
+        this,
+        [device = m_device, result](
+            const CDeviceCall &) { *result = CDeviceOperation().testLogin(device); },
+        [this, generation, result] { goDone(generation, *result); });
+}
+
+void CAutoTableModel::goDone(quint64 generation, int result)
+{
+    m_goCall = nullptr;
+    setGoBusy(false);
+    if (generation != m_generation)
+        return;
     if (result < 0) {
         const QString image
             = Tarvex::programFile(QStringLiteral("/Skin/Management/Main/error.png"));

@@ -139,9 +139,6 @@ void CDeviceTable::clearRows()
         row->m_goButton->removeEventFilter(this);
         row->m_userEdit->removeEventFilter(this);
     }
-    // Abort every check before waiting for any, so that they end side by side.
-    for (CAutoTableModel *row : rows)
-        row->abortChecks();
     for (CAutoTableModel *row : rows) {
         m_contentLayout->removeWidget(row);
         delete row;

@@ -6,7 +6,8 @@
 //
 // setScanRanges gives the ranges typed for the scan: the default credentials are tried
 // automatically only on rows inside them, or inside a local subnet when none was typed.
-// clearRows and the destructor wait for the rows' checks, each at most for its SDK call under way.
+// clearRows and the destructor do not wait for the rows' checks: those are aborted, end with their
+// SDK call under way and delete themselves.
 
 #include "ccredentialscope.h"
 #include "dtrecords.h"

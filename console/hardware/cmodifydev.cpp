@@ -1,6 +1,7 @@
 #include "cmodifydev.h"
 
 #include "brisaro.h"
+#include "cdevicecall.h"
 #include "cmessagebox.h"
 #include "deviceinput.h"
 #include "dtshared.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -54,7 +57,10 @@ CModifyDev::CModifyDev(DT_DEVICE_NET_PARAM record, QWidget *parent)
     m_userBox = new QLineEdit(QStringLiteral("admin"), this);
     m_passwordBox = new QLineEdit(this);
     m_passwordBox->setEchoMode(QLineEdit::Password);
-    auto *modify = new QPushButton(tr("Modify"), this);
+    m_modifyButton = new QPushButton(tr("Modify"), this);
+    m_busyLabel = new QLabel(tr("Modifying the device..."), this);
+    m_busyLabel->setTextFormat(Qt::PlainText);
+    m_busyLabel->hide();
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
@@ -89,12 +95,17 @@ CModifyDev::CModifyDev(DT_DEVICE_NET_PARAM record, QWidget *parent)
     grid->addWidget(m_userBox, 8, 1);
     grid->addWidget(new QLabel(tr("Password"), this), 9, 0);
     grid->addWidget(m_passwordBox, 9, 1);
-    grid->addWidget(modify, 10, 1);
+    grid->addWidget(m_modifyButton, 10, 1);
+    grid->addWidget(m_busyLabel, 11, 0, 1, 2);
 
-    connect(modify, &QPushButton::clicked, this, &CModifyDev::modifyDev);
+    connect(m_modifyButton, &QPushButton::clicked, this, &CModifyDev::modifyDev);
+    connect(this, &QDialog::finished, this, &CModifyDev::abandonModify);
 }
 
-CModifyDev::~CModifyDev() = default;
+CModifyDev::~CModifyDev()
+{
+    abandonModify();
+}
 
 bool CModifyDev::isOnvif() const
 {
@@ -146,8 +157,29 @@ void CModifyDev::warn(const QString &text)
     CMessageBox::warning(this, text, { tr("warning"), tr("Ok"), QString() });
 }
 
+void CModifyDev::setBusy(bool busy)
+{
+    // The boxes hold what goes out: they stay as they are until the connection has ended.
+    for (QWidget *input :
+        std::initializer_list<QWidget *> { m_ipBox, m_maskBox, m_gatewayBox, m_dnsBox,
+            m_httpPortBox, m_rtspPortBox, m_dhcpBox, m_userBox, m_passwordBox, m_modifyButton })
+        input->setEnabled(!busy);
+    m_busyLabel->setVisible(busy);
+}
+
+void CModifyDev::abandonModify()
+{
+    if (!m_call)
+        return;
+    m_call->abandon();
+    m_call = nullptr;
+    setBusy(false);
+}
+
 void CModifyDev::modifyDev()
 {
+    if (m_call)
+        return;
     const QString problem = inputProblem();
     if (!problem.isEmpty()) {
         warn(problem);
@@ -163,32 +195,54 @@ void CModifyDev::modifyDev()
     device.port = m_record.httpPort;
     DtText::set(device.user, m_userBox->text());
     DtText::set(device.password, m_passwordBox->text());
+    DT_DEVICE_NET_PARAM record = recordToSend();
 
-    const int handle = DtSdkConnectDevice(&device, 1);
-    qDebug() << "DtSdkConnectDevice: " << handle;
-    if (handle < 0) {
+    setBusy(true);
+    auto outcome = std::make_shared<Outcome>();
+    m_call = CDeviceCall::start(
+        this,
+        [device, record, outcome](const CDeviceCall &call) mutable {
+            Outcome &out = *outcome;
+            out.handle = DtSdkConnectDevice(&device, 1);
+            qDebug() << "DtSdkConnectDevice: " << out.handle;
+            if (out.handle < 0)
+                return;
+            // A dialog closed meanwhile gets nothing more sent; what is open is closed.
+            if (!call.isStopRequested()) {
+                out.login = DtSdkLoginDevice(out.handle);
+                qDebug() << "DtSdkLoginDevice: " << out.login;
+                if (out.login >= 0) {
+                    if (!call.isStopRequested()) {
+                        // The SDK copies the record before the call returns; the answer is not
+                        // awaited, so no callback and no user value (the dialog may be gone).
+                        out.set = DtSdkSetNetParam(
+                            out.handle, DT_REQ_NET_PARAM_SET, &record, 1, nullptr, nullptr);
+                        qDebug() << "DtSdkSetNetParam: " << out.set;
+                    }
+                    const int loggedOut = DtSdkLogoutDevice(out.handle);
+                    qDebug() << "DtSdkLogoutDevice: " << loggedOut;
+                }
+            }
+            const int closed = DtSdkDisConnectDevice(out.handle);
+            qDebug() << "DtSdkDisConnectDevice: " << closed;
+        },
+        [this, outcome] { modifyDone(*outcome); });
+}
+
+void CModifyDev::modifyDone(const Outcome &outcome)
+{
+    m_call = nullptr;
+    setBusy(false);
+    if (outcome.handle < 0) {
         warn(tr("Connecting device failed"));
         return;
     }
-    const int login = DtSdkLoginDevice(handle);
-    qDebug() << "DtSdkLoginDevice: " << login;
-    if (login < 0) {
-        const int closed = DtSdkDisConnectDevice(handle);
-        qDebug() << "DtSdkDisConnectDevice: " << closed;
+    if (outcome.login < 0) {
         warn(tr("User name or Password error"));
         return;
     }
-
-    // The SDK copies the record before the call returns; the answer is not awaited.
-    DT_DEVICE_NET_PARAM record = recordToSend();
-    const int set = DtSdkSetNetParam(handle, DT_REQ_NET_PARAM_SET, &record, 1, nullptr, this);
-    qDebug() << "DtSdkSetNetParam: " << set;
-    if (set < 0)
+    if (outcome.set < 0)
         warn(tr("Modification fails"));
-    const int loggedOut = DtSdkLogoutDevice(handle);
-    qDebug() << "DtSdkLogoutDevice: " << loggedOut;
-    const int closed = DtSdkDisConnectDevice(handle);
-    qDebug() << "DtSdkDisConnectDevice: " << closed;
     accept();
 }
 

@@ -11,13 +11,15 @@
 // Every database write and SDK call leaves one debug line: the callee's name and its result.
 // Addresses and user names may appear there, passwords never.
 //
-// Threads: every operation runs on the GUI thread and blocks it. sdkCallback runs on the network
-// layer's threads; it holds the object's mutex while it converts a search result and emits
-// deviceInfo, which receivers take queued. The SDK gets the object itself as the callback's user
-// value, so the object must outlive every answer the SDK may still deliver: the network layer
-// delivers all outstanding answers before a disconnect or a search stop returns, which the
-// operations below always reach before they return; an object used for a LAN search must stay
-// alive until the search is closed.
+// Threads: every operation runs on the thread that calls it and blocks it. The writes and pushes
+// run on the GUI thread (the recording server is local); the hardware pages call the device probes
+// (testLogin, probeNetParam) from a thread of their own (CDeviceCall), on an object made there, so
+// that a silent device never holds the window. sdkCallback runs on the network layer's threads; it
+// holds the object's mutex while it converts a search result and emits deviceInfo, which receivers
+// take queued. The SDK gets the object itself as the callback's user value, so the object must
+// outlive every answer the SDK may still deliver: the network layer delivers all outstanding
+// answers before a disconnect or a search stop returns, which the operations below always reach
+// before they return; an object used for a LAN search must stay alive until the search is closed.
 
 #include "dtmetatypes.h"
 #include "dtrecords.h"

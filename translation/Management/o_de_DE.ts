@@ -1198,6 +1198,10 @@ zum Beispiel 80,8080-8090,81.</translation>
         <source>Modification fails</source>
         <translation>Änderung fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Modifying the device...</source>
+        <translation>Das Gerät wird geändert ...</translation>
+    </message>
 </context>
 <context>
     <name>CP2PCheckModel</name>

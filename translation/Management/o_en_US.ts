@@ -1190,6 +1190,10 @@ example 80,8080-8090,81.</source>
         <source>Modification fails</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Modifying the device...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CP2PCheckModel</name>

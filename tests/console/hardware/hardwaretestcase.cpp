@@ -1,5 +1,7 @@
 #include "hardwaretestcase.h"
 
+#include "ccheckthreads.h"
+
 #include "clientsdkscope.h"
 #include "cpasswordsettings.h"
 #include "dtshared.h"
@@ -37,7 +39,13 @@ void HardwareTestCase::cleanup()
     const int unexpected = m_responder->unexpected();
     const int unused = m_responder->pending();
     m_responder.reset();
+    // Device checks and calls that outlive their rows and dialogs end by themselves, with the SDK
+    // call under way; they log into this case's capture and reach its devices, so the case ends
+    // with them.
+    const bool checksEnded = QTest::qWaitFor([] { return CCheckThreads::liveCount() == 0; }, 30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ServiceTestCase::cleanup();
+    QVERIFY(checksEnded);
     QCOMPARE(unexpected, 0);
     QCOMPARE(unused, 0);
 }

@@ -1,19 +1,24 @@
 // The wizard's completion page against the real configuration service, the data layer (SQLite, and
 // MariaDB where a case says so), devsim as recording server and devices and a scripted service
 // control: default channel names, the channel limit, the stored records, the pushes and what the
-// page says and does after a database or a server failure.
+// page says and does after a database or a server failure; the probes of typed-in devices while the
+// page keeps painting, and a page destroyed while they run.
 
 #include "caddcomplete.h"
 
+#include "ccheckthreads.h"
 #include "cdevicetable.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "guistallmeter.h"
 #include "hardwaretestcase.h"
 #include "scriptedservicecontrol.h"
+#include "silentpeer.h"
 #include "simdevices.h"
 #include "testmain.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -37,6 +42,8 @@ enum SimDevice {
 
 QList<DevSimDevice> devices()
 {
+    // Short time-outs, so a silent device fails within seconds: greeting and answers 2 s each.
+    qputenv("MARISK_WAIT_TIMES", "2000,2000,1500");
     const QList<QPair<const char *, int>> cameras { { "127.0.0.2", 4 }, { "127.0.0.3", 2 },
         { "127.0.0.4", 2 }, { "127.0.0.5", 16 }, { "127.0.0.6", 16 } };
     QList<DevSimDevice> list;
@@ -81,6 +88,12 @@ QString labelText(QWidget *page, const QString &part)
 QString finalText(QWidget *page)
 {
     return labelText(page, QStringLiteral("You have now successfully added"));
+}
+
+// True once the page has finished (addFinish sent once), within `timeoutMs`.
+bool finishedOnce(QSignalSpy &finished, int timeoutMs = 20000)
+{
+    return (finished.count() == 1 || finished.wait(timeoutMs)) && finished.count() == 1;
 }
 
 } // namespace
@@ -341,7 +354,7 @@ private slots:
         CAddComplete page;
         QSignalSpy finished(&page, &CAddComplete::addFinish);
         page.addEnteredDevices(p2p, addressed, QStringLiteral("127.0.0.1"));
-        QCOMPARE(finished.count(), 1);
+        QVERIFY(finishedOnce(finished));
         QCOMPARE(page.devicesAdded(), 5);
         QCOMPARE(page.channelsAdded(), 7);
 
@@ -378,7 +391,9 @@ private slots:
         const QString host = QStringLiteral("kameras-%1.example").arg(QString(60, QChar(0x00e4)));
         ScriptedServiceControl services;
         CAddComplete page;
+        QSignalSpy finished(&page, &CAddComplete::addFinish);
         page.addEnteredDevices({}, { entry(host, 1, 1, 201, 13) }, QStringLiteral("127.0.0.1"));
+        QVERIFY(finishedOnce(finished));
         QCOMPARE(int(fx().devices().size()), 1);
         const DT_DEVICE_PARAM device = fx().devices().first();
         QCOMPARE(DtText::get(device.address), host);
@@ -387,6 +402,69 @@ private slots:
         QVERIFY(host.toUtf8().startsWith(name));
         QCOMPARE(DtText::get(device.name), QString::fromUtf8(name)); // no broken character
         QCOMPARE(name.size(), 62); // "kameras-" and 27 two-byte characters
+    }
+
+    // An address row whose device stays silent, beside one that answers: the page keeps painting
+    // (no gap of its event loop over 100 ms) while the probes run, then stores both, the silent
+    // one with RTSP port 554 and no serial, as after any failed probe.
+    void probesOfASilentDevice()
+    {
+        TestSupport::SilentPeer peer("127.0.0.10");
+        QVERIFY(peer.isListening());
+        ScriptedServiceControl services;
+        CAddComplete page;
+        page.show();
+        QSignalSpy finished(&page, &CAddComplete::addFinish);
+        TestSupport::GuiStallMeter meter;
+        meter.start();
+        page.addEnteredDevices({},
+            { entry(QStringLiteral("127.0.0.10"), peer.port(), 1, 201, 13),
+                entry(QStringLiteral("127.0.0.8"), fx().sim().port(OwnRtspPort), 2, 101, 13) },
+            QStringLiteral("127.0.0.1"));
+        QVERIFY(page.isWorking());
+        QVERIFY(finalText(&page).isEmpty());
+        QVERIFY(finishedOnce(finished));
+        meter.stop();
+        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY(!page.isWorking());
+        QCOMPARE(peer.acceptedCount(), 1);
+        QTRY_COMPARE(peer.openCount(), 0);
+        QVERIFY(finalText(&page).contains(QStringLiteral("added 2 device(s) 3 channel(s)")));
+        QMap<QString, DT_DEVICE_PARAM> byName;
+        for (const DT_DEVICE_PARAM &device : fx().devices())
+            byName.insert(DtText::get(device.name), device);
+        QCOMPARE(byName.size(), 2);
+        QCOMPARE(byName.value(QStringLiteral("127.0.0.10")).rtspPort, 554);
+        QCOMPARE(DtText::get(byName.value(QStringLiteral("127.0.0.10")).serial), QString());
+        QCOMPARE(byName.value(QStringLiteral("127.0.0.8")).rtspPort, 8554);
+        QCOMPARE(DtText::get(byName.value(QStringLiteral("127.0.0.8")).serial),
+            QStringLiteral("SN-127.0.0.8"));
+    }
+
+    // The page destroyed while a probe waits on a silent device: nothing is written, no further
+    // device is probed, and the probe's connection is closed.
+    void destroyedWhileProbing()
+    {
+        TestSupport::SilentPeer peer("127.0.0.10");
+        QVERIFY(peer.isListening());
+        const int pushesBefore = fx().sim().pushCount(0);
+        {
+            ScriptedServiceControl services;
+            CAddComplete page;
+            page.addEnteredDevices({},
+                { entry(QStringLiteral("127.0.0.10"), peer.port(), 1, 201, 13),
+                    entry(QStringLiteral("127.0.0.8"), fx().sim().port(OwnRtspPort), 2, 101, 13) },
+                QStringLiteral("127.0.0.1"));
+            QVERIFY(peer.waitForAccepted(1, 10000));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(CCheckThreads::liveCount(), 0, 20000);
+        QTRY_COMPARE(peer.openCount(), 0);
+        QTest::qWait(100);
+        QCOMPARE(fx().sim().linksOpened(OwnRtspPort), 0);
+        QVERIFY(fx().devices().isEmpty());
+        QCOMPARE(fx().sim().pushCount(0), pushesBefore);
+        QVERIFY(responder().seen().isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // With the system full the manual way still calls the service, with nothing to add: nothing

@@ -346,7 +346,8 @@ private slots:
 
     // The manual way from the type page to "OK": a recorder typed by address is found with its
     // type by "Auto-detect", a P2P camera checks through the relay; both are stored (the P2P one
-    // at the relay host under its serial) and pushed to the recording server.
+    // at the relay host under its serial) and pushed to the recording server. While the recorder
+    // is probed the wizard shows no button and Escape does not close it.
     void manualWayEndToEnd()
     {
         CAddHardware wizard;
@@ -355,6 +356,10 @@ private slots:
         QVERIFY(checkTypedDevices(wizard));
         button(&wizard, QStringLiteral("Next"))->click();
         QCOMPARE(currentPage(wizard), QStringLiteral("CAddComplete"));
+        QVERIFY(visibleButtons(wizard).isEmpty());
+        QTest::keyClick(&wizard, Qt::Key_Escape);
+        QVERIFY(wizard.isVisible());
+        QVERIFY(changed.count() == 1 || changed.wait(20000));
         QCOMPARE(visibleButtons(wizard), QStringList { QStringLiteral("OK") });
         QCOMPARE(changed.count(), 1);
 

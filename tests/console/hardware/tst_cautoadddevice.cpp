@@ -358,6 +358,7 @@ private slots:
         row->findChild<QLineEdit *>(QStringLiteral("edtPassword"))
             ->setText(QStringLiteral("s3cret"));
         go->click();
+        QTRY_VERIFY_WITH_TIMEOUT(go->isEnabled(), 20000);
         QVERIFY(withText<QLabel>(row, QStringLiteral("Incorrect user name or password")));
         QVERIFY(!row->isChecked());
         QCOMPARE(fx().sim().loginAttempts(ClaimingCamera), 0);

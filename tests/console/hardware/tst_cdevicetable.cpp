@@ -1,23 +1,26 @@
 // The scan result table against simulated devices through the console's own SDK start: the
 // default-credential checks on their threads (the pair that logs in, none, an empty pair, a plain
 // stored password), where the pairs may go unasked, "Go", a refill while a check runs, the
-// select-all box, sorting by the header, the wait when rows go away, the network settings dialog
-// on a double-click, and a picture of the rows in every state.
+// select-all box, sorting by the header, a silent device while the table keeps painting, rows going
+// away without a wait, the network settings dialog on a double-click, and a picture of the rows in
+// every state.
 
 #include "cdevicetable.h"
 
 #include "cautotablemodel.h"
+#include "ccheckthreads.h"
 #include "cdevlogincfg.h"
 #include "cmodifydev.h"
 #include "cpasswordsettings.h"
 #include "dttextfield.h"
+#include "guistallmeter.h"
 #include "hardwaretestcase.h"
+#include "silentpeer.h"
 #include "simdevices.h"
 #include "testmain.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +39,8 @@ const QString LoginLine = QStringLiteral("===========LoginDevice==========>");
 
 QList<DevSimDevice> devices()
 {
+    // Short time-outs, so a silent device fails within seconds: greeting and answers 2 s each.
+    qputenv("MARISK_WAIT_TIMES", "2000,2000,1500");
     DevSimDevice empty = TestSupport::simulatedCamera("127.0.0.4");
     empty.password = "";
     return { TestSupport::simulatedCamera("127.0.0.2"), TestSupport::simulatedCamera("127.0.0.3"),
@@ -101,11 +106,16 @@ QList<int> deltas(const QSignalSpy &spy)
     return values;
 }
 
-void go(CDeviceTable &table, int index, const QString &user, const QString &password)
+// Types the pair and presses "Go"; `wait`: until its test has ended ("Go" enabled or hidden).
+bool go(
+    CDeviceTable &table, int index, const QString &user, const QString &password, bool wait = true)
 {
     part<QLineEdit>(table, index, "edtUsername")->setText(user);
     part<QLineEdit>(table, index, "edtPassword")->setText(password);
-    part<QPushButton>(table, index, "btnCheck")->click();
+    auto *button = part<QPushButton>(table, index, "btnCheck");
+    button->click();
+    return !wait
+        || QTest::qWaitFor([button] { return button->isEnabled() || button->isHidden(); }, 20000);
 }
 
 // A press on a header label with the given buttons held.
@@ -139,6 +149,15 @@ private:
         return record;
     }
     DT_DEVICE_NET_PARAM network(int device) { return fx().sim().netParam(device); }
+    // A search result naming the silent peer, without credentials.
+    static DT_DEVICE_PARAM silentRecord(const TestSupport::SilentPeer &peer)
+    {
+        DT_DEVICE_PARAM record = peer.record();
+        record.httpPort = peer.port();
+        DtText::set(record.user, QString());
+        DtText::set(record.password, QString());
+        return record;
+    }
     void add(CDeviceTable &table, int device) { table.addRow(scanned(device), network(device)); }
 
     // Waits until the row's check has reported (the status label goes away).
@@ -287,7 +306,7 @@ private slots:
 
         if (!tried && claimed == QLatin1String("127.0.0.2")) {
             // The user's own credentials go wherever the user says.
-            go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"));
+            QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret")));
             QVERIFY(isVerified(table, 0));
             QCOMPARE(deltas(counts), QList<int> { 1 });
         }
@@ -317,7 +336,7 @@ private slots:
         DtText::set(record.address, QStringLiteral("127.0.0.99"));
         table.addRow(record, network(Camera));
         QVERIFY(settled(table, 0));
-        go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"));
+        QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret")));
         QCOMPARE(status(row(table, 0))->text(),
             QStringLiteral("       Incorrect user name or password"));
         QCOMPARE(loginAttemptsEverywhere(), 0);
@@ -334,7 +353,7 @@ private slots:
         QVERIFY(settled(table, 0));
         QVERIFY(asksForCredentials(table, 0));
 
-        go(table, 0, QStringLiteral("admin"), QStringLiteral("typo-pass"));
+        QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("typo-pass")));
         QLabel *line = status(row(table, 0));
         QVERIFY(line->isVisible() || !line->isHidden());
         QCOMPARE(line->text(), QStringLiteral("       Incorrect user name or password"));
@@ -343,7 +362,7 @@ private slots:
         QVERIFY(!part<QPushButton>(table, 0, "btnCheck")->isHidden());
         QVERIFY(counts.isEmpty());
 
-        go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"));
+        QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret")));
         QVERIFY(isVerified(table, 0));
         QCOMPARE(deltas(counts), QList<int> { 1 });
         QCOMPARE(DtText::get(table.rowDevice(0).password), QStringLiteral("s3cret"));
@@ -503,26 +522,77 @@ private slots:
         QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
-    // Rows going away while their checks wait on a device that answers late: the wait ends with
-    // the SDK call under way, not with every pair.
-    void teardownWaitsForOneCallOnly()
+    // "Go" to a device that stays silent: the table keeps painting (no gap of its event loop over
+    // 100 ms) while the row shows it is verifying, with its fields and "Go" disabled; then the
+    // error line, as before.
+    void goToASilentDevice()
     {
-        writeDefaultPairs(pairsOf(
-            { "admin:wrong-1", "admin:wrong-2", "root:wrong-1", "root:wrong-2", "admin:s3cret" }));
-        fx().sim().setAnswerDelay(SlowCamera, 60000);
+        writeDefaultPairs({});
+        TestSupport::SilentPeer peer("127.0.0.7");
+        QVERIFY(peer.isListening());
         CDeviceTable table;
-        for (int i = 0; i < 4; ++i)
-            add(table, SlowCamera);
-        QTRY_COMPARE(fx().sim().linksOpened(SlowCamera), 4);
-        QElapsedTimer timer;
-        timer.start();
+        table.addRow(silentRecord(peer), network(Camera));
+        QVERIFY(settled(table, 0));
+
+        TestSupport::GuiStallMeter meter;
+        meter.start();
+        QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"), false));
+        auto *button = part<QPushButton>(table, 0, "btnCheck");
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!part<QLineEdit>(table, 0, "edtPassword")->isEnabled());
+        QCOMPARE(status(row(table, 0))->text(), QStringLiteral("  Verifying user"));
+        QVERIFY(!status(row(table, 0))->isHidden());
+        QVERIFY(QTest::qWaitFor([button] { return button->isEnabled(); }, 20000));
+        meter.stop();
+        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QCOMPARE(status(row(table, 0))->text(),
+            QStringLiteral("       Incorrect user name or password"));
+        QVERIFY(part<QLineEdit>(table, 0, "edtPassword")->isEnabled());
+        QCOMPARE(peer.acceptedCount(), 1);
+        QTRY_COMPARE(peer.openCount(), 0);
+    }
+
+    // Rows going away while their default checks, or a "Go", wait on a silent device: nothing
+    // waits for them (no gap of the event loop over 100 ms); each check ends with the SDK call
+    // under way, tries no further pair, and closes what it opened.
+    void teardownDoesNotWait_data()
+    {
+        QTest::addColumn<bool>("viaGo");
+        QTest::newRow("default checks") << false;
+        QTest::newRow("Go") << true;
+    }
+    void teardownDoesNotWait()
+    {
+        QFETCH(bool, viaGo);
+        const int rows = viaGo ? 1 : 4;
+        if (viaGo) {
+            writeDefaultPairs({});
+        } else {
+            writeDefaultPairs(pairsOf({ "admin:wrong-1", "admin:wrong-2", "root:wrong-1",
+                "root:wrong-2", "admin:s3cret" }));
+        }
+        TestSupport::SilentPeer peer("127.0.0.7");
+        QVERIFY(peer.isListening());
+        CDeviceTable table;
+        for (int i = 0; i < rows; ++i)
+            table.addRow(silentRecord(peer), network(Camera));
+        if (viaGo) {
+            QVERIFY(settled(table, 0));
+            QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret"), false));
+        }
+        QVERIFY(peer.waitForAccepted(rows, 10000));
+
+        TestSupport::GuiStallMeter meter;
+        meter.start();
         table.clearRows();
-        const qint64 took = timer.elapsed();
         QCOMPARE(table.rowCount(), 0);
-        // One connect or answer time-out (3 s, 5 s), with room for a loaded machine; all five
-        // pairs would take five connect time-outs.
-        QVERIFY2(took < 9000, qPrintable(QString::number(took)));
-        QCOMPARE(fx().log().count(ConnectLine), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(CCheckThreads::liveCount(), 0, 20000);
+        meter.stop();
+        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QCOMPARE(peer.acceptedCount(), rows);
+        QTRY_COMPARE(peer.openCount(), 0);
+        QCOMPARE(
+            fx().log().count(viaGo ? QStringLiteral("DtSdkConnectDevice:") : ConnectLine), rows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -564,7 +634,7 @@ private slots:
         table.show();
         for (int i = 0; i < 3; ++i)
             QVERIFY(settled(table, i));
-        go(table, 2, QStringLiteral("admin"), QStringLiteral("typo-pass"));
+        QVERIFY(go(table, 2, QStringLiteral("admin"), QStringLiteral("typo-pass")));
         QVERIFY(!status(row(table, 3))->isHidden());
         QTest::qWait(50);
         QVERIFY(saveScreenshot(&table, QStringLiteral("scan-table.png")));

@@ -1,12 +1,16 @@
 // The device network settings dialog against simulated devices through the console's own SDK
 // start: what it shows, what reaches the device, where it connects, a refused log-in, a set that
-// fails, and the values it refuses to send.
+// fails, and the values it refuses to send; a silent or late device while the dialog keeps
+// painting, and the dialog closed or destroyed while its connection runs.
 
 #include "cmodifydev.h"
 
+#include "ccheckthreads.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "guistallmeter.h"
 #include "hardwaretestcase.h"
+#include "silentpeer.h"
 #include "simdevices.h"
 #include "testmain.h"
 
@@ -15,15 +19,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 // Devices after the recording server (index 0).
-enum SimDevice { Camera = 1, OnvifCamera, Utf8Camera, NoGatewayCamera };
+enum SimDevice { Camera = 1, OnvifCamera, Utf8Camera, NoGatewayCamera, LateCamera };
+
+// How long a device that answers late keeps each answer back (the layer waits 2 s for a greeting
+// and for each answer, below).
+constexpr int LateAnswerMs = 600;
 
 const QString Utf8Password = QStringLiteral("p\u00E4ss-\u20AC-w\u00F6rd");
 
 QList<DevSimDevice> devices()
 {
+    // Short time-outs, so a silent device fails within seconds: greeting and answers 2 s each.
+    qputenv("MARISK_WAIT_TIMES", "2000,2000,1500");
     DevSimDevice camera = TestSupport::simulatedCamera("127.0.0.2");
     camera.name = "Lobby";
     camera.mask = "255.0.0.0";
@@ -38,7 +50,7 @@ QList<DevSimDevice> devices()
     DevSimDevice noGateway = TestSupport::simulatedCamera("127.0.0.5");
     noGateway.gateway = "";
     noGateway.dns = "";
-    return { camera, onvif, utf8, noGateway };
+    return { camera, onvif, utf8, noGateway, TestSupport::simulatedCamera("127.0.0.6") };
 }
 
 QLineEdit *box(QDialog &dialog, const char *label)
@@ -60,9 +72,17 @@ QCheckBox *dhcp(QDialog &dialog)
     return dialog.findChild<QCheckBox *>();
 }
 
-void modify(QDialog &dialog)
+QLabel *busyText(QDialog &dialog)
 {
-    buttonNamed(&dialog, QStringLiteral("Modify"))->click();
+    return label(dialog, "Modifying the device...");
+}
+
+// Clicks "Modify" and waits until its connection has ended and the dialog has given its answer.
+bool modify(QDialog &dialog, int timeoutMs = 20000)
+{
+    QAbstractButton *button = buttonNamed(&dialog, QStringLiteral("Modify"));
+    button->click();
+    return QTest::qWaitFor([&] { return button->isEnabled() || !dialog.isVisible(); }, timeoutMs);
 }
 
 } // namespace
@@ -171,7 +191,7 @@ private slots:
         box(dialog, "RTSP Port:")->setText(QStringLiteral("5540"));
         dhcp(dialog)->setChecked(!dhcp(dialog)->isChecked());
         box(dialog, "Password")->setText(password);
-        modify(dialog);
+        QVERIFY(modify(dialog));
 
         QVERIFY(responder().seen().isEmpty());
         QVERIFY(!dialog.isVisible());
@@ -209,7 +229,7 @@ private slots:
         dialog.show();
         box(dialog, "Password")->setText(QStringLiteral("wrong"));
         expectWarning(QStringLiteral("User name or Password error"));
-        modify(dialog);
+        QVERIFY(modify(dialog));
         QVERIFY(responder().waitUntilAnswered());
         QVERIFY(dialog.isVisible());
         QCOMPARE(fx().sim().loginAttempts(Camera), 1);
@@ -219,7 +239,7 @@ private slots:
 
         box(dialog, "Subnet Mask")->setText(QStringLiteral("255.255.255.0"));
         box(dialog, "Password")->setText(QStringLiteral("s3cret"));
-        modify(dialog);
+        QVERIFY(modify(dialog));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(fx().sim().loginAttempts(Camera), 2);
         QCOMPARE(DtText::get(fx().sim().netParam(Camera).mask), QStringLiteral("255.255.255.0"));
@@ -244,7 +264,7 @@ private slots:
         dialog.show();
         box(dialog, "Password")->setText(QStringLiteral("s3cret"));
         expectWarning(QStringLiteral("Connecting device failed"));
-        modify(dialog);
+        QVERIFY(modify(dialog));
         QVERIFY(responder().waitUntilAnswered());
         QVERIFY(dialog.isVisible());
         QCOMPARE(fx().sim().linksOpened(Camera), 0);
@@ -265,7 +285,7 @@ private slots:
         dialog.show();
         box(dialog, "Password")->setText(QStringLiteral("s3cret"));
         expectWarning(QStringLiteral("Modification fails"));
-        modify(dialog);
+        QVERIFY(modify(dialog));
         fx().log().setOnMessage(nullptr);
         QVERIFY(responder().waitUntilAnswered());
         QVERIFY(!dialog.isVisible());
@@ -285,11 +305,107 @@ private slots:
         dialog.show();
         box(dialog, "Subnet Mask")->setText(QStringLiteral("255.255.255.0"));
         box(dialog, "Password")->setText(QStringLiteral("s3cret"));
-        modify(dialog);
+        QVERIFY(modify(dialog));
         QVERIFY(responder().seen().isEmpty());
         QVERIFY(!dialog.isVisible());
         const DT_DEVICE_NET_PARAM after = fx().sim().netParam(Camera);
         QCOMPARE(bytesOf(&after, 1), bytesOf(&before, 1));
+    }
+
+    // A device that stays silent, or answers each step late: the window keeps painting (no gap of
+    // its event loop over 100 ms) and shows that it is busy while the connection runs, then gives
+    // the answer it gives today: the silent one's connect fails after its time-out, the late one
+    // takes the settings.
+    void busyWhileTheDeviceIsSlow_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silent device") << true;
+        QTest::newRow("device answering late") << false;
+    }
+    void busyWhileTheDeviceIsSlow()
+    {
+        QFETCH(bool, silent);
+        TestSupport::SilentPeer peer("127.0.0.7");
+        QVERIFY(peer.isListening());
+        DT_DEVICE_NET_PARAM record = scanned(LateCamera);
+        if (silent) {
+            DtText::set(record.ip, QStringLiteral("127.0.0.7"));
+            record.httpPort = peer.port();
+            expectWarning(QStringLiteral("Connecting device failed"));
+        } else {
+            fx().sim().setAnswerDelay(LateCamera, LateAnswerMs);
+        }
+        CModifyDev dialog(record);
+        dialog.show();
+        box(dialog, "Subnet Mask")->setText(QStringLiteral("255.255.255.0"));
+        box(dialog, "Password")->setText(QStringLiteral("s3cret"));
+        QVERIFY(busyText(dialog));
+        QVERIFY(busyText(dialog)->isHidden());
+
+        TestSupport::GuiStallMeter meter;
+        meter.start();
+        QAbstractButton *button = buttonNamed(&dialog, QStringLiteral("Modify"));
+        button->click();
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!box(dialog, "Password")->isEnabled());
+        QVERIFY(!busyText(dialog)->isHidden());
+        QVERIFY(QTest::qWaitFor([&] { return button->isEnabled() || !dialog.isVisible(); }, 20000));
+        meter.stop();
+        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY(busyText(dialog)->isHidden());
+
+        if (silent) {
+            QVERIFY(responder().waitUntilAnswered());
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(peer.acceptedCount(), 1);
+            QTRY_COMPARE(peer.openCount(), 0);
+        } else {
+            QVERIFY(responder().seen().isEmpty());
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(
+                DtText::get(fx().sim().netParam(LateCamera).mask), QStringLiteral("255.255.255.0"));
+            QTRY_COMPARE(fx().sim().openLinks(LateCamera), 0);
+        }
+    }
+
+    // The dialog closed, or destroyed, while its log-in waits for a late device: no answer shows,
+    // nothing is sent, and the connection is logged out and closed.
+    void goneWhileModifying_data()
+    {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("closed") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void goneWhileModifying()
+    {
+        QFETCH(bool, destroyed);
+        const DT_DEVICE_NET_PARAM before = scanned(LateCamera);
+        fx().sim().setAnswerDelay(LateCamera, LateAnswerMs);
+        auto dialog = std::make_unique<CModifyDev>(before);
+        dialog->show();
+        box(*dialog, "Subnet Mask")->setText(QStringLiteral("255.255.255.0"));
+        box(*dialog, "Password")->setText(QStringLiteral("s3cret"));
+        buttonNamed(dialog.get(), QStringLiteral("Modify"))->click();
+        QTRY_COMPARE(fx().sim().loginAttempts(LateCamera), 1);
+        if (destroyed) {
+            dialog.reset();
+        } else {
+            dialog->reject();
+            QVERIFY(buttonNamed(dialog.get(), QStringLiteral("Modify"))->isEnabled());
+            QVERIFY(busyText(*dialog)->isHidden());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(CCheckThreads::liveCount(), 0, 20000);
+        QTRY_COMPARE(fx().sim().openLinks(LateCamera), 0);
+        QTest::qWait(100);
+        QVERIFY(responder().seen().isEmpty());
+        if (dialog)
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        const DT_DEVICE_NET_PARAM after = fx().sim().netParam(LateCamera);
+        QCOMPARE(bytesOf(&after, 1), bytesOf(&before, 1));
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkSetNetParam: ")), 0);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkLogoutDevice: ")), 1);
+        QCOMPARE(fx().log().count(QStringLiteral("DtSdkDisConnectDevice: ")), 1);
     }
 
     // A refused value is named; the dialog stays open with it and no link reaches the device.
@@ -349,7 +465,7 @@ private slots:
         edit->setText(typed);
         const QString shown = edit->text();
         expectWarning(warning);
-        modify(dialog);
+        QVERIFY(modify(dialog));
         QVERIFY(responder().waitUntilAnswered());
         QVERIFY(dialog.isVisible());
         QCOMPARE(edit->text(), shown);
