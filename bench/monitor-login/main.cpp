@@ -21,6 +21,7 @@
 #include "pelvanomain.h"
 #include "pelvanosdkscope.h"
 #include "silentpeer.h"
+#include "storeddevice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,18 +65,8 @@ bool addSilentDevices(CSystemInfo *system,
     const std::vector<std::unique_ptr<TestSupport::SilentPeer>> &peers, const QByteArray &watcher)
 {
     for (size_t i = 0; i < peers.size(); ++i) {
-        DT_DEVICE_PARAM record = peers[i]->record();
         const QByteArray key = "SILENT-" + QByteArray::number(int(i));
-        DtText::setBytes(record.guid, key);
-        DtText::set(record.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-        DtText::set(record.name, QString::fromLatin1(key));
-        record.channelCount = 1;
-        DT_CHANNEL_PARAM channel {};
-        DtText::setBytes(channel.key, key + "-CH");
-        DtText::setBytes(channel.deviceKey, key);
-        DtText::set(channel.name, QString::fromLatin1(key + " camera"));
-        channel.kind = DT_CHANNEL_KIND_CAMERA;
-        if (system->SetDeviceParam(DT_REQ_DEVICE_ADD, &record, 1, &channel, 1) < 0)
+        if (!TestSupport::storeOneCameraDevice(peers[i]->record(), key))
             return false;
         DT_USER_CHANNEL_RIGHTS rights {};
         DtText::setBytes(rights.key, "R-" + key);

@@ -22,6 +22,7 @@
 #include "guistallmeter.h"
 #include "modalresponder.h"
 #include "silentpeer.h"
+#include "storeddevice.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -63,23 +64,6 @@ QByteArray silentKey(int i)
 QByteArray cameraKey(int i)
 {
     return QByteArrayLiteral("CAM-") + QByteArray::number(i);
-}
-
-// Stores `record` as a device of the local server with one camera on channel 0.
-bool storeDevice(DT_DEVICE_PARAM record, const QByteArray &key)
-{
-    DtText::setBytes(record.guid, key);
-    DtText::set(record.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-    DtText::set(record.name, QString::fromLatin1(key));
-    record.channelCount = 1;
-    DT_CHANNEL_PARAM channel {};
-    DtText::setBytes(channel.key, key + "-CH");
-    DtText::setBytes(channel.deviceKey, key);
-    DtText::set(channel.name, QString::fromLatin1(key + " camera"));
-    channel.index = 0;
-    channel.kind = DT_CHANNEL_KIND_CAMERA;
-    return CSystemInfo::GetInstence()->SetDeviceParam(DT_REQ_DEVICE_ADD, &record, 1, &channel, 1)
-        >= 0;
 }
 
 } // namespace
@@ -148,9 +132,9 @@ private slots:
         // The silent devices first: a login that waits for each would wait for all of them
         // before the cameras.
         for (int i = 0; i < SilentDevices; ++i)
-            QVERIFY(storeDevice(silent[size_t(i)]->record(), silentKey(i)));
+            QVERIFY(TestSupport::storeOneCameraDevice(silent[size_t(i)]->record(), silentKey(i)));
         for (int i = 0; i < Cameras; ++i)
-            QVERIFY(storeDevice(sim->deviceRecord(i), cameraKey(i)));
+            QVERIFY(TestSupport::storeOneCameraDevice(sim->deviceRecord(i), cameraKey(i)));
     }
 
     void cleanup()

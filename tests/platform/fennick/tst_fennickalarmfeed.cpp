@@ -19,6 +19,7 @@
 
 #include "keptmessages.h"
 #include "silentpeer.h"
+#include "storeddevice.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -513,21 +514,9 @@ std::vector<std::unique_ptr<TestSupport::SilentPeer>> storeSilentDevices(int cou
     for (int i = 0; i < count; ++i) {
         const QByteArray address = "127.0.0." + QByteArray::number(20 + i);
         peers.push_back(std::make_unique<TestSupport::SilentPeer>(address.constData()));
-        DT_DEVICE_PARAM record = peers.back()->record();
         const QByteArray key = "SILENT-" + QByteArray::number(i);
-        DtText::setBytes(record.guid, key);
-        DtText::set(record.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-        DtText::set(record.name, QString::fromLatin1(key));
-        record.channelCount = 1;
-        DT_CHANNEL_PARAM channel {};
-        DtText::setBytes(channel.key, key + "-CH");
-        DtText::setBytes(channel.deviceKey, key);
-        DtText::set(channel.name, QString::fromLatin1(key));
-        channel.kind = DT_CHANNEL_KIND_CAMERA;
         if (!peers.back()->isListening()
-            || CSystemInfo::GetInstence()->SetDeviceParam(
-                   DT_REQ_DEVICE_ADD, &record, 1, &channel, 1)
-                < 0)
+            || !TestSupport::storeOneCameraDevice(peers.back()->record(), key))
             return {};
     }
     return peers;

@@ -18,6 +18,7 @@
 #include "keptmessages.h"
 #include "residentmemory.h"
 #include "roguepeer.h"
+#include "storeddevice.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 
@@ -99,18 +100,7 @@ void TestFennickAlarmFlood::floodKeepsTheMonitorBounded()
 {
     TestSupport::RoguePeer peer("127.0.0.5");
     QVERIFY(peer.isListening());
-    DT_DEVICE_PARAM device = peer.record();
-    DtText::set(device.guid, QString::fromLatin1(kDeviceKey));
-    DtText::set(device.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
-    DtText::set(device.name, QStringLiteral("Flood"));
-    device.channelCount = 1;
-    DT_CHANNEL_PARAM channel {};
-    DtText::set(channel.key, QStringLiteral("DEV-FLOOD-CH"));
-    DtText::set(channel.deviceKey, QString::fromLatin1(kDeviceKey));
-    DtText::set(channel.name, QStringLiteral("Flood camera"));
-    channel.kind = DT_CHANNEL_KIND_CAMERA;
-    CSystemInfo *system = CSystemInfo::GetInstence();
-    QVERIFY(system->SetDeviceParam(DT_REQ_DEVICE_ADD, &device, 1, &channel, 1) >= 0);
+    QVERIFY(TestSupport::storeOneCameraDevice(peer.record(), kDeviceKey));
 
     // The main frame's wiring: every alarm into the store, a visible page following it.
     Movrel page;
