@@ -15,7 +15,7 @@ public:
     explicit MyItemDelegate(QObject *parent = nullptr);
     ~MyItemDelegate() override;
 
-    // Width 0 (the view decides), height the option rectangle's height + 25.
+    // Width 0 (the view decides), height the base's size hint height + 25.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
 };

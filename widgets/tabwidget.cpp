@@ -3,6 +3,7 @@
 #include "tabbar.h"
 
 #include <QPushButton>
+#include <QStyleOptionTabWidgetFrame>
 
 TabWidget::TabWidget(QWidget *parent)
     : QTabWidget(parent)
@@ -30,6 +31,19 @@ void TabWidget::setTabBarVisible(bool visible)
 {
     tabBar()->setVisible(visible);
     m_addBtn->setVisible(visible);
+}
+
+void TabWidget::initStyleOption(QStyleOptionTabWidgetFrame *option) const
+{
+    QTabWidget::initStyleOption(option);
+    // The style gives the bar at most the width left beside the corner widgets: counting the add
+    // button (bar height square) and its gap as part of the right corner keeps the button inside
+    // the widget however many tabs there are. Without a visible bar there is nothing to reserve.
+    const int side = option->tabBarSize.height();
+    if (side > 0) {
+        QSize &corner = option->rightCornerWidgetSize;
+        corner.setWidth(qMax(corner.width(), 0) + side + 5);
+    }
 }
 
 void TabWidget::onTabLayoutChanged()

@@ -7,7 +7,9 @@
 //
 // The add button ("addNewTabBtn", buttonType "typeIconBtn") stays hidden until the bar lays out
 // its tabs for the first time; from then on every layout of the bar shows it, height x height,
-// five pixels past the bar's last column. Its look comes from the application's style sheet.
+// five pixels past the bar's last column. The bar is laid out narrower by that much, so a bar
+// full of tabs scrolls them and the button stays inside the widget, next to the bar's scroll
+// arrows. Its look comes from the application's style sheet.
 
 #include "quellonglobal.h"
 
@@ -29,6 +31,10 @@ public:
 signals:
     void tabIndependentRequested(int index);
     void tabAddRequested();
+
+protected:
+    // Reserves the add button's room at the bar's end (see above).
+    void initStyleOption(QStyleOptionTabWidgetFrame *option) const override;
 
 protected slots:
     void onTabLayoutChanged();

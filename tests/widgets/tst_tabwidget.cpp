@@ -49,6 +49,8 @@ private slots:
     void addButtonAppearsAfterFirstLayout();
     void addButtonFollowsBarEnd();
     void addButtonRequestsTab();
+    void addButtonStaysInsideFullBar_data();
+    void addButtonStaysInsideFullBar();
     void tabButtonsPerTab();
     void pressRequestsForTabUnderButton_data();
     void pressRequestsForTabUnderButton();
@@ -109,6 +111,67 @@ void TestTabWidget::addButtonRequestsTab()
     QTest::mouseClick(add, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(tabs.count(), 3);
+}
+
+void TestTabWidget::addButtonStaysInsideFullBar_data()
+{
+    QTest::addColumn<QString>("sheet"); // a style sheet file, empty for none
+    QTest::addColumn<int>("resizeTo"); // the widget's width once the bar is full, 0 = unchanged
+
+    const QString gallery = QStringLiteral("gallery.qss");
+    // The monitor's own sheet places the bar by a "QTabWidget::tab-bar" rule.
+    const QString monitor = QStringLiteral("../../resources/qss/stylesheet.css");
+    QTest::newRow("plain") << QString() << 0;
+    QTest::newRow("gallery style sheet") << gallery << 0;
+    QTest::newRow("monitor style sheet") << monitor << 0;
+    QTest::newRow("narrowed when full") << QString() << 300;
+    QTest::newRow("widened when full") << gallery << 560;
+    QTest::newRow("monitor sheet, narrowed") << monitor << 400;
+}
+
+// Once the tabs no longer fit, the bar scrolls them; the add button stays inside the widget, off
+// the bar (whose scroll arrows lie at its end), and a click there reaches it.
+void TestTabWidget::addButtonStaysInsideFullBar()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, resizeTo);
+
+    TabWidget tabs;
+    if (!sheet.isEmpty()) {
+        QFile file(QFINDTESTDATA(sheet));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(sheet));
+        tabs.setStyleSheet(QString::fromUtf8(file.readAll()));
+    }
+    connect(&tabs, &TabWidget::tabAddRequested, &tabs,
+        [&tabs] { tabs.addTab(new QWidget, QStringLiteral("New")); });
+    fillAndShow(tabs);
+    QTabBar *bar = tabs.tabBar();
+    const auto fill = [&tabs, bar] {
+        const auto full = [bar] { return bar->width() < bar->sizeHint().width(); };
+        for (int i = 0; i < 50 && !full(); ++i)
+            tabs.addTab(new QWidget, QStringLiteral("Camera %1").arg(tabs.count() + 1));
+        return full();
+    };
+    QVERIFY(fill());
+    if (resizeTo) {
+        tabs.resize(resizeTo, tabs.height());
+        QVERIFY(fill());
+    }
+
+    QPushButton *add = addButton(tabs);
+    QTRY_VERIFY(add->isVisible());
+    QTRY_COMPARE(add->x(), bar->geometry().right() + 5);
+    QVERIFY2(tabs.rect().contains(add->geometry()),
+        qPrintable(QStringLiteral("button at x %1..%2 in a widget %3 wide")
+                       .arg(add->x())
+                       .arg(add->geometry().right())
+                       .arg(tabs.width())));
+    QVERIFY(!add->geometry().intersects(bar->geometry()));
+
+    // Through the window, as a user's click: it lands on whatever is at that point.
+    const int before = tabs.count();
+    QTest::mouseClick(tabs.windowHandle(), Qt::LeftButton, {}, add->geometry().center());
+    QCOMPARE(tabs.count(), before + 1);
 }
 
 void TestTabWidget::tabButtonsPerTab()

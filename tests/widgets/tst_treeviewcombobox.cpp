@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "treeviewcombobox.h"
 
+#include <QItemDelegate>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -70,6 +71,30 @@ struct Fixture
     TreeViewComboBox box;
     QTreeView *tree = new QTreeView; // the combo box owns its view
 };
+
+// Height of the one row of a shown tree view drawn by `delegate`; the row's item carries the
+// given size hint (if valid) and a font of the given pixel size (if not 0).
+int shownRowHeight(QAbstractItemDelegate &delegate, const QVariant &sizeHint, int pixelSize)
+{
+    QStandardItemModel model;
+    auto *item = new QStandardItem(QStringLiteral("Camera 1"));
+    if (sizeHint.isValid())
+        item->setData(sizeHint, Qt::SizeHintRole);
+    if (pixelSize) {
+        QFont font;
+        font.setPixelSize(pixelSize);
+        item->setFont(font);
+    }
+    model.appendRow(item);
+    QTreeView view;
+    view.setItemDelegate(&delegate);
+    view.setModel(&model);
+    view.resize(240, 200);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        return -1;
+    return view.visualRect(model.index(0, 0)).height();
+}
 } // namespace
 
 class TestTreeViewComboBox : public QObject
@@ -87,6 +112,7 @@ private slots:
     void activatingThePickedItemEmitsNothing();
     void goneRowNeverReachesTheView_data();
     void goneRowNeverReachesTheView();
+    void delegateAddsTwentyFivePixels_data();
     void delegateAddsTwentyFivePixels();
     void delegateLoadsNothingIntoEditor();
 };
@@ -244,16 +270,31 @@ void TestTreeViewComboBox::goneRowNeverReachesTheView()
     QCOMPARE(f.box.currentText(), f.camera(1).data().toString());
 }
 
+void TestTreeViewComboBox::delegateAddsTwentyFivePixels_data()
+{
+    QTest::addColumn<QVariant>("sizeHint");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("plainHeight"); // the row under a plain QItemDelegate, 0 = whatever it is
+
+    QTest::newRow("text in the view's font") << QVariant() << 0 << 0;
+    QTest::newRow("text in a large font") << QVariant() << 40 << 0;
+    QTest::newRow("model's size hint of 20") << QVariant(QSize(60, 20)) << 0 << 20;
+}
+
 void TestTreeViewComboBox::delegateAddsTwentyFivePixels()
 {
-    MyItemDelegate delegate;
-    QStandardItemModel model;
-    model.appendRow(new QStandardItem(QStringLiteral("Camera 1")));
-    QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 120, 20);
-    QCOMPARE(delegate.sizeHint(option, model.index(0, 0)), QSize(0, 45));
-    option.rect = QRect(5, 7, 60, 32);
-    QCOMPARE(delegate.sizeHint(option, model.index(0, 0)), QSize(0, 57));
+    QFETCH(QVariant, sizeHint);
+    QFETCH(int, pixelSize);
+    QFETCH(int, plainHeight);
+
+    // The same row in two real tree views, which ask the delegate before the row has a rectangle.
+    QItemDelegate plain;
+    MyItemDelegate tall;
+    const int plainRow = shownRowHeight(plain, sizeHint, pixelSize);
+    if (plainHeight)
+        QCOMPARE(plainRow, plainHeight);
+    QVERIFY(plainRow > 0);
+    QCOMPARE(shownRowHeight(tall, sizeHint, pixelSize), plainRow + 25);
 }
 
 void TestTreeViewComboBox::delegateLoadsNothingIntoEditor()
