@@ -8,12 +8,29 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
 
 namespace {
 
 constexpr int LogBytesPerFile = 10485760;
 constexpr int LogFileCount = 20;
+
+// The monitor logic could not open its database (the one way its init fails): without a word the
+// program would just vanish, so the user learns why and where to read more. Plain text: the path
+// is the user's.
+void showUnusableDatabase(const QString &logPath)
+{
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("Pelvano", "Orvane Client"),
+        QCoreApplication::translate("Pelvano",
+            "The database cannot be used, so the client cannot start.\n"
+            "Check that the database server runs and the console's database settings. "
+            "The reason is in %1.")
+            .arg(QDir::toNativeSeparators(logPath)),
+        QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
 
 } // namespace
 
@@ -57,8 +74,10 @@ int runPelvano(int argc, char **argv, const PelvanoDeps &deps)
 
     PelvanoSdkScope sdk;
 
-    if (!deps.initLogic(&app))
+    if (!deps.initLogic(&app)) {
+        showUnusableDatabase(QString::fromUtf8(logPath));
         return 0;
+    }
 
     std::unique_ptr<MainWindow> window = deps.createMainWindow();
     const QString user = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -7,7 +7,8 @@
 //  4. organisation "Daltrex", organisation domain "orvane.invalid" (a name of ours that never
 //     resolves: it only names the settings), application "Pelvano";
 //  5. the client SDK with the monitor's eleven module registrations;
-//  6. the monitor logic (Fennick::init): false ends quietly with 0, without a window;
+//  6. the monitor logic (Fennick::init): false (its database cannot be used) shows a box that
+//     says so and names Pelvano.log, then ends with 0, without a window;
 //  7. the main window and its login with the first argument (or ""): any result but 1 ends
 //     quietly with 0;
 //  8. the window and the event loop;

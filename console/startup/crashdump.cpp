@@ -177,6 +177,40 @@ void writeNumber(int fd, unsigned long long value, unsigned base)
     writeText(fd, digits + at);
 }
 
+// Where the signal came from. si_addr holds a fault address only when the kernel raised the
+// signal for a fault (si_code > 0); for a signal sent by kill(), tgkill() or sigqueue() the same
+// bytes hold the sender's pid and uid, which must not be read as an address.
+void writeOrigin(int fd, int signalNumber, const siginfo_t *info)
+{
+    if (!info) {
+        writeText(fd, "origin unknown\n");
+        return;
+    }
+    if (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) {
+        writeText(fd, "sent by process ");
+        writeNumber(fd, static_cast<unsigned long long>(info->si_pid), 10);
+        writeText(fd, " (user ");
+        writeNumber(fd, static_cast<unsigned long long>(info->si_uid), 10);
+        writeText(fd, ")\n");
+        return;
+    }
+    if (info->si_code <= 0) {
+        // Another source in user space (a timer, asynchronous I/O): no sender, no address.
+        writeText(fd, "not raised by a fault, no fault address\n");
+        return;
+    }
+    const bool fault = signalNumber == SIGSEGV || signalNumber == SIGBUS || signalNumber == SIGILL
+        || signalNumber == SIGFPE;
+    if (!fault || info->si_code == SI_KERNEL) {
+        // Raised by the kernel without a fault address (a general protection fault, say).
+        writeText(fd, "raised by the kernel, no fault address\n");
+        return;
+    }
+    writeText(fd, "fault address 0x");
+    writeNumber(fd, reinterpret_cast<uintptr_t>(info->si_addr), 16);
+    writeText(fd, "\n");
+}
+
 const char *signalName(int signalNumber)
 {
     switch (signalNumber) {
@@ -308,9 +342,9 @@ void writeCrashDump(int signalNumber, siginfo_t *info, void *)
         writeNumber(fd, static_cast<unsigned long long>(signalNumber), 10);
         writeText(fd, " (");
         writeText(fd, signalName(signalNumber));
-        writeText(fd, ")\nfault address 0x");
-        writeNumber(fd, info ? reinterpret_cast<uintptr_t>(info->si_addr) : 0, 16);
-        writeText(fd, "\nbacktrace:\n");
+        writeText(fd, ")\n");
+        writeOrigin(fd, signalNumber, info);
+        writeText(fd, "backtrace:\n");
         void *frames[MaxFrames];
         const int count = backtrace(frames, MaxFrames);
         backtrace_symbols_fd(frames, count, fd);

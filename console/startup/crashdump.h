@@ -1,8 +1,12 @@
 #pragma once
 // Crash dumps of the console and the monitor client: a fatal signal writes
-// "<program> <version>_YYYYMMDDhhmmss.dmp" (the signal, the fault address and a backtrace; no
+// "<program> <version>_YYYYMMDDhhmmss.dmp" (the signal, where it came from and a backtrace; no
 // memory and no address-space map) into the program folder, or into the data root when the
 // program folder cannot be written, and the process then dies of that signal.
+//
+// Where it came from is one line: "fault address 0x<hex>" for a fault the kernel raised,
+// "sent by process <pid> (user <uid>)" for a signal sent by kill(), tgkill() or sigqueue()
+// (abort() is the process itself), else a line that says there is no fault address.
 //
 // Optionally the program starts itself again after the dump (the monitor client does, the console
 // does not): a new process, made with _Fork and execv from the handler, gets one argument that

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -130,11 +132,11 @@ void LoginDlg::onConnect()
 {
     const QString name = m_userName->text();
     if (name.isEmpty()) {
-        refuse(tr("Please enter the user name."));
+        refuse(tr("Please enter the user name."), m_userName);
         return;
     }
     if (m_password->text().isEmpty()) {
-        refuse(tr("Please enter the password."));
+        refuse(tr("Please enter the password."), m_password);
         return;
     }
     QByteArray password = m_password->text().toUtf8();
@@ -152,17 +154,35 @@ void LoginDlg::onConnect()
         return;
     }
     if (result < 0)
-        refuse(tr("The user database cannot be read."));
+        refuse(tr("The user database cannot be read."), m_password);
     else
-        refuse(tr("Wrong user name or password."));
+        refuse(tr("Wrong user name or password."), m_password);
 }
 
-void LoginDlg::refuse(const QString &reason)
+void LoginDlg::refuse(const QString &reason, QLineEdit *next)
 {
     m_message->setText(reason);
     m_message->show();
     m_password->clear();
-    m_password->setFocus();
+    next->setFocus();
+}
+
+void LoginDlg::setVisible(bool visible)
+{
+    // QDialog would centre the dialog on its parent, the main window that is not shown yet, and
+    // then forget that the place was chosen: the window system is told only the size, keeps
+    // (0, 0) as the place, and the first resize (a refusal's message) moves the dialog into the
+    // corner. An explicit place in the middle of the screen's free area holds.
+    if (visible && !isVisible() && !testAttribute(Qt::WA_Moved)) {
+        adjustSize();
+        QScreen *target = parentWidget() ? parentWidget()->screen() : screen();
+        if (target) {
+            move(QStyle::alignedRect(
+                Qt::LeftToRight, Qt::AlignCenter, size(), target->availableGeometry())
+                     .topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 bool LoginDlg::eventFilter(QObject *watched, QEvent *event)

@@ -7,9 +7,14 @@
 // restarted client starts with an empty dialog. Every user type may log in.
 //
 // A check that fails keeps the dialog open and says why in the dialog itself (no message box);
-// the password field is emptied. Connect accepts the dialog once a user verified, and user()
-// then holds that record (password field empty). Cancel, the close button and Escape reject.
-// The password typed is wiped from the dialog's own copies right after the check.
+// the password field is emptied and the cursor goes to the field to type next: the name field
+// when the name is missing, else the password field.
+//
+// The dialog opens in the middle of its screen's free area (the main window it belongs to is not
+// shown yet) and keeps its place when a refusal's message makes it taller. Connect accepts the
+// dialog once a user verified, and user() then holds that record (password field empty). Cancel,
+// the close button and Escape reject. The password typed is wiped from the dialog's own copies
+// right after the check.
 
 #include "dunmiraglobal.h"
 
@@ -37,6 +42,8 @@ public:
     // The user who logged in; zeroed until the dialog was accepted.
     const DT_USER_INFO &user() const { return m_user; }
 
+    void setVisible(bool visible) override;
+
 private slots:
     void onConnect();
 
@@ -44,7 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refuse(const QString &reason);
+    void refuse(const QString &reason, QLineEdit *next);
 
     DT_USER_INFO m_user;
     QFrame *m_titleBar = nullptr;

@@ -232,6 +232,19 @@
     </message>
 </context>
 <context>
+    <name>Pelvano</name>
+    <message>
+        <source>Orvane Client</source>
+        <translation>Orvane Client</translation>
+    </message>
+    <message>
+        <source>The database cannot be used, so the client cannot start.
+Check that the database server runs and the console&apos;s database settings. The reason is in %1.</source>
+        <translation>The database cannot be used, so the client cannot start.
+Check that the database server runs and the console&apos;s database settings. The reason is in %1.</translation>
+    </message>
+</context>
+<context>
     <name>TabBar</name>
     <message>
         <source>Independent Window</source>

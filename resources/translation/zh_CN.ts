@@ -229,6 +229,19 @@
     </message>
 </context>
 <context>
+    <name>Pelvano</name>
+    <message>
+        <source>Orvane Client</source>
+        <translation>Orvane 客户端</translation>
+    </message>
+    <message>
+        <source>The database cannot be used, so the client cannot start.
+Check that the database server runs and the console&apos;s database settings. The reason is in %1.</source>
+        <translation>数据库无法使用，客户端无法启动。
+请检查数据库服务器是否在运行，以及控制台的数据库设置。原因记录在 %1 中。</translation>
+    </message>
+</context>
+<context>
     <name>TabBar</name>
     <message>
         <source>Independent Window</source>

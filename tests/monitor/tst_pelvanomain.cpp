@@ -1,7 +1,8 @@
 // Pelvano's start-up shell with recorders in place of the monitor logic, the main window and the
 // restart launcher; the client SDK is the real one over the network and codec layers, whose
 // observers show every registration and the clean-up. Each case runs the whole of runPelvano,
-// application object included, so this test has no application object of its own.
+// application object included, so this test has no application object of its own; the modal
+// responder that answers Pelvano's box is made once the application object exists.
 
 #include "pelvanomain.h"
 #include "pelvanosdkscope.h"
@@ -12,6 +13,8 @@
 #include "mariskmodules.h"
 #include "plevanemodules.h"
 
+#include "modalresponder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +24,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -104,6 +108,9 @@ struct Run
 };
 
 QStringList g_launches;
+// Answers the box of a monitor logic that is not ready; it lives on after the application object
+// so that the test can read what it saw.
+std::unique_ptr<TestSupport::ModalResponder> g_responder;
 
 int run(const Run &setup, const QStringList &arguments = {})
 {
@@ -117,6 +124,9 @@ int run(const Run &setup, const QStringList &arguments = {})
                         .arg(app == qApp ? "given" : "other");
         if (setup.duringInit)
             setup.duringInit();
+        g_responder = std::make_unique<TestSupport::ModalResponder>();
+        if (!setup.logicReady)
+            g_responder->pressButton(QStringLiteral("OK"));
         return setup.logicReady;
     };
     deps.createMainWindow = [&setup]() -> std::unique_ptr<MainWindow> {
@@ -149,6 +159,7 @@ private slots:
     {
         g_events.clear();
         g_launches.clear();
+        g_responder.reset();
         MariskTest_Reset();
         PlevaneTest_Reset();
         MariskTest_SetObserver(recordSdk, nullptr);
@@ -158,6 +169,9 @@ private slots:
         MariskTest_Reset();
         PlevaneTest_Reset();
         QCOMPARE(PlevaneIsStarted(), 0);
+        if (g_responder)
+            QCOMPARE(g_responder->unexpected(), 0);
+        g_responder.reset();
     }
     void loginGetsTheFirstArgument_data();
     void loginGetsTheFirstArgument();
@@ -165,6 +179,7 @@ private slots:
     void loopResultAndRestart();
     void quietEnds_data();
     void quietEnds();
+    void unusableDatabaseSaysWhyThenEnds();
     void registersTheMonitorTable();
     void logIsInTheProgramFolder();
 };
@@ -247,10 +262,6 @@ void TestPelvanoMain::quietEnds_data()
     QTest::addColumn<bool>("logicReady");
     QTest::addColumn<int>("loginResult");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("monitor logic not ready")
-        << false << 1
-        << QStringList { "crash handler", "init, 6 modules loaded, application given",
-               "sdk cleaned up, application alive" };
     const QStringList loggedOut { "crash handler", "init, 6 modules loaded, application given",
         "window created", "login []", "window destroyed, sdk started",
         "sdk cleaned up, application alive" };
@@ -272,6 +283,32 @@ void TestPelvanoMain::quietEnds()
     QCOMPARE(run(setup), 0);
     QCOMPARE(g_events, expected);
     QVERIFY(g_launches.isEmpty());
+    QVERIFY(g_responder->seen().isEmpty());
+}
+
+// The monitor logic fails only when its database cannot be used: the program still ends with 0
+// and without a window, but first says so in a box that names its log.
+void TestPelvanoMain::unusableDatabaseSaysWhyThenEnds()
+{
+    QTemporaryDir folder;
+    Run setup;
+    setup.applicationFolder = folder.path();
+    setup.logicReady = false;
+    QCOMPARE(run(setup, { QStringLiteral("alice") }), 0);
+    const QStringList expected { "crash handler", "init, 6 modules loaded, application given",
+        "sdk cleaned up, application alive" };
+    QCOMPARE(g_events, expected);
+    QVERIFY(g_launches.isEmpty());
+
+    QCOMPARE(g_responder->seen().size(), 1);
+    const TestSupport::ModalResponder::Seen box = g_responder->seen().first();
+    QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(box.caption, QStringLiteral("Orvane Client"));
+    QVERIFY2(
+        box.text.startsWith(QStringLiteral("The database cannot be used")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QDir(folder.path()).filePath(QStringLiteral("Pelvano.log"))),
+        qPrintable(box.text));
+    QCOMPARE(box.pressed, QStringLiteral("OK"));
 }
 
 // The monitor's table: (vendor, type, file) in this order; no module for local devices (13, 50);

@@ -50,6 +50,7 @@ const QSet<QString> TranslatedContexts = {
     QStringLiteral("PvViewSetupPage"),
     QStringLiteral("NotifyWidget"),
     QStringLiteral("PagePannel"),
+    QStringLiteral("Pelvano"),
     QStringLiteral("PageTimeLineBar"),
     QStringLiteral("PlayPage"),
     QStringLiteral("PlayView"),

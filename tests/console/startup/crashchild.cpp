@@ -1,6 +1,9 @@
 // Installs the crash dump handler and then crashes in the way asked, optionally after a pause:
-//   crashchild <folder|-> <fallback folder|-> segv|abort|fpe|overflow|zone-fault|zone-signal [ms]
+//   crashchild <folder|-> <fallback folder|-> segv|abort|fpe|overflow|zone-fault|zone-signal|wait
+//              [ms]
 // "-" for both folders means the handler's own choice (program folder, then data root).
+// wait writes "ready" on stdout once the handler is installed and waits for another process's
+// signal.
 // zone-fault faults inside the C library's time-zone code while it holds its lock; zone-signal
 // crashes a thread that is busy reading time zones, so the lock is most likely held.
 
@@ -81,6 +84,12 @@ int main(int argc, char **argv)
             usleep(1000);
         usleep(20 * 1000);
         pthread_kill(converter, SIGSEGV);
+        for (;;)
+            pause();
+    } else if (std::strcmp(how, "wait") == 0) {
+        const char ready[] = "ready\n";
+        if (write(STDOUT_FILENO, ready, sizeof ready - 1) != ssize_t(sizeof ready - 1))
+            return 6;
         for (;;)
             pause();
     }

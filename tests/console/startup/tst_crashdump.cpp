@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 const QRegularExpression DumpName(QStringLiteral(R"(^Tarvex 6\.1\.29\.4_(\d{14})\.dmp$)"));
@@ -30,8 +33,8 @@ QProcessEnvironment childEnvironment()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
-                                      "handle_sigill=0:handle_abort=0:detect_leaks=0"));
+        QStringLiteral("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                       "handle_sigill=0:handle_abort=0:detect_leaks=0"));
     return environment;
 }
 
@@ -44,6 +47,8 @@ private slots:
     void timeStampIsLocalTimeInFourteenDigits();
     void crashLeavesOneNamedDump_data();
     void crashLeavesOneNamedDump();
+    void dumpTellsWhereTheSignalCameFrom_data();
+    void dumpTellsWhereTheSignalCameFrom();
     void defaultFolderIsTheProgramFolder();
     void stampIsLocalTimeOfTheZone_data();
     void stampIsLocalTimeOfTheZone();
@@ -103,6 +108,59 @@ void TestCrashDump::crashLeavesOneNamedDump()
     QVERIFY(text.startsWith("Tarvex 6.1.29.4\nsignal " + QByteArray::number(signalNumber) + " ("));
     QVERIFY(text.contains("\nbacktrace:\n"));
     QVERIFY(text.count('\n') > 5); // frames follow
+}
+
+void TestCrashDump::dumpTellsWhereTheSignalCameFrom_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("sentSignal"); // sent by this test once the child is ready; 0: none
+    QTest::addColumn<QString>("sender"); // "test", "child" or empty for a fault of the kernel
+    QTest::newRow("fault on an unmapped address") << "segv" << 0 << "";
+    QTest::newRow("SIGSEGV sent by another process") << "wait" << SIGSEGV << "test";
+    QTest::newRow("SIGBUS sent by another process") << "wait" << SIGBUS << "test";
+    QTest::newRow("SIGFPE sent by another process") << "wait" << SIGFPE << "test";
+    QTest::newRow("abort") << "abort" << 0 << "child";
+}
+
+// si_addr is a fault address only for a fault the kernel raised; for a signal sent by a process
+// the same bytes hold the sender's pid and uid, and the dump names the sender instead.
+void TestCrashDump::dumpTellsWhereTheSignalCameFrom()
+{
+    QFETCH(QString, how);
+    QFETCH(int, sentSignal);
+    QFETCH(QString, sender);
+    QTemporaryDir programFolder;
+    QTemporaryDir fallback;
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment());
+    child.start(QStringLiteral(CRASHCHILD_PATH), { programFolder.path(), fallback.path(), how });
+    QVERIFY(child.waitForStarted(20000));
+    const qint64 childPid = child.processId();
+    if (sentSignal != 0) {
+        QVERIFY(child.waitForReadyRead(20000));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("ready\n"));
+        QCOMPARE(::kill(pid_t(childPid), sentSignal), 0);
+    }
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(child.exitCode(), sentSignal != 0 ? sentSignal : (how == "abort" ? SIGABRT : SIGSEGV));
+
+    const QStringList dumps = dumpsIn(programFolder.path());
+    QCOMPARE(dumps.size(), 1);
+    QFile dump(QDir(programFolder.path()).filePath(dumps.first()));
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    const QByteArray text = dump.readAll();
+    const QByteArray origin = text.split('\n').value(2);
+    if (sender.isEmpty()) {
+        QCOMPARE(origin, QByteArray("fault address 0x10"));
+        return;
+    }
+    const qint64 senderPid
+        = sender == QLatin1String("test") ? QCoreApplication::applicationPid() : childPid;
+    QCOMPARE(origin,
+        "sent by process " + QByteArray::number(senderPid) + " (user "
+            + QByteArray::number(uint(getuid())) + ")");
+    QVERIFY(!text.contains("fault address"));
 }
 
 void TestCrashDump::defaultFolderIsTheProgramFolder()

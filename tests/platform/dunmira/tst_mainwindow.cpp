@@ -28,11 +28,13 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <cstring>
 #include <memory>
@@ -140,6 +142,8 @@ private slots:
     void login_data();
     void login();
     void loginSurvivesAnUnreadableDatabase();
+    void refusalKeepsThePlaceAndFocusesTheMissingField_data();
+    void refusalKeepsThePlaceAndFocusesTheMissingField();
     void actionsEndTheEventLoop_data();
     void actionsEndTheEventLoop();
     void notificationsShowInTheStatusBar();
@@ -277,6 +281,71 @@ void TestMainWindow::loginSurvivesAnUnreadableDatabase()
     QVERIFY(connectDatabase());
     QCOMPARE(result, 0);
     QCOMPARE(trace.messages, QStringList { QStringLiteral("The user database cannot be read.") });
+}
+
+void TestMainWindow::refusalKeepsThePlaceAndFocusesTheMissingField_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("focused"); // the field the user types into next
+    QTest::newRow("no name") << QString() << QStringLiteral("pw") << "loginUserName";
+    QTest::newRow("no name, no password") << QString() << QString() << "loginUserName";
+    QTest::newRow("no password") << QStringLiteral("alice") << QString() << "loginPassword";
+    QTest::newRow("wrong password")
+        << QStringLiteral("alice") << QStringLiteral("nope") << "loginPassword";
+}
+
+// A refused Connect puts the cursor where the user must type next, so a name typed after "Please
+// enter the user name." does not vanish into the masked field; the dialog starts in the middle of
+// the screen (the main window is not shown yet) and stays there while its message appears.
+void TestMainWindow::refusalKeepsThePlaceAndFocusesTheMissingField()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, focused);
+    TestSupport::ModalResponder responder;
+    QPoint shownAt;
+    QPoint windowAt;
+    QPoint refusedAt;
+    QPoint centre;
+    QPoint screenCentre;
+    QString focusedAfter;
+    QString message;
+    responder.handleWith([&](QWidget *modal) {
+        auto *dialog = qobject_cast<LoginDlg *>(modal);
+        if (!dialog)
+            return;
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        shownAt = dialog->pos();
+        // Where the window system has it is where the dialog thinks it is: a later resize
+        // keeps that place.
+        windowAt = dialog->windowHandle()->position();
+        centre = dialog->frameGeometry().center();
+        screenCentre = dialog->screen()->availableGeometry().center();
+        dialog->findChild<QLineEdit *>(QStringLiteral("loginUserName"))->setText(name);
+        dialog->findChild<QLineEdit *>(QStringLiteral("loginPassword"))->setText(password);
+        dialog->findChild<QPushButton *>(QStringLiteral("loginConnectBtn"))->click();
+        // The message grows the dialog; the window system gets its say.
+        QTest::qWait(50);
+        refusedAt = dialog->pos();
+        message = dialog->findChild<QLabel *>(QStringLiteral("loginMessage"))->text();
+        focusedAfter = dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString();
+        dialog->reject();
+    });
+    MainWindow window; // not shown, as at start-up
+    window.move(0, 0);
+    QCOMPARE(window.login(QString()), 0);
+    QVERIFY(!message.isEmpty());
+    QCOMPARE(focusedAfter, focused);
+    QCOMPARE(windowAt, shownAt);
+    QCOMPARE(refusedAt, shownAt);
+    // Centred on the screen's free area (integer halves: a pixel either way).
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 2,
+        qPrintable(QStringLiteral("centre %1,%2, screen centre %3,%4")
+                       .arg(centre.x())
+                       .arg(centre.y())
+                       .arg(screenCentre.x())
+                       .arg(screenCentre.y())));
 }
 
 void TestMainWindow::actionsEndTheEventLoop_data()

@@ -2,6 +2,8 @@
 // sheet, translators, database) on a database of two devices of two cameras and a user with her
 // private view group, then the login dialog and the window with a few alarms. Writes screenshots
 // under $ORVANE_SCREENSHOT_DIR for a person to look at (run it under a real display for them).
+// Under a zh_CN locale the login dialog shows its Chinese texts with real glyphs, not the empty
+// boxes of a font that lacks them.
 
 #include "logindlg.h"
 #include "mainwindow.h"
@@ -21,15 +23,19 @@
 #include "testmain.h"
 
 #include <QDir>
+#include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeView>
 
 #include <cstring>
@@ -94,6 +100,40 @@ DT_ALARM_DATA alarm(int number, const char *device, int type, int channel)
     return record;
 }
 
+// The glyphs `text` gets in `font` after Qt's font fallback, with the families that drew them;
+// glyph 0 is a font's "missing character" box.
+struct Shaped
+{
+    QList<quint32> glyphs;
+    QStringList families;
+};
+
+Shaped shape(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    Shaped shaped;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        shaped.families << run.rawFont().familyName();
+        shaped.glyphs += run.glyphIndexes();
+    }
+    return shaped;
+}
+
+// One character drawn black on white in `font`, as a widget draws it.
+QImage drawn(QChar character, const QFont &font)
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QString(character));
+    return image;
+}
+
 } // namespace
 
 class TestMainWindowLook : public QObject
@@ -104,6 +144,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void loginAndWindow();
+    void chineseTextsHaveGlyphs();
 
 private:
     std::unique_ptr<TestSupport::TempDataRoot> m_root;
@@ -194,6 +235,57 @@ void TestMainWindowLook::loginAndWindow()
     QTRY_VERIFY(cameras->isVisible());
     QTest::qWait(200);
     TestSupport::screenshot(&window, QStringLiteral("monitor-mainwindow-cameras.png"));
+}
+
+void TestMainWindowLook::chineseTextsHaveGlyphs()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QVERIFY(Fennick::instance()->init(qApp));
+    QVERIFY(Fennick::instance()->installedTranslations().contains(QStringLiteral("zh_CN.qm")));
+    std::unique_ptr<LoginDlg> dialog = std::make_unique<LoginDlg>(QString());
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QTest::qWait(100);
+    TestSupport::screenshot(dialog.get(), QStringLiteral("monitor-login-zh_CN.png"));
+
+    auto *connect = dialog->findChild<QPushButton *>(QStringLiteral("loginConnectBtn"));
+    auto *title = dialog->findChild<QLabel *>(QStringLiteral("loginTitleLabel"));
+    const struct
+    {
+        QWidget *widget;
+        QString text;
+        QString expected;
+    } shown[] = {
+        { connect, connect->text(), QStringLiteral("连接") },
+        { title, title->text(), QStringLiteral("Orvane 客户端") },
+    };
+    QList<QImage> images;
+    for (const auto &item : shown) {
+        QCOMPARE(item.text, item.expected);
+        // Every character, Latin and Chinese, gets a real glyph of some font on the machine.
+        const Shaped shaped = shape(item.text, item.widget->font());
+        QVERIFY(!shaped.glyphs.isEmpty());
+        QVERIFY2(!shaped.glyphs.contains(0u),
+            qPrintable(item.text + QStringLiteral(" drawn with missing glyphs by ")
+                + shaped.families.join(QStringLiteral(", "))));
+        for (const QChar character : item.text) {
+            if (character.unicode() >= 0x4e00 && character.unicode() <= 0x9fff)
+                images << drawn(character, item.widget->font());
+        }
+    }
+    // Empty boxes all look alike; real glyphs of different characters do not.
+    QCOMPARE(images.size(), 5);
+    for (int i = 0; i < images.size(); ++i) {
+        QVERIFY(images[i] != drawn(QChar(' '), connect->font()));
+        for (int j = i + 1; j < images.size(); ++j)
+            QVERIFY2(images[i] != images[j],
+                qPrintable(QStringLiteral("%1 and %2 look alike").arg(i).arg(j)));
+    }
+
+    dialog.reset();
+    QLocale::setDefault(previous);
+    QVERIFY(Fennick::instance()->init(qApp));
 }
 
 ORVANE_TEST_MAIN(TestMainWindowLook)
