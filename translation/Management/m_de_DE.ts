@@ -594,6 +594,10 @@
         <translation>Neustart des Dienstes fehlgeschlagen</translation>
     </message>
     <message>
+        <source>Restart Service failed: the server cannot listen on its local port. Enter another local port and save again.</source>
+        <translation>Neustart des Dienstes fehlgeschlagen: Der Server kann seinen lokalen Port nicht verwenden. Geben Sie einen anderen lokalen Port ein und speichern Sie erneut.</translation>
+    </message>
+    <message>
         <source>Service Restart...</source>
         <translation>Dienst wird neu gestartet...</translation>
     </message>
