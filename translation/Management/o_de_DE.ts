@@ -525,6 +525,10 @@ Driver</source>
         <translation>Geräte-
 treiber</translation>
     </message>
+    <message>
+        <source>No web browser could open the device&apos;s web page %1.</source>
+        <translation>Kein Webbrowser konnte die Webseite des Geräts %1 öffnen.</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceTable</name>

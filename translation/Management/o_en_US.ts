@@ -523,6 +523,10 @@ Channels</source>
 Driver</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No web browser could open the device&apos;s web page %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDeviceTable</name>
