@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ private slots:
     void germanRetentionTakesThePlural_data();
     void germanRetentionTakesThePlural();
     void germanUsesOneWordForPassword();
+    void cLocaleStartsInEnglish();
 };
 
 namespace {
@@ -205,6 +207,30 @@ void TestTranslations::germanUsesOneWordForPassword()
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
         QVERIFY2(!text.contains(QLatin1String("Kennw"), Qt::CaseInsensitive), qPrintable(catalog));
+    }
+}
+
+// Under the C locale (no LANG, or LANG=C) the console starts in English and says so in the
+// language dialog, instead of storing "C", which no catalog and no dialog entry has.
+void TestTranslations::cLocaleStartsInEnglish()
+{
+    QCOMPARE(QLocale::system().name(), QStringLiteral("C")); // the test runs with LC_ALL=C
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    for (const QString &stored : { QString(), QStringLiteral("C") }) {
+        {
+            QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Language/Language"), stored);
+            QCOMPARE(languageSetting(settings), QStringLiteral("en_US"));
+        }
+        QCOMPARE(QSettings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat)
+                     .value(QStringLiteral("Language/Language"))
+                     .toString(),
+            QStringLiteral("en_US"));
+        CInfoSet dialog;
+        QCOMPARE(dialog.findChild<QComboBox *>()->currentText(), QStringLiteral("English"));
     }
 }
 
