@@ -132,8 +132,7 @@ CCameraStorageInfo::CCameraStorageInfo(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
-    m_add->setMaximumWidth(40);
-    m_delete->setMaximumWidth(40);
+    // No width cap: the buttons take their text's width, "Hinzufügen" in German as well.
     buttons->addWidget(m_add);
     buttons->addWidget(m_delete);
     archives->addLayout(buttons);

@@ -108,21 +108,23 @@ Qt::ItemFlags CRAModel::flags(const QModelIndex &index) const
 
 QString CRAModel::retentionText(int minutes)
 {
+    // Counted texts, so that a language with plural forms shows "5 Tage"; the English text keeps
+    // its singular unit ("5 Day").
     if (minutes >= MinutesPerDay && minutes % MinutesPerDay == 0)
-        return QStringLiteral("%1 %2").arg(minutes / MinutesPerDay).arg(tr("Day"));
+        return tr("%n Day", nullptr, minutes / MinutesPerDay);
     if (minutes >= MinutesPerHour && minutes % MinutesPerHour == 0)
-        return QStringLiteral("%1 %2").arg(minutes / MinutesPerHour).arg(tr("Hour"));
-    return QStringLiteral("%1 %2").arg(minutes).arg(tr("Minute"));
+        return tr("%n Hour", nullptr, minutes / MinutesPerHour);
+    return tr("%n Minute", nullptr, minutes);
 }
 
 int CRAModel::retentionMinutes(const QString &text)
 {
     const int space = text.indexOf(QLatin1Char(' '));
     const int number = text.left(space).toInt();
-    const QString unit = space < 0 ? QString() : text.mid(space + 1);
-    if (unit == tr("Day"))
+    // The unit's word depends on the number in some languages, so the whole text is compared.
+    if (text == tr("%n Day", nullptr, number))
         return number * MinutesPerDay;
-    if (unit == tr("Hour"))
+    if (text == tr("%n Hour", nullptr, number))
         return number * MinutesPerHour;
     return number;
 }

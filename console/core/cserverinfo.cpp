@@ -5,12 +5,14 @@
 #include "crecordingserver.h"
 #include "csavetip.h"
 #include "cservermodel.h"
+#include "cservicestable.h"
 #include "csysteminfo.h"
 #include "dttextfield.h"
 #include "pagetitle.h"
 
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -192,8 +194,21 @@ void CServerInfo::restartService()
     const CRecordingServer::RestartResult result
         = CRecordingServer::restart([this] { waitForServerShutdown(); });
     setEnabled(true);
-    if (result != CRecordingServer::Restarted)
-        CMessageBox::information(this, tr("Restart Service failed"));
+    if (result == CRecordingServer::Restarted)
+        return;
+    // A server that cannot listen on its port leaves the marker and ends. Its failed start is
+    // that one fault: the services page's poll would otherwise find the marker and add a second
+    // box, so the marker is taken here and the one box says what to do on this page.
+    QFile marker(CServicesTable::markerPath());
+    if (result == CRecordingServer::StartFailed && marker.exists()) {
+        if (!marker.remove())
+            qWarning() << "The marker" << marker.fileName() << "cannot be deleted";
+        CMessageBox::information(this,
+            tr("Restart Service failed: the server cannot listen on its local port. Enter "
+               "another local port and save again."));
+        return;
+    }
+    CMessageBox::information(this, tr("Restart Service failed"));
 }
 
 void CServerInfo::waitForServerShutdown()

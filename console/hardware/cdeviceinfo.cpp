@@ -2,6 +2,7 @@
 
 #include "cdatalist.h"
 #include "chardwareproperties.h"
+#include "cmessagebox.h"
 #include "devicecodes.h"
 #include "dttextfield.h"
 #include "tarvexglobals.h"
@@ -132,7 +133,13 @@ void CDeviceInfo::openWebPage(const QString &link)
         qWarning() << "device web link is not a plain http address; not opened:" << link;
         return;
     }
-    QDesktopServices::openUrl(url);
+    // A desktop without a browser opens nothing; the double-click must not seem to be ignored.
+    if (!QDesktopServices::openUrl(url)) {
+        const QString page = url.toDisplayString();
+        qWarning() << "No web browser could open the device's web page" << page;
+        CMessageBox::warning(
+            this, tr("No web browser could open the device's web page %1.").arg(page));
+    }
 }
 
 void CDeviceInfo::openProperties(const QString &deviceKey)

@@ -27,8 +27,14 @@ QString languageSetting(QSettings &settings)
 {
     const QString key = QStringLiteral("Language/Language");
     QString language = settings.value(key).toString();
-    if (language.isEmpty()) {
+    // "C" is the locale of a system without a language (no LANG, or LANG=C): no catalog and no
+    // entry of the language dialog has it, so such a console runs, and says it runs, in English.
+    // A "C" stored by an older console is taken the same way.
+    const QString cLocale = QLocale::c().name();
+    if (language.isEmpty() || language == cLocale) {
         language = QLocale::system().name();
+        if (language == cLocale)
+            language = QStringLiteral("en_US");
         settings.setValue(key, language);
         settings.sync();
     }

@@ -18,7 +18,8 @@ bool hasRestartArgument(const QStringList &arguments);
 // stays with the caller.
 void applySkin(QApplication &app, const QString &programFolder, QFile &styleFile);
 
-// Language/Language of the settings; when empty, the system locale's name, written back.
+// Language/Language of the settings; when empty, the system locale's name, written back. The C
+// locale (stored or the system's) is English, "en_US".
 QString languageSetting(QSettings &settings);
 
 // Shows the wait box with "Detect Services...", checks the database service and then the

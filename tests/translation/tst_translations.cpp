@@ -1,5 +1,6 @@
 #include "cinfoset.h"
 #include "modalresponder.h"
+#include "ramodel.h"
 #include "startupsteps.h"
 #include "tarvexglobals.h"
 #include "tarvextranslators.h"
@@ -10,9 +11,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 class TestTranslations : public QObject
 {
@@ -21,7 +25,26 @@ private slots:
     void everyTextHasItsGermanTranslation_data();
     void everyTextHasItsGermanTranslation();
     void languageChangeRestartsInTheNewLanguage();
+    void countedTextsHaveGermanPluralForms_data();
+    void countedTextsHaveGermanPluralForms();
+    void germanRetentionTakesThePlural_data();
+    void germanRetentionTakesThePlural();
+    void germanUsesOneWordForPassword();
+    void cLocaleStartsInEnglish();
 };
+
+namespace {
+
+// The German catalogs of the console.
+const QStringList germanCatalogs { QStringLiteral("m_de_DE.ts"), QStringLiteral("o_de_DE.ts"),
+    QStringLiteral("vw_de_DE.ts") };
+
+QString translationSource(const QString &file)
+{
+    return QDir(QStringLiteral(ORVANE_TRANSLATION_SOURCES)).filePath(file);
+}
+
+} // namespace
 
 void TestTranslations::everyTextHasItsGermanTranslation_data()
 {
@@ -92,6 +115,123 @@ void TestTranslations::languageChangeRestartsInTheNewLanguage()
     // Qt's own texts come from Qt's catalog.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QDir::setCurrent(previous);
+}
+
+void TestTranslations::countedTextsHaveGermanPluralForms_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("days") << QStringLiteral("%n Day");
+    QTest::newRow("hours") << QStringLiteral("%n Hour");
+    QTest::newRow("minutes") << QStringLiteral("%n Minute");
+}
+
+// A counted text is a plural entry with German's two forms, both filled in.
+void TestTranslations::countedTextsHaveGermanPluralForms()
+{
+    QFETCH(QString, source);
+    QFile file(translationSource(QStringLiteral("o_de_DE.ts")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    QString context;
+    bool numerus = false;
+    bool found = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (xml.name() == QLatin1String("source")) {
+            if (context != QLatin1String("CRAModel") || xml.readElementText() != source)
+                continue;
+            found = true;
+            QVERIFY2(numerus, qPrintable(source));
+            QVERIFY(xml.readNextStartElement() && xml.name() == QLatin1String("translation"));
+            QStringList forms;
+            while (xml.readNextStartElement())
+                forms << xml.readElementText();
+            QCOMPARE(forms.size(), 2);
+            for (const QString &form : std::as_const(forms))
+                QVERIFY2(form.contains(QLatin1String("%n")), qPrintable(form));
+        }
+    }
+    QVERIFY2(found, qPrintable(source));
+}
+
+void TestTranslations::germanRetentionTakesThePlural_data()
+{
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("1 day") << 1440 << "1 Day"
+                           << "1 Tag";
+    QTest::newRow("5 days") << 7200 << "5 Day"
+                            << "5 Tage";
+    QTest::newRow("12 days") << 17280 << "12 Day"
+                             << "12 Tage";
+    QTest::newRow("1 hour") << 60 << "1 Hour"
+                            << "1 Stunde";
+    QTest::newRow("36 hours") << 2160 << "36 Hour"
+                              << "36 Stunden";
+    QTest::newRow("1 minute") << 1 << "1 Minute"
+                              << "1 Minute";
+    QTest::newRow("90 minutes") << 90 << "90 Minute"
+                                << "90 Minuten";
+}
+
+// The retention column in German counts with the plural, and reads its own texts back; English
+// keeps its singular unit.
+void TestTranslations::germanRetentionTakesThePlural()
+{
+    QFETCH(int, minutes);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    {
+        TarvexTranslators translators(
+            QCoreApplication::applicationDirPath(), QStringLiteral("en_US"));
+        QCOMPARE(CRAModel::retentionText(minutes), english);
+        QCOMPARE(CRAModel::retentionMinutes(english), minutes);
+    }
+    TarvexTranslators translators(QCoreApplication::applicationDirPath(), QStringLiteral("de_DE"));
+    QCOMPARE(CRAModel::retentionText(minutes), german);
+    QCOMPARE(CRAModel::retentionMinutes(german), minutes);
+}
+
+// "Passwort", never "Kennwort": one word for one thing across the console.
+void TestTranslations::germanUsesOneWordForPassword()
+{
+    for (const QString &catalog : germanCatalogs) {
+        QFile file(translationSource(catalog));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(!text.contains(QLatin1String("Kennw"), Qt::CaseInsensitive), qPrintable(catalog));
+    }
+}
+
+// Under the C locale (no LANG, or LANG=C) the console starts in English and says so in the
+// language dialog, instead of storing "C", which no catalog and no dialog entry has.
+void TestTranslations::cLocaleStartsInEnglish()
+{
+    QCOMPARE(QLocale::system().name(), QStringLiteral("C")); // the test runs with LC_ALL=C
+    QTemporaryDir work;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+    for (const QString &stored : { QString(), QStringLiteral("C") }) {
+        {
+            QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Language/Language"), stored);
+            QCOMPARE(languageSetting(settings), QStringLiteral("en_US"));
+        }
+        QCOMPARE(QSettings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat)
+                     .value(QStringLiteral("Language/Language"))
+                     .toString(),
+            QStringLiteral("en_US"));
+        CInfoSet dialog;
+        QCOMPARE(dialog.findChild<QComboBox *>()->currentText(), QStringLiteral("English"));
+    }
 }
 
 ORVANE_TEST_MAIN(TestTranslations)

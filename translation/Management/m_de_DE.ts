@@ -213,7 +213,7 @@
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation>Kennwort bestätigen:</translation>
+        <translation>Passwort bestätigen:</translation>
     </message>
     <message>
         <source>User name: </source>
@@ -221,7 +221,7 @@
     </message>
     <message>
         <source>Password: </source>
-        <translation>Kennwort: </translation>
+        <translation>Passwort: </translation>
     </message>
     <message>
         <source>Add</source>
@@ -233,15 +233,15 @@
     </message>
     <message>
         <source>Please input password!</source>
-        <translation>Bitte geben Sie ein Kennwort ein!</translation>
+        <translation>Bitte geben Sie ein Passwort ein!</translation>
     </message>
     <message>
         <source>Please input Confirm password!</source>
-        <translation>Bitte bestätigen Sie das Kennwort!</translation>
+        <translation>Bitte bestätigen Sie das Passwort!</translation>
     </message>
     <message>
         <source>Password mismatch!</source>
-        <translation>Die Kennwörter stimmen nicht überein!</translation>
+        <translation>Die Passwörter stimmen nicht überein!</translation>
     </message>
     <message>
         <source>Add user failure</source>
@@ -249,7 +249,7 @@
     </message>
     <message>
         <source>Failed to login.Check your user name and password.</source>
-        <translation>Anmeldung fehlgeschlagen. Prüfen Sie Benutzername und Kennwort.</translation>
+        <translation>Anmeldung fehlgeschlagen. Prüfen Sie Benutzername und Passwort.</translation>
     </message>
     <message>
         <source>Basic users can not login.</source>
@@ -592,6 +592,10 @@
     <message>
         <source>Restart Service failed</source>
         <translation>Neustart des Dienstes fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Restart Service failed: the server cannot listen on its local port. Enter another local port and save again.</source>
+        <translation>Neustart des Dienstes fehlgeschlagen: Der Server kann seinen lokalen Port nicht verwenden. Geben Sie einen anderen lokalen Port ein und speichern Sie erneut.</translation>
     </message>
     <message>
         <source>Service Restart...</source>

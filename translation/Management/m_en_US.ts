@@ -594,6 +594,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Restart Service failed: the server cannot listen on its local port. Enter another local port and save again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Service Restart...</source>
         <translation type="unfinished"></translation>
     </message>

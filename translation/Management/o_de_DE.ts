@@ -164,7 +164,7 @@
     </message>
     <message>
         <source>You need to provide a user name and password for one or more of the cameras found</source>
-        <translation>Für eine oder mehrere der gefundenen Kameras müssen Sie einen Benutzernamen und ein Kennwort angeben</translation>
+        <translation>Für eine oder mehrere der gefundenen Kameras müssen Sie einen Benutzernamen und ein Passwort angeben</translation>
     </message>
     <message>
         <source>%1 device(s) found.</source>
@@ -524,6 +524,10 @@ kanäle</translation>
 Driver</source>
         <translation>Geräte-
 treiber</translation>
+    </message>
+    <message>
+        <source>No web browser could open the device&apos;s web page %1.</source>
+        <translation>Kein Webbrowser konnte die Webseite des Geräts %1 öffnen.</translation>
     </message>
 </context>
 <context>
@@ -1262,17 +1266,26 @@ zum Beispiel 80,8080-8090,81.</translation>
 </context>
 <context>
     <name>CRAModel</name>
-    <message>
-        <source>Day</source>
-        <translation>Tag</translation>
+    <message numerus="yes">
+        <source>%n Day</source>
+        <translation>
+            <numerusform>%n Tag</numerusform>
+            <numerusform>%n Tage</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Hour</source>
-        <translation>Stunde</translation>
+    <message numerus="yes">
+        <source>%n Hour</source>
+        <translation>
+            <numerusform>%n Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Minute</source>
-        <translation>Minute</translation>
+    <message numerus="yes">
+        <source>%n Minute</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
     </message>
     <message>
         <source>The path is too long: it may hold at most %1 bytes. The earlier path is kept.</source>

@@ -523,6 +523,10 @@ Channels</source>
 Driver</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No web browser could open the device&apos;s web page %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CDeviceTable</name>
@@ -1254,17 +1258,26 @@ example 80,8080-8090,81.</source>
 </context>
 <context>
     <name>CRAModel</name>
-    <message>
-        <source>Day</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n Day</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Hour</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n Hour</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Minute</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>%n Minute</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>The path is too long: it may hold at most %1 bytes. The earlier path is kept.</source>

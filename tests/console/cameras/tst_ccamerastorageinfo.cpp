@@ -25,12 +25,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTranslator>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -129,6 +131,7 @@ private slots:
     void doubleClickOpensTheStorageDialog_data();
     void doubleClickOpensTheStorageDialog();
     void editInTheScheduleComboOpensTheEditor();
+    void germanButtonsShowTheirWholeText();
     void screenshot();
 };
 
@@ -575,6 +578,30 @@ void TestCCameraStorageInfo::editInTheScheduleComboOpensTheEditor()
     // A camera the table does not show opens nothing.
     emit page.cameraDelegate()->showSchedule(QStringLiteral("Cam 3"));
     QCOMPARE(responder().seen().size(), 2);
+}
+
+// The German "Hinzufügen" is far wider than "Add"; the button grows with it instead of cutting it.
+void TestCCameraStorageInfo::germanButtonsShowTheirWholeText()
+{
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral("o_de_DE"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translation/Management")));
+    QCoreApplication::installTranslator(&german);
+    const auto uninstall = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+    ConsoleStyle style;
+    QVERIFY(style.isValid());
+    CCameraStorageInfo page;
+    page.resize(1000, 620);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.addButton()->text(), QStringLiteral("Hinzufügen"));
+    QCOMPARE(page.deleteButton()->text(), QStringLiteral("Löschen"));
+    for (const QPushButton *button : { page.addButton(), page.deleteButton() })
+        QVERIFY2(button->sizeHint().width() <= button->width(),
+            qPrintable(QStringLiteral("%1: %2 of %3 px")
+                           .arg(button->text())
+                           .arg(button->width())
+                           .arg(button->sizeHint().width())));
 }
 
 void TestCCameraStorageInfo::screenshot()

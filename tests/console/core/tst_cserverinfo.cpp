@@ -1,6 +1,7 @@
 #include "csavetip.h"
 #include "cserverinfo.h"
 #include "cservermodel.h"
+#include "cservicestable.h"
 #include "restarttip.h"
 #include "scriptedservicecontrol.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +40,7 @@ private slots:
     void restartFailures_data();
     void restartFailures();
     void failedWriteDoesNotRestart();
+    void portClashGivesOneBox();
     void longAddressStaysInItsField();
     void valueBeyondTheRangeIsBroughtIntoIt_data();
     void valueBeyondTheRangeIsBroughtIntoIt();
@@ -246,6 +249,33 @@ void TestCServerInfo::restartFailures()
     QCOMPARE(control.controlCalls(), calls);
     QCOMPARE(responder.seen().size(), 1);
     QCOMPARE(responder.seen().first().text, QStringLiteral("Restart Service failed"));
+}
+
+// A server that cannot listen on the new port leaves the marker and ends: one box tells what to
+// do, and the services page, polling beside it as in the console, does not add its own.
+void TestCServerInfo::portClashGivesOneBox()
+{
+    ScriptedServiceControl control;
+    control.startWorks = false;
+    control.onStart = [] {
+        QFile marker(CServicesTable::markerPath());
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("Address already in use\n");
+    };
+    QTableWidget servicesTable(0, 4);
+    CServicesTable servicesRow(&servicesTable);
+    type(CServerModel::LocalPortColumn, QStringLiteral("9001"));
+    TestSupport::ModalResponder responder;
+    responder.pressButton("OK");
+    emit bar()->saveCfg(true);
+    QCOMPARE(stored().localPort, 9001);
+    // Beyond the services row's poll of once a second.
+    QTest::qWait(int(servicesRow.pollTimer().interval() * 1.5));
+    QCOMPARE(responder.seen().size(), 1);
+    QCOMPARE(responder.seen().first().text,
+        QStringLiteral("Restart Service failed: the server cannot listen on its local port. "
+                       "Enter another local port and save again."));
+    QVERIFY(!QFile::exists(CServicesTable::markerPath()));
 }
 
 void TestCServerInfo::failedWriteDoesNotRestart()

@@ -179,6 +179,28 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    // A desktop without a browser: the double-click says so instead of doing nothing visible.
+    void linkThatNoBrowserOpensIsReported()
+    {
+        storeAt(QStringLiteral("Gate"), QStringLiteral("10.0.0.5"), 8000, 81);
+        // A handler without the slot it names cannot open anything, as a desktop without a
+        // browser.
+        UrlRecorder noBrowser;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &noBrowser, "openInBrowser");
+        CDeviceInfo page;
+        QVERIFY(shown(page));
+        fx().log().clear();
+        responder().pressButton(QStringLiteral("OK"));
+        doubleClick(tableOf(&page), 0, CDeviceInfo::WebLinkColumn);
+        QCOMPARE(noBrowser.opened, QList<QUrl>());
+        QCOMPARE(responder().seen().size(), 1);
+        QCOMPARE(responder().seen().at(0).caption, QStringLiteral("Quillmar"));
+        QCOMPARE(responder().seen().at(0).text,
+            QStringLiteral("No web browser could open the device's web page "
+                           "http://10.0.0.5:81."));
+        QCOMPARE(fx().log().count(QStringLiteral("No web browser")), 1);
+    }
+
     // An address text from a LAN answer or typed by hand must not turn the link into another page.
     void hostileAddressesOpenNothing_data()
     {

@@ -78,12 +78,15 @@ void TestStartupSteps::emptyLanguageIsWrittenBack()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("TarvexConfig.ini"));
+    // The C locale is taken as English (tst_translations covers it).
+    const QString system = QLocale::system().name() == QLatin1String("C")
+        ? QStringLiteral("en_US")
+        : QLocale::system().name();
     {
         QSettings settings(path, QSettings::IniFormat);
-        QCOMPARE(languageSetting(settings), QLocale::system().name());
+        QCOMPARE(languageSetting(settings), system);
     }
-    QCOMPARE(QSettings(path, QSettings::IniFormat).value("Language/Language").toString(),
-        QLocale::system().name());
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("Language/Language").toString(), system);
     {
         QSettings settings(path, QSettings::IniFormat);
         settings.setValue(QStringLiteral("Language/Language"), QStringLiteral("de_DE"));
