@@ -69,7 +69,6 @@ protected:
     // Whether the fields can be checked at all; a row that cannot shows the failed state.
     virtual bool isCheckable() const { return true; }
     void fixSingleChannel(bool fixed);
-    void clearConnected();
 
     QLineEdit *m_user = nullptr;
     QLineEdit *m_password = nullptr;
@@ -77,6 +76,9 @@ protected:
     QLineEdit *m_channels = nullptr;
 
 private:
+    // Not connected (any more): the connected flag and the tick go.
+    void clearConnected();
+
     bool m_connected = false;
     bool m_finished = false;
     int m_model = 0;
