@@ -2,18 +2,20 @@
 
 #include "cautocheckthread.h"
 #include "cdevicecall.h"
-#include "cdeviceoperation.h"
 #include "cmodifydev.h"
 #include "devicecodes.h"
 #include "dtmetatypes.h"
 #include "dttextfield.h"
+#include "p2prelayhost.h"
 #include "tarvexglobals.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 
 #include <memory>
 
@@ -31,6 +33,37 @@ QLabel *rowLabel(const char *objectName, QWidget *parent)
     label->setFocusPolicy(Qt::NoFocus);
     return label;
 }
+
+// The status column takes what the fixed columns leave of the row, which at the wizard's default
+// width is less than the longer texts need: a text that does not fit ends in "..." (its tool tip
+// holds it whole) instead of being cut off at the row's edge.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        size.setWidth(fontMetrics().horizontalAdvance(QStringLiteral("...")) + 2 * margin());
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        if (shown == text()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        style()->drawItemText(
+            &painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -63,8 +96,10 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     m_typeLabel = rowLabel("lbType", this);
     m_countLabel = rowLabel("lbCount", this);
     m_portLabel = rowLabel("lbPort", this);
-    m_statusLabel = rowLabel("", this);
-    m_statusLabel->setText(tr("  Verifying the default user"));
+    m_statusLabel = new ElidedLabel(this);
+    m_statusLabel->setTextFormat(Qt::PlainText);
+    m_statusLabel->setFocusPolicy(Qt::NoFocus);
+    showStatus(tr("  Verifying the default user"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 0, 0);
@@ -177,6 +212,12 @@ void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
     setVerified(false);
 }
 
+void CAutoTableModel::showStatus(const QString &text)
+{
+    m_statusLabel->setText(text);
+    m_statusLabel->setToolTip(text.trimmed());
+}
+
 void CAutoTableModel::setGoBusy(bool busy)
 {
     m_userEdit->setEnabled(!busy);
@@ -188,28 +229,32 @@ void CAutoTableModel::checkDevice()
 {
     if (m_goCall)
         return;
-    m_statusLabel->setText(tr("  Verifying user"));
+    showStatus(tr("  Verifying user"));
     m_statusLabel->show();
     DtText::set(m_device.password, m_passwordEdit->text());
     DtText::set(m_device.user, m_userEdit->text());
     setGoBusy(true);
     // A refill meanwhile makes this result one of an earlier record: it is dropped.
     const quint64 generation = ++m_generation;
-    auto result = std::make_shared<int>(-1);
+    // Reached the way the default check reaches it: a P2P device through the relay host.
+    const DT_DEVICE_PARAM target = CAutoCheckThread::reachRecord(
+        m_device, CAutoCheckThread::isP2PDevice(m_device) ? p2pRelayHost() : QString());
+    auto result = std::make_shared<GoResult>();
     m_goCall = CDeviceCall::start(
         this,
-        [device = m_device, result](
-            const CDeviceCall &) { *result = CDeviceOperation().testLogin(device); },
+        [target, result](const CDeviceCall &) {
+            result->login = CAutoCheckThread::tryLogin(target, &result->reached);
+        },
         [this, generation, result] { goDone(generation, *result); });
 }
 
-void CAutoTableModel::goDone(quint64 generation, int result)
+void CAutoTableModel::goDone(quint64 generation, GoResult result)
 {
     m_goCall = nullptr;
     setGoBusy(false);
     if (generation != m_generation)
         return;
-    if (result < 0) {
+    if (result.login < 0) {
         const QString image
             = Tarvex::programFile(QStringLiteral("/Skin/Management/Main/error.png"));
         m_statusLabel->setStyleSheet(
@@ -217,7 +262,9 @@ void CAutoTableModel::goDone(quint64 generation, int result)
                            "background-position: left; background-color: transparent; "
                            "border: none;")
                 .arg(image));
-        m_statusLabel->setText(tr("       Incorrect user name or password"));
+        // Only a device that answered and refused the pair blames the credentials.
+        showStatus(result.reached ? tr("       Incorrect user name or password")
+                                  : QStringLiteral("       ") + tr("Connecting device failed"));
         return;
     }
     setVerified(true);

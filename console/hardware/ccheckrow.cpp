@@ -94,14 +94,25 @@ void CCheckRow::setInfo(const Manual_Device_Info &entry)
 void CCheckRow::startCheck()
 {
     if (!isCheckable()) {
+        // Whatever an earlier check may still report is of other fields.
+        ++m_generation;
         setShowState(Failed);
         return;
     }
     auto *thread = new CConnetThread(ManualEntry::make(key(), port(), m_user->text(),
         m_password->text(), m_driver->currentIndex(), m_channels->text().toInt()));
     m_thread = thread;
-    connect(thread, &CConnetThread::connectState, this, &CCheckRow::setShowState);
-    connect(thread, &CConnetThread::deviceTpye, this, &CCheckRow::setDeviceType);
+    // Only the check started last speaks for the row: a late report of an earlier one (after
+    // "Stop" and "Try again") would show a state of other fields and credentials.
+    const quint64 generation = ++m_generation;
+    connect(thread, &CConnetThread::connectState, this, [this, generation](int state) {
+        if (generation == m_generation)
+            setShowState(state);
+    });
+    connect(thread, &CConnetThread::deviceTpye, this, [this, generation](int model, int protocol) {
+        if (generation == m_generation)
+            setDeviceType(model, protocol);
+    });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }
@@ -150,6 +161,13 @@ void CCheckRow::fixSingleChannel(bool fixed)
     m_channels->setEnabled(!fixed);
 }
 
+void CCheckRow::clearConnected()
+{
+    m_connected = false;
+    m_selection->setChecked(false);
+    m_selection->setEnabled(false);
+}
+
 void CCheckRow::setShowState(int state)
 {
     m_finished = state != Connecting;
@@ -165,6 +183,7 @@ void CCheckRow::setShowState(int state)
         m_stopButton->setVisible(state == Connecting);
         if (state == Connecting) {
             m_progress->setValue(5);
+            clearConnected();
         } else {
             m_progress->setFormat(tr("Connected"));
             m_progress->setValue(100);
@@ -178,6 +197,8 @@ void CCheckRow::setShowState(int state)
         for (QWidget *field : fields)
             field->setEnabled(true);
         setChnEnabled(m_driver->currentIndex());
+        // A row that does not stand connected now is never added with the fields it shows.
+        clearConnected();
         const QString text = state == Stopped ? tr("Stopped") : failureText();
         m_status->setText(text);
         m_status->setToolTip(text);

@@ -5,9 +5,11 @@
 //
 // Each check runs on a CConnetThread of its own, which reports through queued signals and deletes
 // itself when it ends. The row keeps a guarded pointer to the thread it started last, only to set
-// its stop flag; "Try again" starts a new thread, and reports of an earlier one are still shown,
-// the last to arrive winning. A row that goes away sets the stop flag of its last thread, which
-// then ends before its next attempt.
+// its stop flag; "Try again" starts a new thread, and reports of an earlier one are dropped (each
+// check has a generation number): the row shows what its current check found, for the fields as
+// they were when it started. Connecting, stopped and failed clear the connected flag and the tick,
+// so a row is added only while its current state is "connected". A row that goes away sets the
+// stop flag of its last thread, which then ends before its next attempt.
 
 #include "manualentry.h"
 
@@ -74,11 +76,16 @@ protected:
     QLineEdit *m_channels = nullptr;
 
 private:
+    // Not connected (any more): the connected flag and the tick go.
+    void clearConnected();
+
     bool m_connected = false;
     bool m_finished = false;
     int m_model = 0;
     int m_protocol = 0;
     QPointer<CConnetThread> m_thread;
+    // Raised by every check started; only the current one's reports are shown.
+    quint64 m_generation = 0;
     QCheckBox *m_selection = nullptr;
     QLabel *m_status = nullptr;
     QProgressBar *m_progress = nullptr;

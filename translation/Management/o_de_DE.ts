@@ -193,6 +193,10 @@
         <source>       Incorrect user name or password</source>
         <translation>       Falscher Benutzername oder falsches Passwort</translation>
     </message>
+    <message>
+        <source>Connecting device failed</source>
+        <translation>Verbindung zum Gerät fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>CCameraInfo</name>

@@ -193,6 +193,10 @@
         <source>       Incorrect user name or password</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Connecting device failed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraInfo</name>

@@ -333,8 +333,8 @@ private slots:
     }
 
     // With no range typed, a device whose answer names an address outside every local subnet is
-    // listed but gets no pair: it asks for credentials at once, and "Go" fails, as nothing
-    // listens at the named address.
+    // listed but gets no pair: it asks for credentials at once, and "Go" says the connection
+    // failed, as nothing listens at the named address (the credentials are not to blame).
     void claimedForeignAddressGetsNoPair()
     {
         qputenv("MARISK_SEARCH_TARGETS", "127.0.0.11");
@@ -359,7 +359,7 @@ private slots:
             ->setText(QStringLiteral("s3cret"));
         go->click();
         QTRY_VERIFY_WITH_TIMEOUT(go->isEnabled(), 20000);
-        QVERIFY(withText<QLabel>(row, QStringLiteral("Incorrect user name or password")));
+        QVERIFY(withText<QLabel>(row, QStringLiteral("Connecting device failed")));
         QVERIFY(!row->isChecked());
         QCOMPARE(fx().sim().loginAttempts(ClaimingCamera), 0);
         QCOMPARE(fx().sim().linksOpened(ClaimingCamera), 0);

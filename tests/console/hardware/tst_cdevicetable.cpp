@@ -32,7 +32,7 @@
 namespace {
 
 // Devices after the recording server (index 0).
-enum SimDevice { Camera = 1, SecondCamera, EmptyPasswordCamera, SlowCamera };
+enum SimDevice { Camera = 1, SecondCamera, EmptyPasswordCamera, SlowCamera, P2PCamera };
 
 const QString ConnectLine = QStringLiteral("===========ConnectDevice==========>");
 const QString LoginLine = QStringLiteral("===========LoginDevice==========>");
@@ -43,8 +43,12 @@ QList<DevSimDevice> devices()
     qputenv("MARISK_WAIT_TIMES", "2000,2000,1500");
     DevSimDevice empty = TestSupport::simulatedCamera("127.0.0.4");
     empty.password = "";
+    // A P2P camera, reached only through devsim's relay by its serial.
+    DevSimDevice p2p = TestSupport::simulatedCamera("127.0.0.6");
+    p2p.type = 108;
+    p2p.serial = "P2PSCAN0001";
     return { TestSupport::simulatedCamera("127.0.0.2"), TestSupport::simulatedCamera("127.0.0.3"),
-        empty, TestSupport::simulatedCamera("127.0.0.5") };
+        empty, TestSupport::simulatedCamera("127.0.0.5"), p2p };
 }
 
 // "user:password", with a trailing ":plain" for a value stored unprotected.
@@ -175,6 +179,13 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        HardwareTestCase::init();
+        // The relay of the simulated P2P camera; the relay host is the shipped default.
+        qputenv("MARISK_RELAY_PORT", QByteArray::number(fx().sim().relayPort()));
+    }
+
     // The pairs are tried in order until one logs in; the log names address, user and result of
     // each connect and log-in, never a password.
     void defaultCredentialCheck_data()
@@ -327,7 +338,37 @@ private slots:
         QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
-    // "Go" on a device that nothing answers for shows the error line.
+    // A P2P camera the scan found is checked through the relay by its serial, by the default
+    // check and by "Go" alike; the row keeps the address the scan found.
+    void scannedP2PCameraVerifies_data()
+    {
+        QTest::addColumn<bool>("viaGo");
+        QTest::newRow("default pair") << false;
+        QTest::newRow("Go") << true;
+    }
+    void scannedP2PCameraVerifies()
+    {
+        QFETCH(bool, viaGo);
+        writeDefaultPairs(viaGo ? QList<DefaultPair> {} : pairsOf({ "admin:s3cret" }));
+        CDeviceTable table;
+        QSignalSpy counts(&table, &CDeviceTable::changeCount);
+        add(table, P2PCamera);
+        QVERIFY(settled(table, 0));
+        if (viaGo) {
+            QVERIFY(asksForCredentials(table, 0));
+            QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret")));
+        }
+        QVERIFY(isVerified(table, 0));
+        QCOMPARE(deltas(counts), QList<int> { 1 });
+        QCOMPARE(fx().sim().loginAttempts(P2PCamera), 1);
+        QCOMPARE(fx().sim().greetings(P2PCamera), (QList<QPair<int, int>> { { 13, 108 } }));
+        const DT_DEVICE_PARAM device = table.rowDevice(0);
+        QCOMPARE(DtText::get(device.address), QStringLiteral("127.0.0.6"));
+        QCOMPARE(DtText::get(device.password), QStringLiteral("s3cret"));
+    }
+
+    // "Go" on a device that nothing answers for names the failed connection, never the
+    // credentials; the long text is elided in a narrow row and whole in the tool tip.
     void goToAnAddressNobodyHas()
     {
         writeDefaultPairs({});
@@ -337,8 +378,11 @@ private slots:
         table.addRow(record, network(Camera));
         QVERIFY(settled(table, 0));
         QVERIFY(go(table, 0, QStringLiteral("admin"), QStringLiteral("s3cret")));
-        QCOMPARE(status(row(table, 0))->text(),
-            QStringLiteral("       Incorrect user name or password"));
+        QLabel *line = status(row(table, 0));
+        QCOMPARE(line->text(), QStringLiteral("       Connecting device failed"));
+        QCOMPARE(line->toolTip(), QStringLiteral("Connecting device failed"));
+        QVERIFY(
+            line->minimumSizeHint().width() < line->fontMetrics().horizontalAdvance(line->text()));
         QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
@@ -545,8 +589,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([button] { return button->isEnabled(); }, 20000));
         meter.stop();
         QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
-        QCOMPARE(status(row(table, 0))->text(),
-            QStringLiteral("       Incorrect user name or password"));
+        // It never answered: not a matter of the credentials.
+        QCOMPARE(status(row(table, 0))->text(), QStringLiteral("       Connecting device failed"));
         QVERIFY(part<QLineEdit>(table, 0, "edtPassword")->isEnabled());
         QCOMPARE(peer.acceptedCount(), 1);
         QTRY_COMPARE(peer.openCount(), 0);

@@ -440,6 +440,54 @@ private slots:
         QCOMPARE(finished.last().at(0).toBool(), true);
     }
 
+    // After "Stop" and "Try again" with a wrong password, the first check's late log-in is not
+    // the row's state: the row ends failed, as the current check found, and is not added.
+    void lateReportOfAnEarlierCheckIsDropped()
+    {
+        CManualDeviceTable table(entryTableHeaders());
+        table.show();
+        fx().sim().setAnswerDelay(SlowCamera, 1000);
+        table.addItem(entryFor(SlowCamera, QStringLiteral("s3cret")));
+        QTRY_COMPARE(fx().sim().linksOpened(SlowCamera), 1);
+        buttonNamed(&table, QStringLiteral("Stop"))->click();
+        QVERIFY(fill(&table, 0, { QStringLiteral("edtHeadPass=wrong-pass") }));
+        buttonNamed(&table, QStringLiteral("Try again"))->click();
+        QVERIFY(checksEnded());
+        // Both checks ran to their end: the first logged in, the second was refused after it.
+        QCOMPARE(fx().sim().linksOpened(SlowCamera), 2);
+        QCOMPARE(stateText(&table, 0), Failure);
+        QVERIFY(!table.isCheckRowChecked(0));
+        QVERIFY(!part<QCheckBox>(&table, 0, "MSDevice")->isChecked());
+        QCOMPARE(table.checkRowInfo(0).model, 0);
+    }
+
+    // A failure or a stop after "connected" (a late report of the same check) clears the connected
+    // flag and the tick, for address and P2P rows alike.
+    void failureAfterConnectedClearsTheTick_data()
+    {
+        QTest::addColumn<bool>("p2p");
+        QTest::addColumn<int>("state");
+        QTest::newRow("failed") << false << 1002;
+        QTest::newRow("stopped") << false << 1001;
+        QTest::newRow("P2P failed") << true << 1002;
+    }
+    void failureAfterConnectedClearsTheTick()
+    {
+        QFETCH(bool, p2p);
+        QFETCH(int, state);
+        QWidget table;
+        CCheckRow *checkRow = p2p ? static_cast<CCheckRow *>(new CP2PCheckModel(&table))
+                                  : new CManualCheckModel(&table);
+        checkRow->setObjectName(QStringLiteral("AutoTableModel"));
+        checkRow->setShowState(1003);
+        QVERIFY(checkRow->isChecked());
+        checkRow->setShowState(state);
+        QVERIFY(!checkRow->isConnected());
+        QVERIFY(!checkRow->isChecked());
+        QVERIFY(!part<QCheckBox>(&table, 0, "MSDevice")->isChecked());
+        QVERIFY(!part<QCheckBox>(&table, 0, "MSDevice")->isEnabled());
+    }
+
     // "Try again" after the port was cleared or set to 0 starts no check (port 0 would make it a
     // P2P check) and shows the failed state at once.
     void tryAgainWithoutAPortFailsAtOnce_data()
