@@ -90,6 +90,11 @@ void CCameraSet::showInfo(const QString &channelName)
     m_row.reset();
     m_channelKey.clear();
     m_cameraName.clear();
+    // Nothing of the camera shown before stays: its unsaved changes were answered when it was
+    // left, so the bar would only offer to save, and push, a camera nobody changed.
+    m_changed = false;
+    m_ask = false;
+    m_saveTip->hide();
 
     DT_CHANNEL_PARAM channelFilter;
     std::memset(&channelFilter, 0, sizeof channelFilter);
@@ -191,6 +196,8 @@ DT_STORAGE_INFO CCameraSet::recordFromRow(const DT_STORAGE_INFO &stored) const
 
 void CCameraSet::saveInfo()
 {
+    // Whatever the answer below, the changes the bar offered are dealt with.
+    m_saveTip->hide();
     if (!m_changed)
         return;
     m_changed = false;

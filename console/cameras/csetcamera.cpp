@@ -73,8 +73,14 @@ CSetCamera::CSetCamera(QWidget *parent)
     m_back->setEnabled(false);
 
     Tarvex::layOutWizard(this, m_pages, { m_back, m_next, m_cancel });
-    for (QPushButton *button : { m_back, m_next, m_cancel })
+    for (QPushButton *button : { m_back, m_next, m_cancel }) {
+        // No button answers Return from a field: a dialog would make the first of them (Back)
+        // or the last one clicked its default, and Return on a value being typed would then go
+        // back and drop the page's edits, or finish. The buttons take clicks and Space.
+        button->setAutoDefault(false);
+        button->setDefault(false);
         connect(button, &QPushButton::clicked, this, &CSetCamera::onBtnClick);
+    }
 
     // Every way the dialog ends (Finish, Cancel, Escape, the window frame) passes here.
     connect(this, &QDialog::finished, this, [this] {

@@ -400,6 +400,11 @@ VideoWnd::VideoWnd(bool toolBar, QWidget *parent)
     black.setColor(QPalette::WindowText, Qt::white);
     setPalette(black);
     setAutoFillBackground(true);
+    // An application style sheet (the console has one) replaces a widget's palette with the
+    // application's, which would put the white texts below on a light page background. A style
+    // sheet of the window's own wins over it and keeps the window, and its surface, black.
+    setStyleSheet(QStringLiteral("VideoWnd { background-color: black; color: white; }"
+                                 "QWidget#videoSurface { background-color: black; }"));
 
     // The play window draws into a child view of the surface; the mouse goes to this widget,
     // which reports it to the tool bar.

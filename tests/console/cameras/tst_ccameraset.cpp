@@ -22,8 +22,10 @@
 #include "testmain.h"
 #include "videownd.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +71,12 @@ private slots:
     void saveWritesOneRecord_data();
     void saveWritesOneRecord();
     void saveWithoutEditsAsksNothing();
+    void nextCameraStartsWithoutTheBar_data();
+    void nextCameraStartsWithoutTheBar();
+    void barTakesAtMostTwoLines_data();
+    void barTakesAtMostTwoLines();
+    void previewTextsStandOnDark_data();
+    void previewTextsStandOnDark();
     void noRebuildsTheRowWhilePreviewRuns();
     void failures_data();
     void failures();
@@ -293,6 +301,141 @@ void TestCCameraSet::saveWithoutEditsAsksNothing()
     QCOMPARE(fx().everything(), before);
     page.saveInfo();
     QCOMPARE(responder().seen().size(), 1);
+}
+
+void TestCCameraSet::nextCameraStartsWithoutTheBar_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("written");
+    QTest::newRow("yes") << "Yes" << 1;
+    QTest::newRow("no") << "No" << 0;
+}
+
+// A change, then a move to another camera as the main window makes it (the leave question, then
+// the next camera): whatever the answer, the next camera shows no bar and leaving it again writes
+// and pushes nothing.
+void TestCCameraSet::nextCameraStartsWithoutTheBar()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, written);
+    const QByteArray first = storedBytes(1);
+    const int pushesBefore = fx().sim().pushes(0, DT_REQ_STORAGE_MODIFY).size();
+    CCameraSet page;
+    page.resize(800, 560);
+    page.show();
+    page.showInfo(QStringLiteral("Cam 2"));
+    page.row()->retentionEditor()->setText(QStringLiteral("90"));
+    QVERIFY(page.saveTip()->isVisible());
+
+    responder().pressButton(answer);
+    page.saveInfo();
+    page.stopPreview();
+    QCOMPARE(responder().seen().size(), 1);
+    QCOMPARE(storageOf(2).retentionMinutes, written ? 90 : 2160);
+    page.showInfo(QStringLiteral("Cam 1"));
+    QVERIFY(page.saveTip()->isHidden());
+    QVERIFY(!page.isChanged());
+    QVERIFY(!page.asksBeforeSave());
+
+    page.saveInfo();
+    page.stopPreview();
+    QCOMPARE(responder().seen().size(), 1);
+    QCOMPARE(fx().sim().pushes(0, DT_REQ_STORAGE_MODIFY).size(), pushesBefore + written);
+    QCOMPARE(storedBytes(1), first);
+}
+
+void TestCCameraSet::barTakesAtMostTwoLines_data()
+{
+    QTest::addColumn<int>("width");
+    // The page beside the navigation tree of a 1024 pixels wide main window, a maximised one,
+    // and a narrow one.
+    QTest::newRow("1024 wide window") << 780;
+    QTest::newRow("maximised") << 1660;
+    QTest::newRow("narrow") << 520;
+    QTest::newRow("very narrow") << 420;
+}
+
+// The bar's question wraps onto a second line at most: the preview below keeps its room.
+void TestCCameraSet::barTakesAtMostTwoLines()
+{
+    QFETCH(int, width);
+    ConsoleStyle style;
+    QVERIFY(style.isValid());
+    CCameraSet page;
+    page.resize(width, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.showInfo(QStringLiteral("Cam 2"));
+    page.row()->retentionEditor()->setText(QStringLiteral("90"));
+    QVERIFY(page.saveTip()->isVisible());
+    QApplication::processEvents();
+
+    const int twoLines = 2 * page.saveTip()->fontMetrics().lineSpacing();
+    QVERIFY2(page.saveTip()->height() <= twoLines + 12,
+        qPrintable(QStringLiteral("%1 px tall").arg(page.saveTip()->height())));
+    QVERIFY(page.saveTip()->height() >= 30);
+    QVERIFY(page.preview()->height() >= 300);
+
+    // The question is whole, or its second line ends in "..."; the tooltip holds it whole.
+    const QString question = QStringLiteral("You have made changes to the configuration. Save the "
+                                            "changes to apply them to the system?");
+    QLabel *message = nullptr;
+    for (QLabel *label : page.saveTip()->findChildren<QLabel *>()) {
+        if (label->toolTip() == question)
+            message = label;
+    }
+    QVERIFY(message);
+    const QStringList lines = message->text().split(QLatin1Char('\n'));
+    QVERIFY(lines.size() <= 2);
+    if (message->text() != question) {
+        QVERIFY2(
+            lines.size() == 2 && lines[1].endsWith(QChar(0x2026)), qPrintable(message->text()));
+        QVERIFY(question.startsWith(lines[0]));
+        for (const QString &line : lines)
+            QVERIFY(message->fontMetrics().horizontalAdvance(line) <= message->width());
+    }
+    QVERIFY(saveScreenshot(&page, QStringLiteral("camera-page-bar-%1.png").arg(width)));
+}
+
+void TestCCameraSet::previewTextsStandOnDark_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("disabled") << int(VideoWnd::InfoChannelDisabled);
+    QTest::newRow("unreachable") << int(VideoWnd::InfoUnreachable);
+}
+
+// Under the console's style sheet the preview's white texts stand on the window's dark
+// background, not on the page's light one.
+void TestCCameraSet::previewTextsStandOnDark()
+{
+    QFETCH(int, type);
+    ConsoleStyle style;
+    QVERIFY(style.isValid());
+    CCameraSet page;
+    page.resize(800, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.showInfo(QStringLiteral("Cam 2"));
+    page.preview()->showInfoText(VideoWnd::InfoType(type));
+    const QImage picture = page.preview()->grab().toImage();
+    QVERIFY(!picture.isNull());
+
+    int light = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) > 128)
+                ++light;
+        }
+    }
+    // The text's glyphs are the only light pixels, and there are some.
+    QVERIFY2(light > 0, "no text drawn");
+    QVERIFY2(light < picture.width() * picture.height() / 20,
+        qPrintable(QStringLiteral("%1 of %2 pixels light")
+                       .arg(light)
+                       .arg(picture.width() * picture.height())));
+    const QPoint middle = picture.rect().center();
+    for (const QPoint at : { QPoint(2, 2), QPoint(middle.x(), 4), QPoint(4, middle.y()) })
+        QVERIFY(qGray(picture.pixel(at)) < 64);
 }
 
 void TestCCameraSet::noRebuildsTheRowWhilePreviewRuns()

@@ -11,7 +11,9 @@
 #include "cgeneral.h"
 #include "clipcolours.h"
 #include "crecordset.h"
+#include "csavepathmodel.h"
 #include "cstorageinfo.h"
+#include "cstoragemodel.h"
 #include "currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
@@ -27,12 +29,15 @@
 #include "vrmodel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -109,6 +114,9 @@ private slots:
     void pageFlow_data();
     void pageFlow();
     void backDropsTheEditsOfThePageLeft();
+    void returnNeverLeavesThePage_data();
+    void returnNeverLeavesThePage();
+    void pagesUnderTheConsoleStyleWarnNothing();
     void finishWritesEveryRow_data();
     void finishWritesEveryRow();
     void sameNameTakesTheFirstRecordingRow();
@@ -278,6 +286,85 @@ void TestCSetCamera::backDropsTheEditsOfThePageLeft()
     press(again, QStringLiteral("Next"));
     recording = again.recordingPage()->model();
     QCOMPARE(recording->item(rowOf(recording, QStringLiteral("Cam 1")))->preSeconds, 9);
+}
+
+void TestCSetCamera::returnNeverLeavesThePage_data()
+{
+    QTest::addColumn<QString>("steps"); // N: Next, B: Back, each clicked with the mouse
+    QTest::addColumn<int>("page");
+    QTest::newRow("recording page") << "NN" << 2;
+    QTest::newRow("recording page, after Back") << "NNNB" << 2;
+    QTest::newRow("paths page") << "NNN" << 3;
+    QTest::newRow("paths page, after Back") << "NNNBN" << 3;
+}
+
+// Return in a field of a template row, as the administrator confirms a value: the page and its
+// edits stay, whichever button was clicked before. Neither Back nor Finish takes the key.
+void TestCSetCamera::returnNeverLeavesThePage()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, page);
+    const QStringList before = fx().everything();
+    CSetCamera wizard;
+    wizard.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+    for (const QChar step : steps)
+        press(wizard, step == QLatin1Char('N') ? QStringLiteral("Next") : QStringLiteral("Back"));
+    QStackedWidget *stack = stackOf(wizard);
+    QCOMPARE(stack->currentIndex(), page);
+    QPointer<QWidget> shown = stack->currentWidget();
+    QLineEdit *field = nullptr;
+    if (page == 3) {
+        // The template's "Retention Time".
+        field = wizard.pathsPage()->templateRow()->retentionEditor()->findChild<QLineEdit *>();
+    } else {
+        // The template's pre-recording seconds, open for edits once it records on motion with
+        // pre-recording on.
+        CStorageModel *templateRow = wizard.recordingPage()->templateRow();
+        templateRow->modeEditor()->setCurrentIndex(DT_RECORD_MODE_MOTION);
+        templateRow->preBox()->setChecked(true);
+        field = templateRow->preEdit();
+    }
+    QVERIFY(field);
+    QVERIFY(field->isVisible() && field->isEnabled());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("45"));
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
+        QTest::keyClick(field, key);
+        QApplication::processEvents();
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(stack->currentIndex(), page);
+        QCOMPARE(stack->currentWidget(), shown.data());
+        QVERIFY(field->text().contains(QStringLiteral("45")));
+    }
+    QCOMPARE(fx().everything(), before);
+}
+
+// The console's style sheet on every page of the wizard, back and forth: Qt logs no size past
+// its largest widget size. The fixture's log keeps every Qt message of the test.
+void TestCSetCamera::pagesUnderTheConsoleStyleWarnNothing()
+{
+    ConsoleStyle style;
+    QVERIFY(style.isValid());
+    fx().log().clear();
+    {
+        CSetCamera wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        for (const QChar step : QStringLiteral("NNNBBBNNN")) {
+            press(
+                wizard, step == QLatin1Char('N') ? QStringLiteral("Next") : QStringLiteral("Back"));
+            QApplication::processEvents();
+        }
+        wizard.resize(1200, 700);
+        QApplication::processEvents();
+        wizard.reject();
+    }
+    const QStringList messages = fx().log().lines();
+    for (const QString &message : messages)
+        QVERIFY2(!message.contains(QStringLiteral("setMaximumSize")), qPrintable(message));
 }
 
 // ---- Finish ----
