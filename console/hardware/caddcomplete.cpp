@@ -121,6 +121,7 @@ void CAddComplete::addDeviceWithChannels(Batch &batch, const DT_DEVICE_PARAM &de
 
 void CAddComplete::addScannedDevices(const CDeviceTable &table)
 {
+    m_working = true;
     Batch batch = startBatch(table.rowCount());
     for (int row = 0; row < table.rowCount() && !batch.full(); ++row) {
         if (!table.isRowChecked(row))
@@ -130,9 +131,8 @@ void CAddComplete::addScannedDevices(const CDeviceTable &table)
         DtText::setBytes(device.name, DtText::bytes(device.address));
         addDeviceWithChannels(batch, device);
     }
-    if (!batch.devices.empty())
-        write(batch);
-    finish();
+    if (batch.devices.empty() || write(batch))
+        finish();
 }
 
 void CAddComplete::addEnteredDevices(
@@ -154,6 +154,7 @@ void CAddComplete::addEnteredDevices(
 void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
     const QList<Manual_Device_Info> &addressRows, const QString &relayHost)
 {
+    m_working = true;
     Batch batch = startBatch(int(p2pRows.size() + addressRows.size()));
     for (const Manual_Device_Info &row : p2pRows) {
         if (batch.full())
@@ -184,8 +185,8 @@ void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
         addDeviceWithChannels(batch, device);
     }
     if (probed->empty()) {
-        write(batch);
-        finish();
+        if (write(batch))
+            finish();
         return;
     }
 
@@ -206,8 +207,8 @@ void CAddComplete::addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
                 device.rtspPort = network.rtspPort != 0 ? network.rtspPort : 554;
                 DtText::setBytes(device.serial, DtText::bytes(network.serial));
             }
-            write(*pending);
-            finish();
+            if (write(*pending))
+                finish();
         });
 }
 
@@ -219,11 +220,14 @@ CAddComplete::~CAddComplete()
 
 bool CAddComplete::isWorking() const
 {
-    return !m_probeCall.isNull();
+    return m_working;
 }
 
-void CAddComplete::write(Batch &batch)
+bool CAddComplete::write(Batch &batch)
 {
+    // A box, and the restart after it, wait in event loops of their own. The page stays working
+    // meanwhile, so the wizard keeps it; should it go all the same, nothing reads it afterwards.
+    const QPointer<CAddComplete> page(this);
     const int deviceCount = int(batch.devices.size());
     const int channelCount = int(batch.channels.size());
     CDeviceOperation operation;
@@ -233,7 +237,7 @@ void CAddComplete::write(Batch &batch)
         m_devicesAdded = 0;
         m_channelsAdded = 0;
         CMessageBox::information(this, tr("Database error, add a device failure!"));
-        return;
+        return !page.isNull();
     }
     m_devicesAdded = deviceCount;
     m_channelsAdded = channelCount;
@@ -241,6 +245,7 @@ void CAddComplete::write(Batch &batch)
         CMessageBox::information(this, tr("Server error, restart the server!"));
         CRecordingServer::restart();
     }
+    return !page.isNull();
 }
 
 void CAddComplete::finish()
@@ -254,6 +259,7 @@ void CAddComplete::finish()
                         .arg(m_devicesAdded)
                         .arg(m_channelsAdded)
                         .arg(kMaxChannels));
+    m_working = false;
     emit addFinish(true, true);
 }
 

@@ -10,9 +10,9 @@
 // (CDeviceCall), so the page keeps painting while a device is slow or silent; addEnteredDevices
 // then returns at once and the rest follows when the probes have ended. The database write and the
 // push to the local recording server run on the GUI thread. Either way the page shows the counts
-// and emits addFinish(true, true) once at the end; isWorking() is true until then. A database
-// failure stores nothing and says so; a server failure says so and restarts the recording server.
-// A page destroyed while its probes run writes nothing.
+// and emits addFinish(true, true) once at the end; isWorking() is true until then, boxes included.
+// A database failure stores nothing and says so; a server failure says so and restarts the
+// recording server. A page destroyed while its probes run writes nothing.
 
 #include "dtrecords.h"
 #include "manual_device_info.h"
@@ -49,7 +49,8 @@ public:
     void addEnteredDevices(const QList<Manual_Device_Info> &p2pRows,
         const QList<Manual_Device_Info> &addressRows, const QString &relayHost);
 
-    // Between the start of an operation and its addFinish (device probes under way).
+    // Between the start of an operation and its addFinish: device probes under way, or the write
+    // with its boxes and the recording server's restart.
     bool isWorking() const;
     int devicesAdded() const { return m_devicesAdded; }
     int channelsAdded() const { return m_channelsAdded; }
@@ -73,10 +74,12 @@ private:
 
     Batch startBatch(int rows);
     void addDeviceWithChannels(Batch &batch, const DT_DEVICE_PARAM &device);
-    void write(Batch &batch);
+    // False when the page has been destroyed meanwhile (a box runs an event loop).
+    bool write(Batch &batch);
     void finish();
 
     QPointer<CDeviceCall> m_probeCall;
+    bool m_working = false;
     int m_devicesAdded = 0;
     int m_channelsAdded = 0;
     QVBoxLayout *m_layout = nullptr;

@@ -99,7 +99,9 @@ void CAddHardware::onBtnClick()
 void CAddHardware::previous()
 {
     const int index = m_pages->currentIndex();
-    if (index <= 0)
+    // The completion page is not left while it writes; its boxes and the server's restart run
+    // event loops in which a click could otherwise arrive.
+    if (index <= 0 || (m_completionPage && m_completionPage->isWorking()))
         return;
     QWidget *page = m_pages->currentWidget();
     m_pages->removeWidget(page);
@@ -180,6 +182,8 @@ void CAddHardware::reject()
 
 void CAddHardware::backClick()
 {
+    if (m_completionPage && m_completionPage->isWorking())
+        return;
     m_previous->click();
     m_previous->show();
     m_next->show();

@@ -7,8 +7,9 @@
 //
 // Every page reports (enable Next, wizard finished) through setBtnState. When the completion page
 // has finished, only "OK" is left and dataChange() tells the main window to rebuild its tree.
-// While the completion page works (its buttons hidden) the wizard does not close: Escape and the
-// window's close button are ignored until the devices are written.
+// While the completion page works (its buttons hidden) the wizard does not close or go back:
+// Escape, the window's close button and backClick() are ignored until the page has finished, its
+// boxes included.
 
 #include <QDialog>
 #include <QPointer>

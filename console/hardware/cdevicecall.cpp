@@ -6,7 +6,7 @@
 QPointer<CDeviceCall> CDeviceCall::start(QObject *receiver, Work work, std::function<void()> done)
 {
     auto *call = new CDeviceCall(receiver, std::move(work), std::move(done));
-    connect(call, &QThread::finished, call, &QObject::deleteLater);
+    connect(call, &QThread::finished, call, [call] { call->threadEnded(); });
     call->QThread::start();
     return call;
 }
@@ -44,6 +44,20 @@ void CDeviceCall::run()
 
 void CDeviceCall::deliver()
 {
-    if (m_receiver)
-        m_done();
+    if (!m_receiver)
+        return;
+    // The end of the thread comes right behind this call, and a box that `done` opens delivers it
+    // in its own event loop: the object, `done` and its captures must not go before `done` ends.
+    m_delivering = true;
+    m_done();
+    m_delivering = false;
+    if (m_ended)
+        deleteLater();
+}
+
+void CDeviceCall::threadEnded()
+{
+    m_ended = true;
+    if (!m_delivering)
+        deleteLater();
 }

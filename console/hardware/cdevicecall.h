@@ -6,7 +6,9 @@
 // start() runs `work` on a new thread and then `done` on the GUI thread, once, unless the receiver
 // has been destroyed or abandon() was called first: a result never reaches an object that has gone.
 // `work` and `done` share their result through what they capture; everything `work` wrote is
-// visible to `done`. The object deletes itself once its thread has ended; hold it by QPointer.
+// visible to `done`. The object deletes itself once its thread has ended and `done` has returned
+// (`done` may open a box or wait in an event loop of its own; what it captured lives until it
+// returns); hold it by QPointer.
 //
 // While it runs the call is listed in CCheckThreads: the SDK clean-up asks it to stop and waits for
 // it. A stop request (abandon(), or the clean-up) is only a flag: `work` reads isStopRequested()
@@ -40,8 +42,11 @@ protected:
 private:
     CDeviceCall(QObject *receiver, Work work, std::function<void()> done);
     void deliver();
+    void threadEnded();
 
     QPointer<QObject> m_receiver; // GUI thread only
+    bool m_delivering = false; // GUI thread only: `done` is running
+    bool m_ended = false; // GUI thread only: the thread's end has been seen
     const Work m_work;
     const std::function<void()> m_done;
     // Held by run() at its end and by the destructor: whatever the thread did comes before the

@@ -17,6 +17,7 @@
 #include "simdevices.h"
 #include "testmain.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QMap>
 #include <QProgressBar>
@@ -489,9 +490,11 @@ private slots:
     }
 
     // A failed write stores nothing and says so; a server that was not told is restarted (started
-    // again only after a stop that worked). The page finishes once in every case.
+    // again only after a stop that worked). The page finishes once in every case, and is working
+    // while its box is up, also when the box comes from the end of typed-in devices' probes.
     void failures_data()
     {
+        QTest::addColumn<bool>("entered"); // typed-in devices, probed on a thread, not scanned
         QTest::addColumn<QString>("failure");
         QTest::addColumn<bool>("stopWorks");
         QTest::addColumn<QString>("box"); // empty: none
@@ -499,23 +502,30 @@ private slots:
         QTest::addColumn<int>("devicesShown");
 
         const QList<QByteArray> restart { "stop Orvane_Server", "start Orvane_Server" };
-        QTest::newRow("database") << "channels" << true << "Database error, add a device failure!"
-                                  << QList<QByteArray>() << 0;
+        QTest::newRow("database") << false << "channels" << true
+                                  << "Database error, add a device failure!" << QList<QByteArray>()
+                                  << 0;
         QTest::newRow("server down")
-            << "no server" << true << "Server error, restart the server!" << restart << 2;
+            << false << "no server" << true << "Server error, restart the server!" << restart << 2;
         QTest::newRow("server down, stop fails")
-            << "no server" << false << "Server error, restart the server!"
+            << false << "no server" << false << "Server error, restart the server!"
             << QList<QByteArray> { "stop Orvane_Server" } << 2;
         QTest::newRow("server refuses the account")
-            << "password" << true << "Server error, restart the server!" << restart << 2;
+            << false << "password" << true << "Server error, restart the server!" << restart << 2;
+        QTest::newRow("typed-in: server down")
+            << true << "no server" << true << "Server error, restart the server!" << restart << 2;
+        QTest::newRow("typed-in: database")
+            << true << "channels" << true << "Database error, add a device failure!"
+            << QList<QByteArray>() << 0;
         QTest::newRow("mariadb: database")
-            << "devices" << true << "Database error, add a device failure!" << QList<QByteArray>()
-            << 0;
+            << false << "devices" << true << "Database error, add a device failure!"
+            << QList<QByteArray>() << 0;
         QTest::newRow("mariadb: server down")
-            << "no server" << true << "Server error, restart the server!" << restart << 2;
+            << false << "no server" << true << "Server error, restart the server!" << restart << 2;
     }
     void failures()
     {
+        QFETCH(bool, entered);
         QFETCH(QString, failure);
         QFETCH(bool, stopWorks);
         QFETCH(QString, box);
@@ -523,19 +533,35 @@ private slots:
         QFETCH(int, devicesShown);
         fx().addUsers(2);
         CDeviceTable table;
-        fillScanTable(table, { TwoChannelsA, TwoChannelsB });
+        if (!entered)
+            fillScanTable(table, { TwoChannelsA, TwoChannelsB });
         const QStringList before = fx().everything();
         if (!fx().cutServer(failure))
             QVERIFY(fx().failWrites(failure, QStringLiteral("INSERT")));
 
         ScriptedServiceControl services;
         services.stopWorks = stopWorks;
-        responder().pressButton(QStringLiteral("OK"));
         CAddComplete page;
+        bool workingUnderTheBox = false;
+        responder().handleWith([&](QWidget *modal) {
+            workingUnderTheBox = page.isWorking();
+            static_cast<QDialog *>(modal)->accept();
+        });
         QSignalSpy finished(&page, &CAddComplete::addFinish);
-        page.addScannedDevices(table);
+        if (entered) {
+            page.addEnteredDevices({},
+                { entry(QStringLiteral("127.0.0.3"), fx().sim().port(TwoChannelsA), 2, 201, 13),
+                    entry(QStringLiteral("127.0.0.4"), fx().sim().port(TwoChannelsB), 2, 201, 13) },
+                QStringLiteral("127.0.0.1"));
+        } else {
+            page.addScannedDevices(table);
+        }
 
-        QCOMPARE(finished.count(), 1);
+        if (!entered)
+            QCOMPARE(finished.count(), 1);
+        QVERIFY(finishedOnce(finished));
+        QVERIFY(!page.isWorking());
+        QVERIFY(workingUnderTheBox);
         QCOMPARE(responder().seen().size(), 1);
         QCOMPARE(responder().seen().first().text, box);
         QCOMPARE(responder().seen().first().caption, QStringLiteral("Quillmar"));

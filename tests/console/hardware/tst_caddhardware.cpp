@@ -28,6 +28,7 @@
 #include "testmain.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -377,6 +378,45 @@ private slots:
         QCOMPARE(int(fx().channels().size()), 2);
         QCOMPARE(fx().sim().pushes(0, DT_REQ_DEVICE_ADD).size(), 1);
         QCOMPARE(fx().sim().pushes(0, DT_REQ_STORAGE_ADD).size(), 1);
+        button(&wizard, QStringLiteral("OK"))->click();
+        QVERIFY(!wizard.isVisible());
+    }
+
+    // The recording server down at the end of the manual way: while the box says so (after the
+    // probe thread has ended) the wizard neither closes nor goes back; after it the page
+    // finishes, "OK" is left and the wizard is still there.
+    void manualWayServerDownKeepsThePage()
+    {
+        CAddHardware wizard;
+        wizard.show();
+        QSignalSpy changed(&wizard, &CAddHardware::dataChange);
+        QVERIFY(checkTypedDevices(wizard));
+        QVERIFY(fx().cutServer(QStringLiteral("no server")));
+        ScriptedServiceControl services;
+        bool keptUnderTheBox = false;
+        responder().handleWith([&](QWidget *box) {
+            QWidget *page = wizard.pages()->currentWidget();
+            wizard.reject();
+            wizard.backClick();
+            keptUnderTheBox = wizard.isVisible() && wizard.pages()->currentWidget() == page
+                && qobject_cast<CAddComplete *>(page)
+                && button(&wizard, QStringLiteral("Previous"))->isHidden()
+                && button(&wizard, QStringLiteral("Next"))->isHidden();
+            static_cast<QDialog *>(box)->accept();
+        });
+        button(&wizard, QStringLiteral("Next"))->click();
+        QCOMPARE(currentPage(wizard), QStringLiteral("CAddComplete"));
+        QVERIFY(changed.count() == 1 || changed.wait(20000));
+        QVERIFY(keptUnderTheBox);
+        QCOMPARE(responder().seen().size(), 1);
+        QCOMPARE(
+            responder().seen().first().text, QStringLiteral("Server error, restart the server!"));
+        QCOMPARE(services.controlCalls(),
+            (QList<QByteArray> { "stop Orvane_Server", "start Orvane_Server" }));
+        QVERIFY(wizard.isVisible());
+        QCOMPARE(currentPage(wizard), QStringLiteral("CAddComplete"));
+        QCOMPARE(visibleButtons(wizard), QStringList { QStringLiteral("OK") });
+        QCOMPARE(int(fx().devices().size()), 2);
         button(&wizard, QStringLiteral("OK"))->click();
         QVERIFY(!wizard.isVisible());
     }
