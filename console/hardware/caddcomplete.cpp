@@ -1,5 +1,6 @@
 #include "caddcomplete.h"
 
+#include "cautocheckthread.h"
 #include "cdatalist.h"
 #include "cdevicecall.h"
 #include "cdeviceoperation.h"
@@ -122,6 +123,7 @@ void CAddComplete::addDeviceWithChannels(Batch &batch, const DT_DEVICE_PARAM &de
 void CAddComplete::addScannedDevices(const CDeviceTable &table)
 {
     m_working = true;
+    const QString relayHost = p2pRelayHost();
     Batch batch = startBatch(table.rowCount());
     for (int row = 0; row < table.rowCount() && !batch.full(); ++row) {
         if (!table.isRowChecked(row))
@@ -129,6 +131,10 @@ void CAddComplete::addScannedDevices(const CDeviceTable &table)
         DT_DEVICE_PARAM device = table.rowDevice(row);
         // A found device is known by its address, whatever name it reported.
         DtText::setBytes(device.name, DtText::bytes(device.address));
+        // A P2P device is reached through the relay by its serial, as its check reached it and
+        // as the manual way stores it: at its LAN address nothing would ever reach it again.
+        if (CAutoCheckThread::isP2PDevice(device))
+            device = CAutoCheckThread::reachRecord(device, relayHost);
         addDeviceWithChannels(batch, device);
     }
     if (batch.devices.empty() || write(batch))

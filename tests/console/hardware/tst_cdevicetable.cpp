@@ -7,14 +7,19 @@
 
 #include "cdevicetable.h"
 
+#include "caddcomplete.h"
 #include "cautotablemodel.h"
 #include "ccheckthreads.h"
 #include "cdevlogincfg.h"
 #include "cmodifydev.h"
 #include "cpasswordsettings.h"
+#include "csysteminfo.h"
+#include "dtshared.h"
 #include "dttextfield.h"
 #include "guistallmeter.h"
 #include "hardwaretestcase.h"
+#include "p2prelayhost.h"
+#include "scriptedservicecontrol.h"
 #include "silentpeer.h"
 #include "simdevices.h"
 #include "testmain.h"
@@ -28,6 +33,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -352,7 +359,11 @@ private slots:
         writeDefaultPairs(viaGo ? QList<DefaultPair> {} : pairsOf({ "admin:s3cret" }));
         CDeviceTable table;
         QSignalSpy counts(&table, &CDeviceTable::changeCount);
-        add(table, P2PCamera);
+        // As the scan page makes a search result's record: a key of its own, the local server's.
+        DT_DEVICE_PARAM found = scanned(P2PCamera);
+        CSystemInfo::GetGuid(found.guid, int(sizeof found.guid));
+        DtText::set(found.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
+        table.addRow(found, network(P2PCamera));
         QVERIFY(settled(table, 0));
         if (viaGo) {
             QVERIFY(asksForCredentials(table, 0));
@@ -365,6 +376,24 @@ private slots:
         const DT_DEVICE_PARAM device = table.rowDevice(0);
         QCOMPARE(DtText::get(device.address), QStringLiteral("127.0.0.6"));
         QCOMPARE(DtText::get(device.password), QStringLiteral("s3cret"));
+
+        // Stored as the manual way stores a P2P device: at the relay host, by its serial, named
+        // by the address it was found at; so it is reached again after the wizard.
+        ScriptedServiceControl services;
+        CAddComplete page;
+        page.addScannedDevices(table);
+        QString boxes;
+        for (const auto &seen : responder().seen())
+            boxes += seen.caption + QLatin1Char('|') + seen.text + QLatin1Char(';');
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes));
+        const QList<DT_DEVICE_PARAM> stored = fx().devices();
+        const auto added = std::find_if(stored.cbegin(), stored.cend(),
+            [](const DT_DEVICE_PARAM &d) { return d.deviceType == 108; });
+        QVERIFY(added != stored.cend());
+        QCOMPARE(DtText::get(added->address), p2pRelayHost());
+        QCOMPARE(DtText::bytes(added->serial), DtText::bytes(device.serial));
+        QCOMPARE(DtText::get(added->name), QStringLiteral("127.0.0.6"));
+        QVERIFY(!DtText::bytes(added->serial).isEmpty());
     }
 
     // "Go" on a device that nothing answers for names the failed connection, never the
