@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 namespace TestSupport {
@@ -37,6 +38,39 @@ inline QMap<QPair<QString, QString>, bool> tsMessages(const QString &path)
         }
     }
     return found;
+}
+
+// The plural forms a .ts file gives for (context, source), in order; empty when that message is
+// not a plural entry, or not in the file.
+inline QStringList tsPluralForms(const QString &path, const QString &context, const QString &source)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QString currentContext;
+    bool numerus = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            currentContext = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (xml.name() == QLatin1String("source")) {
+            if (currentContext != context || xml.readElementText() != source)
+                continue;
+            if (!numerus || !xml.readNextStartElement()
+                || xml.name() != QLatin1String("translation"))
+                return {};
+            QStringList forms;
+            while (xml.readNextStartElement())
+                forms << xml.readElementText();
+            return forms;
+        }
+    }
+    return {};
 }
 
 } // namespace TestSupport

@@ -129,35 +129,11 @@ void TestTranslations::countedTextsHaveGermanPluralForms_data()
 void TestTranslations::countedTextsHaveGermanPluralForms()
 {
     QFETCH(QString, source);
-    QFile file(translationSource(QStringLiteral("o_de_DE.ts")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader xml(&file);
-    QString context;
-    bool numerus = false;
-    bool found = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name")) {
-            context = xml.readElementText();
-        } else if (xml.name() == QLatin1String("message")) {
-            numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
-        } else if (xml.name() == QLatin1String("source")) {
-            if (context != QLatin1String("CRAModel") || xml.readElementText() != source)
-                continue;
-            found = true;
-            QVERIFY2(numerus, qPrintable(source));
-            QVERIFY(xml.readNextStartElement() && xml.name() == QLatin1String("translation"));
-            QStringList forms;
-            while (xml.readNextStartElement())
-                forms << xml.readElementText();
-            QCOMPARE(forms.size(), 2);
-            for (const QString &form : std::as_const(forms))
-                QVERIFY2(form.contains(QLatin1String("%n")), qPrintable(form));
-        }
-    }
-    QVERIFY2(found, qPrintable(source));
+    const QStringList forms = TestSupport::tsPluralForms(
+        translationSource(QStringLiteral("o_de_DE.ts")), QStringLiteral("CRAModel"), source);
+    QVERIFY2(forms.size() == 2, qPrintable(source + QLatin1String(": ") + forms.join(u'|')));
+    for (const QString &form : forms)
+        QVERIFY2(form.contains(QLatin1String("%n")), qPrintable(form));
 }
 
 void TestTranslations::germanRetentionTakesThePlural_data()
