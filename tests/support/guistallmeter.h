@@ -9,6 +9,16 @@
 
 namespace TestSupport {
 
+// The longest gap a test accepts while the GUI thread should only be painting and dispatching.
+// Sanitizer builds run our code several times slower, and a small machine running the suite in
+// parallel adds scheduling delays of its own; a thread that waits on a device still shows as a
+// gap of a whole connect or answer time-out (a second or more), well above either bound.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr qint64 MaxGuiStallMs = 500;
+#else
+constexpr qint64 MaxGuiStallMs = 100;
+#endif
+
 class GuiStallMeter : public QObject
 {
 public:

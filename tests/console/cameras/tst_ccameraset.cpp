@@ -555,7 +555,7 @@ void TestCCameraSet::silentCameraLeavesThePageResponsive()
     QVERIFY(silent.waitForAccepted(1, 5000));
     QTRY_COMPARE_WITH_TIMEOUT(preview->infoType(), VideoWnd::InfoUnreachable, 10000);
     meter.stop();
-    QVERIFY2(meter.longestGapMs() < 100,
+    QVERIFY2(meter.longestGapMs() < TestSupport::MaxGuiStallMs,
         qPrintable(
             QStringLiteral("the GUI thread stood still for %1 ms").arg(meter.longestGapMs())));
     QVERIFY(!preview->isPlaying());

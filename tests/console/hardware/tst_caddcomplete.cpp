@@ -426,7 +426,7 @@ private slots:
         QVERIFY(finalText(&page).isEmpty());
         QVERIFY(finishedOnce(finished));
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
         QVERIFY(!page.isWorking());
         QCOMPARE(peer.acceptedCount(), 1);
         QTRY_COMPARE(peer.openCount(), 0);

@@ -617,7 +617,7 @@ private slots:
         QVERIFY(!status(row(table, 0))->isHidden());
         QVERIFY(QTest::qWaitFor([button] { return button->isEnabled(); }, 20000));
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
         // It never answered: not a matter of the credentials.
         QCOMPARE(status(row(table, 0))->text(), QStringLiteral("       Connecting device failed"));
         QVERIFY(part<QLineEdit>(table, 0, "edtPassword")->isEnabled());
@@ -661,7 +661,7 @@ private slots:
         QCOMPARE(table.rowCount(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(CCheckThreads::liveCount(), 0, 20000);
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
         QCOMPARE(peer.acceptedCount(), rows);
         QTRY_COMPARE(peer.openCount(), 0);
         QCOMPARE(

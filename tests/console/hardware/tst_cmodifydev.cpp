@@ -351,7 +351,7 @@ private slots:
         QVERIFY(!busyText(dialog)->isHidden());
         QVERIFY(QTest::qWaitFor([&] { return button->isEnabled() || !dialog.isVisible(); }, 20000));
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= 100, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
         QVERIFY(busyText(dialog)->isHidden());
 
         if (silent) {

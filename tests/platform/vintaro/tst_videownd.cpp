@@ -33,7 +33,7 @@ using TestSupport::SilentPeer;
 namespace {
 
 // The longest the GUI thread may go without turning its event loop while a start waits.
-constexpr qint64 MaxStallMs = 100;
+constexpr qint64 MaxStallMs = TestSupport::MaxGuiStallMs;
 
 const QByteArray kPassword = "s3cret"; // the camera's, as simulatedCamera sets it
 
