@@ -7,8 +7,13 @@
 // on the same engine, one transaction per call.
 // Read: all storage records (request 105) for the 256 channels.
 //
+// Each round writes through the layer and raw, each into a fresh data root; which of the two goes
+// first turns with every round, so that neither always finds the disk cache and the machine as the
+// other left them. The load averages before and after are printed with the medians.
+//
 // Usage: bench_ferrowin [rounds]   (default 5; medians are printed)
 
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
@@ -298,13 +303,17 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const Batch batch = makeBatch();
 
+    const std::string loadBefore = loadAverages();
     std::vector<double> layer[4], limit[4], reads;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir layerRoot;
         QTemporaryDir rawRoot;
         Figures viaLib, viaRaw;
-        if (!viaLayer(batch, layerRoot.path(), &viaLib, &reads)
-            || !raw(batch, rawRoot.path(), &viaRaw)) {
+        const bool layerFirst = round % 2 == 0;
+        bool ok = !layerFirst || viaLayer(batch, layerRoot.path(), &viaLib, &reads);
+        ok = ok && raw(batch, rawRoot.path(), &viaRaw);
+        ok = ok && (layerFirst || viaLayer(batch, layerRoot.path(), &viaLib, &reads));
+        if (!ok) {
             std::fprintf(stderr, "round %d failed\n", round + 1);
             return 1;
         }
@@ -318,7 +327,8 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("SQLite, %d rounds, medians in ms\n", rounds);
+    std::printf("SQLite, %d rounds (layer and raw alternately first), medians in ms\n", rounds);
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::printf("%-44s %10s %10s %7s\n", "write (one transaction each)", "layer", "raw", "ratio");
     const char *names[4] = { "rights 501 (25,600 records)", "storage 101 (256 records)",
         "devices 1 (16 devices, 256 channels)", "all three" };
