@@ -153,7 +153,7 @@ QImage cameraScene(QSize size)
     QImage scene = shading.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
     // Fine grain that does not move: the texture of walls and road.
-    addNoise(scene, [](int x, int y) { return int(mix(quint32(y) << 16 ^ quint32(x)) % 25) - 12; });
+    addNoise(scene, [](int x, int y) { return int(mix(quint32(y) << 16 ^ quint32(x)) % 13) - 6; });
     return scene;
 }
 
