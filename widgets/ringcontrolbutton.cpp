@@ -80,6 +80,7 @@ void RingControlButton::createButtons(int buttonCount, double gapAngle, double c
     QPainterPath centre;
     centre.addEllipse(inner.adjusted(centreSpacing, centreSpacing, -centreSpacing, -centreSpacing));
     m_buttonPaths.push_back(centre);
+    dropDrawings();
     update();
 }
 
@@ -96,16 +97,19 @@ void RingControlButton::createMask()
 void RingControlButton::setBkColor(const QRadialGradient &gradient)
 {
     m_bkGradient = gradient;
+    dropDrawings();
 }
 
 void RingControlButton::setSelectedBkColor(const QRadialGradient &gradient)
 {
     m_selectedBkGradient = gradient;
+    dropDrawings();
 }
 
 void RingControlButton::setBorderPen(const QPen &pen)
 {
     m_borderPen = pen;
+    dropDrawings();
 }
 
 void RingControlButton::calcMyArcInfo(const double &angle, QPointF &outerPoint, QPointF &innerPoint)
@@ -205,16 +209,37 @@ void RingControlButton::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+void RingControlButton::dropDrawings()
+{
+    m_drawings.clear();
+}
+
+void RingControlButton::drawRing(QPainter *painter)
+{
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(m_borderPen);
+    for (std::size_t i = 0; i < m_buttonPaths.size(); ++i) {
+        painter->setBrush(
+            static_cast<int>(i) == m_hoveredIndex ? m_selectedBkGradient : m_bkGradient);
+        painter->drawPath(m_buttonPaths[i]);
+    }
+    drawArrow(painter);
+}
+
 void RingControlButton::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBackground(Qt::transparent);
-    painter.setPen(m_borderPen);
-    for (std::size_t i = 0; i < m_buttonPaths.size(); ++i) {
-        painter.setBrush(
-            static_cast<int>(i) == m_hoveredIndex ? m_selectedBkGradient : m_bkGradient);
-        painter.drawPath(m_buttonPaths[i]);
+    m_drawings.resize(m_buttonPaths.size() + 1);
+    // The hovered index is -1 or a path's index, so its state is always in range.
+    const std::size_t state = static_cast<std::size_t>(m_hoveredIndex + 1);
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QPixmap &drawing = m_drawings[state];
+    if (drawing.size() != pixels || drawing.devicePixelRatio() != ratio) {
+        drawing = QPixmap(pixels);
+        drawing.setDevicePixelRatio(ratio);
+        drawing.fill(Qt::transparent);
+        QPainter painter(&drawing);
+        drawRing(&painter);
     }
-    drawArrow(&painter);
+    QPainter(this).drawPixmap(0, 0, drawing);
 }

@@ -15,12 +15,17 @@
 // the segments. A user that starts a motion on a press must treat EVERY release as "stop",
 // whatever code it carries, and must not wait for a release of the pressed code.
 //
-// Repaints happen only when the hovered segment changes, not on every mouse move.
+// Repaints happen only when the hovered segment changes, not on every mouse move. Each hover
+// state is drawn once into a pixmap and shown from there, so a repaint costs a copy, not the
+// gradients and antialiased paths again; layouts, fills, pen and the device pixel ratio start
+// the drawings afresh. A subclass whose drawArrow depends on more than the hovered segment must
+// call dropDrawings() when that changes.
 
 #include "quellonglobal.h"
 
 #include <QPainterPath>
 #include <QPen>
+#include <QPixmap>
 #include <QRadialGradient>
 #include <QWidget>
 
@@ -63,6 +68,8 @@ protected:
     int indexAtPos(const QPointF &pos) const;
     void sendSignal(int operation);
     virtual void drawArrow(QPainter *painter);
+    // Forgets the drawn hover states; the next paint draws afresh.
+    void dropDrawings();
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -84,4 +91,8 @@ private:
     QRadialGradient m_bkGradient;
     QRadialGradient m_selectedBkGradient;
     QPen m_borderPen;
+    // One drawing per hover state: [0] nothing hovered, [i + 1] path i hovered.
+    std::vector<QPixmap> m_drawings;
+
+    void drawRing(QPainter *painter);
 };

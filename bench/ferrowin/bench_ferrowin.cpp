@@ -5,10 +5,18 @@
 // storage records, then 16 devices with their 256 channels. Beside it, the limit: raw prepared
 // inserts of the same rows (same columns, same values computed beforehand) into the same schema
 // on the same engine, one transaction per call.
-// Read: all storage records (request 105) for the 256 channels.
+// Read: all storage records (request 105) for the 256 channels, 50 times; beside it, the limit: a
+// plain query of the same table's record column, each row copied into a record.
+//
+// Each round writes through the layer and raw, each into a fresh data root; which of the two goes
+// first turns with every round, so that neither always finds the disk cache and the machine as the
+// other left them. The load averages before and after are printed with the medians.
+//
+// Goal: the layer within 1.5x of the limit, for the three writes together and for the read.
 //
 // Usage: bench_ferrowin [rounds]   (default 5; medians are printed)
 
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
@@ -260,7 +268,25 @@ bool insertRaw(QSqlDatabase &db, const std::vector<const RawTable *> &tables)
     return commit.exec(QStringLiteral("COMMIT"));
 }
 
-bool raw(const Batch &batch, const QString &root, Figures *writes)
+// The records of the storage table as one plain query gives them; false when the count is wrong.
+bool readRaw(QSqlDatabase &db, int expected)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT record FROM storage")))
+        return false;
+    std::vector<DT_STORAGE_INFO> records;
+    while (query.next()) {
+        const QByteArray bytes = query.value(0).toByteArray();
+        DT_STORAGE_INFO record {};
+        std::memcpy(&record, bytes.constData(),
+            std::min(sizeof record, static_cast<std::size_t>(bytes.size())));
+        records.push_back(record);
+    }
+    return static_cast<int>(records.size()) == expected;
+}
+
+bool raw(const Batch &batch, const QString &root, Figures *writes, std::vector<double> *reads)
 {
     // The same schema, made by the layer, then written without it.
     if (!openLayer(root))
@@ -283,6 +309,11 @@ bool raw(const Batch &batch, const QString &root, Figures *writes)
             timer.restart();
             ok = ok && insertRaw(db, { &tables[2], &tables[3] });
             writes->devices = millisecondsSince(timer);
+            for (int i = 0; ok && i < Reads; ++i) {
+                timer.restart();
+                ok = readRaw(db, static_cast<int>(batch.storage.size()));
+                reads->push_back(millisecondsSince(timer));
+            }
             db.close();
         }
     }
@@ -298,13 +329,17 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     const Batch batch = makeBatch();
 
-    std::vector<double> layer[4], limit[4], reads;
+    const std::string loadBefore = loadAverages();
+    std::vector<double> layer[4], limit[4], reads, rawReads;
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir layerRoot;
         QTemporaryDir rawRoot;
         Figures viaLib, viaRaw;
-        if (!viaLayer(batch, layerRoot.path(), &viaLib, &reads)
-            || !raw(batch, rawRoot.path(), &viaRaw)) {
+        const bool layerFirst = round % 2 == 0;
+        bool ok = !layerFirst || viaLayer(batch, layerRoot.path(), &viaLib, &reads);
+        ok = ok && raw(batch, rawRoot.path(), &viaRaw, &rawReads);
+        ok = ok && (layerFirst || viaLayer(batch, layerRoot.path(), &viaLib, &reads));
+        if (!ok) {
             std::fprintf(stderr, "round %d failed\n", round + 1);
             return 1;
         }
@@ -318,7 +353,8 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("SQLite, %d rounds, medians in ms\n", rounds);
+    std::printf("SQLite, %d rounds (layer and raw alternately first), medians in ms\n", rounds);
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::printf("%-44s %10s %10s %7s\n", "write (one transaction each)", "layer", "raw", "ratio");
     const char *names[4] = { "rights 501 (25,600 records)", "storage 101 (256 records)",
         "devices 1 (16 devices, 256 channels)", "all three" };
@@ -327,8 +363,10 @@ int main(int argc, char **argv)
         const double b = median(limit[i]);
         std::printf("%-44s %10.1f %10.1f %6.2fx\n", names[i], a, b, b > 0 ? a / b : 0.0);
     }
-    std::printf("read all storage records (105, 256 records): median %.2f ms, max %.2f ms over %zu "
-                "reads\n",
-        median(reads), *std::max_element(reads.begin(), reads.end()), reads.size());
+    std::printf("read all storage records (105, 256 records), %zu reads: layer median %.2f ms (max "
+                "%.2f), plain query median %.2f ms (max %.2f), ratio %.2fx\n",
+        reads.size(), median(reads), *std::max_element(reads.begin(), reads.end()),
+        median(rawReads), *std::max_element(rawReads.begin(), rawReads.end()),
+        median(rawReads) > 0 ? median(reads) / median(rawReads) : 0.0);
     return 0;
 }

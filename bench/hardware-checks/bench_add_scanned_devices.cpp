@@ -5,9 +5,13 @@
 // channels, their storage and 25,600 rights, and push to the server; the difference is what the
 // page adds: reading the stored channels, the default names and the records.
 //
+// Which side goes first turns with every round (the service adds the records the page stored in
+// its last turn); the load averages before and after are printed with the figures.
+//
 // Usage: bench_add_scanned_devices [rounds]   (default 7; medians and the ratio of medians printed)
 
 #include "benchconsole.h"
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
 #include "caddcomplete.h"
@@ -164,36 +168,46 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    const std::string loadBefore = loadAverages();
     std::vector<double> pageMs, serviceMs;
     QElapsedTimer timer;
+    // The records the page stored in its last turn, which the service adds again in its own.
+    Stored stored;
     for (int round = 0; round <= rounds; ++round) {
-        timer.start();
-        {
-            CAddComplete page;
-            page.addScannedDevices(table);
-            if (page.channelsAdded() != Rows * ChannelsPerRow) {
-                std::fprintf(stderr, "the page added %d channels\n", page.channelsAdded());
-                return 1;
+        // Which side goes first turns with every round; the first round has the page first, so
+        // that the service has records to add.
+        const bool pageFirst = round % 2 == 0;
+        double pageRound = 0;
+        double serviceRound = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == pageFirst) {
+                timer.start();
+                {
+                    CAddComplete page;
+                    page.addScannedDevices(table);
+                    if (page.channelsAdded() != Rows * ChannelsPerRow) {
+                        std::fprintf(stderr, "the page added %d channels\n", page.channelsAdded());
+                        return 1;
+                    }
+                }
+                pageRound = timer.nsecsElapsed() / 1e6;
+                stored = readStored();
+            } else {
+                timer.start();
+                {
+                    CDeviceOperation operation;
+                    if (operation.addDevice(stored.devices.data(), int(stored.devices.size()),
+                            stored.channels.data(), int(stored.channels.size()))
+                        != 0) {
+                        std::fprintf(stderr, "addDevice failed\n");
+                        return 1;
+                    }
+                }
+                serviceRound = timer.nsecsElapsed() / 1e6;
             }
-        }
-        const double pageRound = timer.nsecsElapsed() / 1e6;
-        Stored stored = readStored();
-        if (!deleteAll(stored))
-            return 1;
-
-        timer.start();
-        {
-            CDeviceOperation operation;
-            if (operation.addDevice(stored.devices.data(), int(stored.devices.size()),
-                    stored.channels.data(), int(stored.channels.size()))
-                != 0) {
-                std::fprintf(stderr, "addDevice failed\n");
+            if (!deleteAll(stored))
                 return 1;
-            }
         }
-        const double serviceRound = timer.nsecsElapsed() / 1e6;
-        if (!deleteAll(stored))
-            return 1;
         // The first round of each warms caches and the database file.
         if (round > 0) {
             pageMs.push_back(pageRound);
@@ -202,8 +216,10 @@ int main(int argc, char **argv)
     }
     const double pageMedian = median(pageMs);
     const double serviceMedian = median(serviceMs);
-    std::fprintf(stderr, "%d rows x %d channels, %d users, %d rounds, alternately\n", Rows,
-        ChannelsPerRow, Users, rounds);
+    std::fprintf(stderr,
+        "%d rows x %d channels, %d users, %d rounds, alternately, each side first in every other "
+        "round\nload average before: %s, after: %s\n",
+        Rows, ChannelsPerRow, Users, rounds, loadBefore.c_str(), loadAverages().c_str());
     std::fprintf(stderr, "addScannedDevices        median %.1f ms (min %.1f, max %.1f)\n",
         pageMedian, *std::min_element(pageMs.begin(), pageMs.end()),
         *std::max_element(pageMs.begin(), pageMs.end()));

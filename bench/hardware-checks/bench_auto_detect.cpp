@@ -5,8 +5,14 @@
 // dearer than the one that logs in, so the ratio should stay below 7. A time-out anywhere would
 // make it hundreds.
 //
-// Usage: bench_auto_detect [rounds]   (default 30; each round runs both checks once)
+// Each round runs both checks once; which goes first turns with every round, so that neither
+// always finds the simulator and the machine as the other left them. Medians of the rounds, with
+// the load averages before and after.
+//
+// Usage: bench_auto_detect [rounds]   (default 30)
 
+#include "benchloadavg.h"
+#include "benchmedian.h"
 #include "cconnetthread.h"
 #include "clientsdkscope.h"
 #include "devsim.h"
@@ -18,17 +24,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int AutoDetect = 0;
 constexpr int OnvifIpc = 1;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 // One check from start to its end, in ms; -1 when it did not log in.
 double checkMs(const DevSim &sim, int driver)
@@ -68,21 +69,25 @@ int main(int argc, char **argv)
     // Quiet: the check logs every call.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     ClientSdkScope sdk;
-    QList<double> autoMs;
-    QList<double> directMs;
+    const std::string loadBefore = loadAverages();
+    std::vector<double> autoMs;
+    std::vector<double> directMs;
     for (int i = 0; i < rounds; ++i) {
-        const double a = checkMs(sim, AutoDetect);
-        const double d = checkMs(sim, OnvifIpc);
-        if (a < 0 || d < 0) {
+        const bool autoFirst = i % 2 == 0;
+        const double first = checkMs(sim, autoFirst ? AutoDetect : OnvifIpc);
+        const double second = checkMs(sim, autoFirst ? OnvifIpc : AutoDetect);
+        if (first < 0 || second < 0) {
             std::fprintf(stderr, "a check did not log in\n");
             return 1;
         }
-        autoMs.append(a);
-        directMs.append(d);
+        autoMs.push_back(autoFirst ? first : second);
+        directMs.push_back(autoFirst ? second : first);
     }
     const double a = median(autoMs);
     const double d = median(directMs);
-    std::printf("%d rounds, %d log-in attempts in all\n", rounds, sim.loginAttempts(0));
+    std::printf("%d rounds (each check first in every other round), %d log-in attempts in all\n",
+        rounds, sim.loginAttempts(0));
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::printf("  Auto-detect on an ONVIF-only device: median %.2f ms (max %.2f)\n", a,
         *std::max_element(autoMs.cbegin(), autoMs.cend()));
     std::printf("  direct \"onvif IPC\" check:           median %.2f ms (max %.2f)\n", d,

@@ -4,9 +4,13 @@
 // prepared beforehand, one shared icon, and the same column sizing. The difference is what the
 // page adds to the widget's own cost.
 //
+// Which of the two goes first turns with every round; the load averages before and after are
+// printed with the figures.
+//
 // Usage: bench_hardware_pages [rounds]   (default 31; medians and the ratio of medians printed)
 
 #include "benchconsole.h"
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "cdeviceinfo.h"
 #include "csysteminfo.h"
@@ -43,7 +47,8 @@ DT_DEVICE_PARAM device(int index)
     record.vendor = index % 3 == 0 ? DT_VENDOR_ONVIF : DT_VENDOR_OWN;
     record.deviceType = DT_DEVTYPE_IPC;
     DtText::set(record.name, QStringLiteral("Camera %1").arg(index + 1));
-    DtText::set(record.address, QStringLiteral("192.168.%1.%2").arg(index / 200).arg(index % 200 + 10));
+    DtText::set(
+        record.address, QStringLiteral("192.168.%1.%2").arg(index / 200).arg(index % 200 + 10));
     record.port = 8000;
     record.httpPort = index % 2 == 0 ? 80 : 0;
     record.rtspPort = 554;
@@ -137,25 +142,33 @@ int main(int argc, char **argv)
     page.showInfo(QString());
     fillBare(bare, rows, icon);
     if (page.findChild<QTableWidget *>()->rowCount() != Devices) {
-        std::fprintf(stderr, "the page shows %d rows\n", page.findChild<QTableWidget *>()->rowCount());
+        std::fprintf(
+            stderr, "the page shows %d rows\n", page.findChild<QTableWidget *>()->rowCount());
         return 1;
     }
 
+    const std::string loadBefore = loadAverages();
     std::vector<double> pageMs, bareMs;
     QElapsedTimer timer;
     for (int round = 0; round < rounds; ++round) {
-        timer.start();
-        page.showInfo(QString());
-        pageMs.push_back(timer.nsecsElapsed() / 1e6);
-        app.processEvents();
-        timer.start();
-        fillBare(bare, rows, icon);
-        bareMs.push_back(timer.nsecsElapsed() / 1e6);
-        app.processEvents();
+        for (int side = 0; side < 2; ++side) {
+            const bool pageNow = (side == 0) == (round % 2 == 0);
+            timer.start();
+            if (pageNow)
+                page.showInfo(QString());
+            else
+                fillBare(bare, rows, icon);
+            (pageNow ? pageMs : bareMs).push_back(timer.nsecsElapsed() / 1e6);
+            app.processEvents();
+        }
     }
     const double pageMedian = median(pageMs);
     const double bareMedian = median(bareMs);
-    std::fprintf(stderr, "%d devices, %d rounds, alternately\n", Devices, rounds);
+    std::fprintf(stderr,
+        "%d devices, %d rounds, alternately, each side first in every other round\n", Devices,
+        rounds);
+    std::fprintf(
+        stderr, "load average before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::fprintf(stderr, "page showInfo(\"\")      median %.2f ms (min %.2f, max %.2f)\n",
         pageMedian, *std::min_element(pageMs.begin(), pageMs.end()),
         *std::max_element(pageMs.begin(), pageMs.end()));

@@ -6,14 +6,18 @@
 //
 //   bench_sdk_network [seconds per run, default 0.5] [rounds, default 9] >/dev/null
 //
-// The paths take turns, round after round (SDK, bare, layer, devsim, SDK, bare, ...), so that a
-// machine whose load changes meanwhile slows each of them alike; each round gives one ratio
-// SDK / bare (time per push), and the median and range of those ratios are reported. Figures go
-// to standard error: the SDK writes a destruction trace per task to standard output.
+// The paths take turns, round after round, and the order turns round with every round (SDK,
+// bare, layer, devsim, then devsim, layer, bare, SDK, ...), so that a machine whose load changes
+// meanwhile slows each of them alike and no path always runs just after another; each round gives
+// one ratio SDK / bare (time per push), and the median and range of those ratios are reported,
+// with the load averages before and after. Figures go to standard error: the SDK writes a
+// destruction trace per task to standard output.
 //
 // Everything runs over loopback: the simulated recording server on 127.0.0.3, the receiver on
 // 127.0.0.4.
 
+#include "benchloadavg.h"
+#include "benchmedian.h"
 #include "brisaro.h"
 #include "devsim.h"
 #include "dttextfield.h"
@@ -230,13 +234,6 @@ double run(Path &path, double seconds)
     return pushes / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // One line of a summary table: the median and the range, with `decimals` places.
 void printSummary(const char *name, const std::vector<double> &values, int decimals)
 {
@@ -318,10 +315,13 @@ int main(int argc, char **argv)
     // An unmeasured turn first: caches, clocks and socket buffers settle.
     for (Path &path : paths)
         run(path, std::min(seconds, 0.2));
+    const std::string loadBefore = loadAverages();
     std::vector<double> ratios; // time per push, SDK / bare, per round
     for (int round = 0; round < rounds; ++round) {
-        for (Path &path : paths)
+        for (size_t i = 0; i < paths.size(); ++i) {
+            Path &path = paths[round % 2 ? paths.size() - 1 - i : i];
             path.rates.push_back(run(path, seconds));
+        }
         ratios.push_back(paths[1].rates.back() / std::max(paths[0].rates.back(), 1e-9));
     }
 
@@ -333,8 +333,8 @@ int main(int argc, char **argv)
     const double setBytes = double(sizeof(DT_STORAGE_INFO)) * RecordCount;
     std::fprintf(stderr,
         "%d storage records per push (%.0f bytes), one push at a time, %d rounds of %.2f s per "
-        "path\n\n",
-        RecordCount, setBytes, rounds, seconds);
+        "path, the order reversed every other round\nload average before: %s, after: %s\n\n",
+        RecordCount, setBytes, rounds, seconds, loadBefore.c_str(), loadAverages().c_str());
     std::fprintf(stderr, "| path | pushes/s, median | range |\n| --- | --- | --- |\n");
     for (const Path &path : paths)
         printSummary(path.name, path.rates, 0);

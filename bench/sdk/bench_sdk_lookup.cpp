@@ -7,9 +7,12 @@
 //
 // For each thread count the two take turns, round after round (SDK then map, map then SDK, ...),
 // so that a machine whose load changes meanwhile slows both alike; each round gives one ratio
-// SDK / map (time per look-up), and the median and range of those ratios are reported. Figures
-// go to standard error: the SDK writes a destruction trace per task to standard output.
+// SDK / map (time per look-up), and the median and range of those ratios are reported, with the
+// load averages before and after. Figures go to standard error: the SDK writes a destruction
+// trace per task to standard output.
 
+#include "benchloadavg.h"
+#include "benchmedian.h"
 #include "cclientsdk.h"
 
 #include <algorithm>
@@ -98,13 +101,6 @@ double measure(int threads, double seconds, const std::vector<int> &handles, Loo
     return static_cast<double>(total.load()) / elapsed.count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,8 +124,10 @@ int main(int argc, char **argv)
     auto viaSdk = [](int handle) { return sdkLookUp(handle); };
     auto viaMap = [&bare](int handle) { return bare.lookUp(handle); };
 
-    std::fprintf(stderr, "%d objects, %d rounds of %.2f s per path, %u hardware threads\n\n",
-        objects, rounds, seconds, std::thread::hardware_concurrency());
+    std::fprintf(stderr,
+        "%d objects, %d rounds of %.2f s per path, %u hardware threads, load average before: "
+        "%s\n\n",
+        objects, rounds, seconds, std::thread::hardware_concurrency(), loadAverages().c_str());
     std::fprintf(stderr,
         "| threads | SDK look-ups/s, median | map look-ups/s, median | SDK / map, median | "
         "range |\n| --- | --- | --- | --- | --- |\n");
@@ -154,6 +152,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "| %d | %.3g | %.3g | %.2f | %.2f-%.2f |\n", threads, median(sdkRates),
             median(mapRates), median(ratios), *low, *high);
     }
+    std::fprintf(stderr, "\nload average after: %s\n", loadAverages().c_str());
     sdk.Cleanup();
     return 0;
 }

@@ -1,12 +1,18 @@
 // bench_quellon_ring [moves]: the same pointer moves sent to a shown 9-button RingControlButton
-// (eight segments and the centre, 100 x 100) and to a QDial of the same size, dragged so that it
-// turns on every move it can resolve. The moves run round a circle of radius 38 px about the
-// centre, one per degree, so they cross every segment and every gap; after each move the pending
-// paint events are processed. The widgets take turns, one circle each, so that a change in the
+// (eight segments and the centre, 100 x 100) and to a QDial of the same size, dragged round. The
+// moves run round a circle of radius 38 px about the centre, one per degree, so they cross every
+// segment and every gap; after each move the pending paint events are processed. The widgets take
+// turns, one circle each, and the order turns round with every circle, so that a change in the
 // machine's load falls on all of them alike. moves (default 36000) is rounded up to whole circles.
+//
+// Both repaint the same number of times per circle. The ring repaints only when the hovered
+// segment changes; an unmeasured circle counts those repaints (16: eight segments and the eight
+// gaps between them), and the dial gets as many values round its circle, so that it turns, and
+// repaints, as often. Both counts are paint events counted on the widget itself by the same event
+// filter (neither has child widgets) and printed; a run where they differ says so.
 //   us/move:  the median over the circles of one circle's time divided by its 360 moves
 //             (min and max: the fastest and slowest circle);
-//   repaints: paint events per circle, counted on the widget itself;
+//   repaints: paint events per circle;
 //   us/paint: all the widget's time divided by all its paint events.
 // Rows: the ring as createButtons leaves it (the goal's row); the dial; a second ring cut to its
 // paths by createMask (its repaints are clipped to the mask: fewer pixels, and Qt's raster
@@ -14,11 +20,9 @@
 // which on a loaded machine costs more than the fill itself); and the first ring with an
 // update() after every move, on a tenth of the circles: what a ring that repainted on every move
 // would cost.
-// QDial reads the pointer in whole pixels, and at 38 px about 110 of the 360 degrees fall on the
-// pixel of the degree before: those moves leave the dial where it is and do not repaint it, which
-// makes the dial's figure per move lower and the ratio stricter.
-// Goal: ring/dial at most 1.0. The ring repaints only when the hovered segment changes.
+// Goal: ring/dial at most 1.0. The load averages before and after are printed.
 
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "ringcontrolbutton.h"
 
@@ -95,8 +99,6 @@ int main(int argc, char **argv)
     maskedRing.createMask();
     QDial dial;
     dial.setFixedSize(ring.size());
-    // One value per degree, so that every move the dial resolves turns it and repaints it.
-    dial.setRange(0, MovesPerCircle - 1);
     dial.setWrapping(true);
     ring.move(0, 0);
     dial.move(200, 0);
@@ -118,12 +120,22 @@ int main(int argc, char **argv)
     send(ring, QEvent::MouseMove, onCircle(ring, 0), Qt::NoButton, Qt::NoButton);
     send(maskedRing, QEvent::MouseMove, onCircle(maskedRing, 0), Qt::NoButton, Qt::NoButton);
     QApplication::processEvents();
+
+    // The ring's repaints on one circle, unmeasured; the dial gets as many values round its
+    // circle, so that it repaints as often.
+    ringPaints.paints = 0;
+    circle(ring, Qt::NoButton, false);
+    const int ringRepaints = std::max(1, ringPaints.paints);
+    dial.setRange(0, ringRepaints - 1);
+    circle(dial, Qt::LeftButton, false);
+    QApplication::processEvents();
     ringPaints.paints = 0;
     dialPaints.paints = 0;
     maskedPaints.paints = 0;
 
-    // The rings and the dial take turns, one circle each; the ring updating on every move runs
-    // after them, on a tenth of the circles (each of its moves costs a full repaint).
+    // The rings and the dial take turns, one circle each, the order reversed every other circle;
+    // the ring updating on every move runs after them, on a tenth of the circles (each of its
+    // moves costs a full repaint).
     struct Series
     {
         const char *name;
@@ -148,18 +160,20 @@ int main(int argc, char **argv)
         s.totalNs += ns;
         s.paints += s.counter->paints;
     };
+    const std::string loadBefore = loadAverages();
     for (int i = 0; i < circles; ++i) {
         for (int k = 0; k < 3; ++k)
-            run(series[k]);
+            run(series[i % 2 ? 2 - k : k]);
     }
     for (int i = 0; i < std::max(1, circles / 10); ++i)
         run(series[3]);
     send(dial, QEvent::MouseButtonRelease, onCircle(dial, 0), Qt::LeftButton, Qt::NoButton);
 
     std::printf("bench_quellon_ring: %d circles of radius %.0f px, one move per degree (the last "
-                "row: %d circles), %dx%d, %s\n",
+                "row: %d circles), %dx%d, %s, the dial with %d values\n",
         circles, Radius, std::max(1, circles / 10), ring.width(), ring.height(),
-        qPrintable(QGuiApplication::platformName()));
+        qPrintable(QGuiApplication::platformName()), ringRepaints);
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     std::printf("%-28s %9s %9s %9s %16s %9s\n", "widget", "us/move", "min", "max",
         "repaints/circle", "us/paint");
     for (const Series &s : series) {
@@ -169,11 +183,12 @@ int main(int argc, char **argv)
             double(s.paints) / s.usPerMove.size(),
             s.paints > 0 ? s.totalNs / 1000.0 / s.paints : 0.0);
     }
+    if (series[0].paints != series[1].paints)
+        std::printf("the ring repainted %d times and the dial %d: not a like-for-like run\n",
+            series[0].paints, series[1].paints);
     const double dialUs = median(series[1].usPerMove);
     const double ratio = median(series[0].usPerMove) / dialUs;
-    std::printf("ring/dial %.2f (goal at most 1.0: %s); with mask/dial %.2f; updating on every "
-                "move/dial %.2f\n",
-        ratio, ratio <= 1.0 ? "met" : "missed", median(series[2].usPerMove) / dialUs,
-        median(series[3].usPerMove) / dialUs);
+    std::printf("ring/dial %.2f (goal at most 1.0: %s); with mask/dial %.2f\n", ratio,
+        ratio <= 1.0 ? "met" : "missed", median(series[2].usPerMove) / dialUs);
     return 0;
 }

@@ -7,8 +7,12 @@
 //   playing: MemBufferTimeLine with its play timer running, mean over the repaints so that its
 //            rebuilds (one in 25) are counted;
 //   stopped: MemBufferTimeLine with the timer stopped, median.
+// The four take turns repaint by repaint, and the order turns round with every repaint (plain,
+// bare, playing, stopped, then stopped, playing, bare, plain, ...), so that a change in the
+// machine's load falls on all of them alike. The load averages before and after are printed.
 // Goals: plain within 2x of bare; playing at most 0.5x of plain.
 
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "fakerecordsource.h"
 #include "membuffertimeline.h"
@@ -20,6 +24,7 @@
 #include <QPainter>
 
 #include <cstdio>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -41,15 +46,20 @@ std::vector<FakeRecording> recordings()
     return list;
 }
 
-template<typename Paint>
-std::vector<double> timeRepaints(int repaints, Paint paint)
+// Times `repaints` turns of every paint in `paints`, in turn, the order reversed every other
+// turn; one list of microseconds per paint.
+std::vector<std::vector<double>> timeRepaints(
+    int repaints, const std::vector<std::function<void()>> &paints)
 {
-    std::vector<double> samples;
+    std::vector<std::vector<double>> samples(paints.size());
     QElapsedTimer timer;
     for (int i = 0; i < repaints; ++i) {
-        timer.start();
-        paint();
-        samples.push_back(timer.nsecsElapsed() / 1000.0);
+        for (size_t k = 0; k < paints.size(); ++k) {
+            const size_t which = i % 2 ? paints.size() - 1 - k : k;
+            timer.start();
+            paints[which]();
+            samples[which].push_back(timer.nsecsElapsed() / 1000.0);
+        }
     }
     return samples;
 }
@@ -148,31 +158,37 @@ int main(int argc, char **argv)
     QImage image(Width, Height, QImage::Format_RGB32);
     QImage recordArea(Width, Height - 30, QImage::Format_RGB32);
 
-    std::printf("bench_timeline: %d repaints per figure, %dx%d, microseconds per repaint, "
-                "TZ=%s\n",
+    const std::string loadBefore = loadAverages();
+    std::printf("bench_timeline: %d repaints per figure, taking turns, %dx%d, microseconds per "
+                "repaint, TZ=%s\n",
         repaints, Width, Height, qgetenv("TZ").constData());
     std::printf("%5s %10s %10s %7s %10s %7s %10s %7s\n", "range", "plain", "bare", "x bare",
         "playing", "x plain", "stopped", "x plain");
     for (int range = 0; range < 16; ++range) {
         TimeLine plain;
         prepare(plain, source, range);
-        const double plainUs = median(timeRepaints(
-            repaints, [&] { plain.render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); }));
-        const double bareUs
-            = median(timeRepaints(repaints, [&] { bareRecordLayer(source, recordArea, range); }));
-
-        MemBufferTimeLine cached;
-        prepare(cached, source, range);
+        MemBufferTimeLine playing;
+        prepare(playing, source, range);
         // Started but never served by an event loop here: the line only sees that it plays.
-        cached.setPlayControlType(TimeLine::PlayForward);
-        const double playingUs = mean(timeRepaints(
-            repaints, [&] { cached.render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); }));
-        cached.setPlayControlType(TimeLine::StopType1);
-        const double stoppedUs = median(timeRepaints(
-            repaints, [&] { cached.render(&image, QPoint(), QRegion(), QWidget::RenderFlags()); }));
+        playing.setPlayControlType(TimeLine::PlayForward);
+        MemBufferTimeLine stopped;
+        prepare(stopped, source, range);
+        auto render = [&image](QWidget &line) {
+            line.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        };
+        const std::vector<std::vector<double>> samples = timeRepaints(repaints,
+            { [&] { render(plain); }, [&] { bareRecordLayer(source, recordArea, range); },
+                [&] { render(playing); }, [&] { render(stopped); } });
+        const double plainUs = median(samples[0]);
+        const double bareUs = median(samples[1]);
+        // The mean, so that the rebuilds (one repaint in 25) count.
+        const double playingUs = mean(samples[2]);
+        const double stoppedUs = median(samples[3]);
+        playing.setPlayControlType(TimeLine::StopType1);
         std::printf("%5d %10.1f %10.1f %7.2f %10.1f %7.2f %10.1f %7.2f\n", range, plainUs, bareUs,
             plainUs / bareUs, playingUs, playingUs / plainUs, stoppedUs, stoppedUs / plainUs);
         std::fflush(stdout);
     }
+    std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     return 0;
 }

@@ -101,6 +101,90 @@ QImage frame(int index, QSize size)
     return image;
 }
 
+namespace {
+
+// A small deterministic hash, so that the camera-like pictures are the same on every run.
+quint32 mix(quint32 value)
+{
+    value ^= value >> 16;
+    value *= 0x7feb352dU;
+    value ^= value >> 15;
+    value *= 0x846ca68bU;
+    value ^= value >> 16;
+    return value;
+}
+
+int clampLevel(int level)
+{
+    return level < 0 ? 0 : (level > 255 ? 255 : level);
+}
+
+// Adds `noise(x, y)` levels to every channel of every pixel.
+template<class Noise>
+void addNoise(QImage &image, Noise noise)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = noise(x, y);
+            const QRgb p = line[x];
+            line[x] = qRgb(
+                clampLevel(qRed(p) + n), clampLevel(qGreen(p) + n), clampLevel(qBlue(p) + n));
+        }
+    }
+}
+
+} // namespace
+
+QImage cameraScene(QSize size)
+{
+    // Coarse shading: a grid of random grey-green levels, one per 16 x 16 pixels, smoothed up.
+    const QSize coarse((size.width() + 15) / 16, (size.height() + 15) / 16);
+    QImage shading(coarse, QImage::Format_RGB32);
+    for (int y = 0; y < coarse.height(); ++y) {
+        for (int x = 0; x < coarse.width(); ++x) {
+            const quint32 h = mix(quint32(y * coarse.width() + x) * 2654435761U);
+            const int level = 60 + int(h % 140);
+            shading.setPixel(x, y,
+                qRgb(level, clampLevel(level + int(h >> 8) % 30 - 10),
+                    clampLevel(level - int(h >> 16) % 30)));
+        }
+    }
+    QImage scene = shading.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+    // Fine grain that does not move: the texture of walls and road.
+    addNoise(scene, [](int x, int y) { return int(mix(quint32(y) << 16 ^ quint32(x)) % 13) - 6; });
+    return scene;
+}
+
+QImage cameraFrame(int index, const QImage &scene)
+{
+    QImage image = scene.copy();
+    const QSize size = image.size();
+    {
+        QPainter painter(&image);
+        // Three objects crossing at different heights and speeds, each with its own pattern.
+        for (int object = 0; object < 3; ++object) {
+            const int w = size.width() / (6 + 2 * object);
+            const int h = size.height() / (4 + object);
+            const int step = (object + 1) * qMax(1, size.width() / 160);
+            const int x = (index * step + object * size.width() / 3) % (size.width() + w) - w;
+            const int y = size.height() / 8 + object * size.height() / 4;
+            painter.fillRect(x, y, w, h,
+                QBrush(QColor::fromHsv((object * 110 + 20) % 360, 140, 200),
+                    object == 1 ? Qt::Dense3Pattern : Qt::DiagCrossPattern));
+            painter.fillRect(x + w / 4, y + h / 4, w / 2, h / 2,
+                QColor::fromHsv((object * 110 + 200) % 360, 90, 120));
+        }
+    }
+    // The sensor's noise, new on every picture.
+    const quint32 seed = mix(quint32(index) + 1) << 8;
+    addNoise(image, [seed](int x, int y) {
+        return int(mix(seed ^ (quint32(y) << 20) ^ (quint32(x) * 2246822519U)) % 7) - 3;
+    });
+    return image;
+}
+
 } // namespace ClipPicture
 
 bool encodeClip(const ClipSpec &spec, MediaClip &clip, QString *error)
@@ -124,6 +208,14 @@ bool encodeClip(const ClipSpec &spec, MediaClip &clip, QString *error)
     // One encoder thread: the build runs beside other work, and a single frame thread keeps
     // every packet out as soon as its picture is in.
     context->thread_count = 1;
+    const bool constantRate = spec.bitRate > 0;
+    if (constantRate) {
+        context->bit_rate = spec.bitRate;
+        context->rc_max_rate = spec.bitRate;
+        context->rc_buffer_size = spec.bitRate;
+        if (h265)
+            av_opt_set(context->priv_data, "preset", "veryfast", 0);
+    }
     const QByteArray keyInterval = QByteArray::number(spec.keyInterval);
     // No global header: the encoder repeats the parameter sets in front of every key frame.
     if (h265) {
@@ -157,6 +249,8 @@ bool encodeClip(const ClipSpec &spec, MediaClip &clip, QString *error)
     if (!scale)
         return fail(error, QStringLiteral("cannot convert the picture to YUV"));
 
+    const bool camera = spec.content == ClipSpec::Content::CameraLike;
+    const QImage scene = camera ? ClipPicture::cameraScene(spec.size) : QImage();
     QList<MediaClip::Frame> frames;
     auto drain = [&]() -> bool {
         for (;;) {
@@ -171,7 +265,8 @@ bool encodeClip(const ClipSpec &spec, MediaClip &clip, QString *error)
         }
     };
     for (int index = 0; index < spec.frames; ++index) {
-        const QImage source = ClipPicture::frame(index, spec.size);
+        const QImage source = camera ? ClipPicture::cameraFrame(index, scene)
+                                     : ClipPicture::frame(index, spec.size);
         if ((result = av_frame_make_writable(picture.get())) < 0)
             return fail(error, avText(result));
         const uint8_t *sourcePlanes[1] = { source.constBits() };

@@ -22,15 +22,32 @@ constexpr QRgb BarColour = 0xffffffff;
 // Frame `index` of the picture sequence, Format_RGB32.
 QImage frame(int index, QSize size);
 
+// The camera-like scene: a fixed textured background (coarse shading with fine grain, as a
+// lens sees a street or a hall), to which cameraFrame adds moving objects and a sensor's noise.
+QImage cameraScene(QSize size);
+// Frame `index` of the camera-like sequence over `scene`: three textured objects crossing it at
+// different speeds and fresh noise on every pixel (a few levels), so that, as with a real camera,
+// every picture differs everywhere a little and the encoder spends bits on each. Format_RGB32.
+QImage cameraFrame(int index, const QImage &scene);
+
 } // namespace ClipPicture
 
 struct ClipSpec
 {
+    // Synthetic: the flat-colour picture the tests check (a P-frame is a few dozen bytes).
+    // CameraLike: cameraFrame's textured, moving, noisy picture, as a camera's sensor gives.
+    enum class Content { Synthetic, CameraLike };
+
     MediaClip::Codec codec = MediaClip::Codec::H264;
     QSize size { 320, 240 };
     int fps = 25;
     int frames = 100;
     int keyInterval = 25; // an IDR picture with its parameter sets every this many frames
+    Content content = Content::Synthetic;
+    // Bits per second, held with a one-second buffer as a camera's constant bit rate holds it
+    // (and libx265 then at its veryfast preset, as libx264 always is); 0: the encoders' own
+    // quality targets.
+    int bitRate = 0;
 };
 
 // Encodes the picture sequence with libavcodec (libx264 or libx265): no B-frames, one slice per

@@ -41,6 +41,8 @@ private slots:
     void saveLoadRoundTrip();
     void otherSizes_data();
     void otherSizes();
+    void cameraLike_data();
+    void cameraLike();
 };
 
 void TestMediaClip::builtClips_data()
@@ -195,6 +197,41 @@ void TestMediaClip::otherSizes()
     QVERIFY2(encodeClip(spec, clip, &error), qPrintable(error));
     QVERIFY2(checkClip(spec, clip, &error), qPrintable(error));
     QCOMPARE(clip.pictureSize(), size);
+}
+
+void TestMediaClip::cameraLike_data()
+{
+    QTest::addColumn<MediaClip::Codec>("codec");
+    QTest::newRow("h264") << MediaClip::Codec::H264;
+    QTest::newRow("h265") << MediaClip::Codec::H265;
+}
+
+// The benchmark's camera-like clip (there 720p at 2 Mbit/s for 2 s; here a quarter of the picture
+// for 1.2 s, to stay short under ThreadSanitizer, at a rate neither encoder keeps on its own): a
+// picture that changes everywhere, held near its bit rate, so that a predicted picture costs as a
+// camera's does, not the few dozen bytes of the flat-colour clip; the structure is the one every
+// clip has.
+void TestMediaClip::cameraLike()
+{
+    QFETCH(MediaClip::Codec, codec);
+    ClipSpec spec;
+    spec.codec = codec;
+    spec.size = QSize(640, 360);
+    spec.frames = 30;
+    spec.keyInterval = 15;
+    spec.content = ClipSpec::Content::CameraLike;
+    spec.bitRate = 200000;
+    MediaClip clip;
+    QString error;
+    QVERIFY2(encodeClip(spec, clip, &error), qPrintable(error));
+    QVERIFY2(checkClip(spec, clip, &error), qPrintable(error));
+    qint64 predicted = 0;
+    for (const MediaClip::Frame &frame : clip.frames())
+        predicted += frame.key ? 0 : frame.data.size();
+    const double bitsPerSecond = clip.totalBytes() * 8.0 * spec.fps / spec.frames;
+    QVERIFY2(bitsPerSecond > 0.14e6 && bitsPerSecond < 0.26e6,
+        qPrintable(QString::number(bitsPerSecond)));
+    QVERIFY2(predicted / (spec.frames - 2) > 400, qPrintable(QString::number(predicted)));
 }
 
 ORVANE_TEST_MAIN(TestMediaClip)
