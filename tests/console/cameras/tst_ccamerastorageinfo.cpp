@@ -298,13 +298,24 @@ void TestCCameraStorageInfo::timesOnlyAreReplacedWithFreshKeys()
 
 void TestCCameraStorageInfo::oneRetentionWritesOneRecord_data()
 {
-    addEngineRows();
+    // The list of all records out of the cameras' order, with one of a channel the page does not
+    // list.
+    QTest::addColumn<bool>("shuffled");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("SQLite, records shuffled") << true;
+    QTest::newRow("mariadb: MariaDB") << false;
+    QTest::newRow("mariadb: MariaDB, records shuffled") << true;
 }
 
 // One row's retention edited: exactly that record is written, with only its retention changed,
-// and pushed as stored; the other record keeps every byte.
+// and pushed as stored; every other record keeps every byte.
 void TestCCameraStorageInfo::oneRetentionWritesOneRecord()
 {
+    QFETCH(bool, shuffled);
+    if (shuffled)
+        shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
     const DT_STORAGE_INFO first = storageOf(1);
     DT_STORAGE_INFO expected = storageOf(2);
     expected.retentionMinutes = 90;
