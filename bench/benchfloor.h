@@ -11,14 +11,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryFile>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <utility>
 #include <vector>
@@ -143,4 +148,31 @@ inline void plainRecordingTemplate(QTableWidget *table, const QStringList &sched
         table->setCellWidget(0, column, new QCheckBox);
         table->setCellWidget(0, column + 1, new QLineEdit(QStringLiteral("3")));
     }
+}
+
+// Lays out a camera page of the floor as the pages are: a rich-text text on top (empty: none),
+// then a group box holding the template table, the camera table and a row of three buttons with
+// a label.
+inline void plainPageFrame(
+    QWidget *page, const QString &topText, QTableWidget *templateTable, QTableView *cameraTable)
+{
+    auto *layout = new QVBoxLayout(page);
+    if (!topText.isEmpty()) {
+        auto *top = new QLabel(topText);
+        top->setTextFormat(Qt::RichText);
+        top->setWordWrap(true);
+        layout->addWidget(top);
+    }
+    auto *group = new QGroupBox(QStringLiteral("Cameras"));
+    auto *groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(templateTable);
+    groupLayout->addWidget(cameraTable);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QPushButton(QStringLiteral("Select All")));
+    buttons->addWidget(new QPushButton(QStringLiteral("Clear All")));
+    buttons->addStretch(10);
+    buttons->addWidget(new QLabel(QStringLiteral("Apply template on selected cameras:")));
+    buttons->addWidget(new QPushButton(QStringLiteral("Apply")));
+    groupLayout->addLayout(buttons);
+    layout->addWidget(group);
 }

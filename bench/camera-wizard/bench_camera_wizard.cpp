@@ -5,8 +5,9 @@
 //              what such a page must at least do: its reads (385 twice: the page and its
 //              template row; 6; every storage record at once, 105, matched to the channels by
 //              key through a hash) filling a plain model (benchfloor.h), shown in a plain
-//              QTableView below a template row of plain widgets, a new page of a QStackedWidget
-//              in a dialog of the same size, laid out and painted;
+//              QTableView below a template row of plain widgets, with the page's text on top and
+//              its buttons below, a new page of a QStackedWidget in a dialog of the same size,
+//              laid out and painted;
 //   paths      Next from the recording page until the paths page is shown and painted, against
 //              the same for its reads (6; 105), its six columns and its template row, whose two
 //              default folders are made and tried;
@@ -211,9 +212,17 @@ double floorPage(FloorDialog &host, int columns, double *built)
     readCamerasWithStorage(model, columns);
     auto *table = new QTableView;
     table->setModel(model);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(templateTable);
-    layout->addWidget(table);
+    // The pages' texts on top: rich text with tabs, laid out as the pages' are.
+    plainPageFrame(page,
+        columns == 6
+            ? QStringLiteral("<P>&nbsp;&nbsp;Select recording and archiving path for each camera. "
+                             "\t\t\t\t\t\t\t\tIf you select other paths than the current "
+                             "paths of the cameras,<br>\t\t\t\t\t\t\t\t&nbsp;&nbsp;what to do "
+                             "with any existing re cordings when the wizard finishes.</p>")
+            : QStringLiteral("<P>&nbsp;&nbsp;Select liveand recording frame rate for each "
+                             "camera.<br>\t\t\t\t\t\t\t\t&nbsp;&nbsp;Select pre- and post- "
+                             "recording and length if recording on video motion detection.</p>"),
+        templateTable, table);
     host.stack->addWidget(page);
     host.stack->setCurrentWidget(page);
     *built = timer.nsecsElapsed() / 1e6;

@@ -72,15 +72,13 @@ void fillTable(PlainRowsModel *model,
     model->setRows(std::move(rows));
 }
 
-// A camera page of the floor: its template table above its camera table.
+// A camera page of the floor: its template table above its camera table and its buttons.
 QWidget *plainPage(QTableWidget *templateTable, PlainRowsModel *model)
 {
     auto *page = new QWidget;
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(templateTable);
     auto *view = new QTableView;
     view->setModel(model);
-    layout->addWidget(view);
+    plainPageFrame(page, QString(), templateTable, view);
     return page;
 }
 
