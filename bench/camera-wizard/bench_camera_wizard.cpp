@@ -1,20 +1,29 @@
 // The video and recording wizard with 256 cameras (the system's limit), each with a storage
 // record, in SQLite, devsim in-process as the recording server. Three measurements, each beside
 // its floor in the same run, alternately:
-//   recording  Next from the camera page until the recording page is shown, against its reads
-//              alone (385 twice: the page and its template row; 6; 104 per camera);
-//   paths      Next from the recording page until the paths page is shown, against its reads
-//              alone (6; 104 per camera);
+//   recording  Next from the camera page until the recording page is shown and painted, against
+//              what such a page must at least do: its reads (385 twice: the page and its
+//              template row; 6; every storage record at once, 105, matched to the channels by
+//              key through a hash) filling a plain model (benchfloor.h), shown in a plain
+//              QTableView below a template row of plain widgets, with the page's text on top and
+//              its buttons below, a new page of a QStackedWidget in a dialog of the same size,
+//              laid out and painted;
+//   paths      Next from the recording page until the paths page is shown and painted, against
+//              the same for its reads (6; 105), its six columns and its template row, whose two
+//              default folders are made and tried;
 //   finish     Finish (both pages' rows merged, schedules read and copied, one modifyStorage of
 //              256 records pushed to devsim), against one CDeviceOperation::modifyStorage of the
 //              same 256 records.
-// The two Next are also given without the new page's first layout and paint (the click alone).
+// The two Next are also given without the new page's first layout and paint (the click alone
+// against the floor page built and made current, not yet painted).
 // The difference is what the wizard adds: its pages, models, delegates, the template rows and
 // the merge of the rows.
 //
-// Usage: bench_camera_wizard [runs]   (default 21; medians and the ratio of medians printed)
+// Usage: bench_camera_wizard [runs] [cameras]   (default 21 runs, 256 cameras, rounded up to
+// whole devices of 16; medians and the ratio of medians printed)
 
 #include "benchconsole.h"
+#include "benchfloor.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
 #include "cdatalist.h"
@@ -29,10 +38,17 @@
 #include "ramodel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHash>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,29 +58,55 @@
 
 namespace {
 
-constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
-constexpr int Cameras = Devices * ChannelsPerDevice;
+int cameras = 256;
 
-// The camera list and each camera's storage record, as both camera pages read them.
-void readCamerasWithStorage()
+// The camera list and every storage record in one read, matched by channel key through a hash:
+// the least a page listing every camera's storage must read. The rows go into `model`: the paths
+// page's six columns or the recording page's eight.
+void readCamerasWithStorage(PlainRowsModel *model, int columns)
 {
     const DT_CHANNEL_PARAM filter {};
-    int rows = 0;
-    for (const DT_CHANNEL_PARAM &channel :
-        DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0)) {
-        DT_STORAGE_INFO key {};
-        std::memcpy(key.channelGuid, channel.key, sizeof key.channelGuid);
-        rows += DataAccess::storage(DT_REQ_STORAGE_GET, &key, 1).count();
+    const DT_STORAGE_INFO storageFilter {};
+    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
+    const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
+    QHash<QByteArray, const DT_STORAGE_INFO *> byKey;
+    byKey.reserve(stored.count());
+    for (const DT_STORAGE_INFO &record : stored)
+        byKey.insert(DtText::bytes(record.channelGuid), &record);
+    std::vector<PlainRowsModel::Row> rows;
+    for (const DT_CHANNEL_PARAM &channel : channels) {
+        const DT_STORAGE_INFO *record = byKey.value(DtText::bytes(channel.key));
+        if (!record)
+            continue;
+        const QString name = DtText::get(channel.name);
+        if (columns == 6) {
+            rows.push_back(
+                { { QString(), Qt::Unchecked }, { name }, { DtText::get(record->recordPath) },
+                    { DtText::get(record->archivePath) }, { QString::number(record->recordStream) },
+                    { QString::number(record->retentionMinutes) } });
+        } else {
+            rows.push_back({ { QString(), Qt::Unchecked }, { name },
+                { QString::number(record->recordMode) }, { DtText::get(record->schedule.name) },
+                { QString(), record->preRecord ? Qt::Checked : Qt::Unchecked },
+                { QString::number(record->preRecordSeconds) },
+                { QString(), record->postRecord ? Qt::Checked : Qt::Unchecked },
+                { QString::number(record->postRecordSeconds) } });
+        }
     }
-    if (rows != Cameras)
-        std::fprintf(stderr, "the reads found %d storage records\n", rows);
+    model->setRows(std::move(rows));
+    if (model->rowCount() != cameras)
+        std::fprintf(stderr, "the reads found %d storage records\n", model->rowCount());
 }
 
-void readSchedules()
+QStringList readSchedules()
 {
     const DT_SCHEDULES_INFO filter {};
-    DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &filter, 0);
+    QStringList names;
+    for (const DT_SCHEDULES_INFO &schedule :
+        DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &filter, 0))
+        names << DtText::get(schedule.name);
+    return names;
 }
 
 std::vector<DT_STORAGE_INFO> storedRecords()
@@ -74,6 +116,14 @@ std::vector<DT_STORAGE_INFO> storedRecords()
     for (const DT_STORAGE_INFO &record : DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &filter, 0))
         records.push_back(record);
     return records;
+}
+
+// The machine's load beside the figures: they mean little without it.
+void printLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
+    std::fprintf(stderr, "load average %s\n", load.constData());
 }
 
 double timed(const std::function<void()> &work)
@@ -119,6 +169,67 @@ void next(CSetCamera &wizard, double *built = nullptr)
     QCoreApplication::processEvents();
 }
 
+// The floor's dialog: a page stack above a bar of three buttons, the wizard's size.
+struct FloorDialog
+{
+    QDialog dialog;
+    QStackedWidget *stack = new QStackedWidget;
+
+    FloorDialog()
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(stack);
+        auto *bar = new QHBoxLayout;
+        bar->addStretch(10);
+        for (const char *text : { "Back", "Next", "Cancel" })
+            bar->addWidget(new QPushButton(QString::fromLatin1(text)));
+        layout->addLayout(bar);
+        stack->addWidget(new QWidget);
+        dialog.resize(1000, 600);
+        dialog.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The floor of one Next: a new page with its template row in plain widgets (the recording
+// page's schedule list read twice, as the page and its template row each need it; the paths
+// page's default folders made and tried) and the camera table filled from the reads, made
+// current; `built` gets the time until then, the result includes the first layout and paint.
+double floorPage(FloorDialog &host, int columns, double *built)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto *page = new QWidget;
+    auto *templateTable = new QTableWidget(0, columns);
+    if (columns == 6) {
+        plainPathsTemplate(templateTable, QString::fromLocal8Bit(qgetenv("ORVANE_DATA_ROOT")));
+    } else {
+        readSchedules();
+        plainRecordingTemplate(templateTable, readSchedules());
+    }
+    templateTable->setMaximumHeight(60);
+    auto *model = new PlainRowsModel(columns, page);
+    readCamerasWithStorage(model, columns);
+    auto *table = new QTableView;
+    table->setModel(model);
+    // The pages' texts on top: rich text with tabs, laid out as the pages' are.
+    plainPageFrame(page,
+        columns == 6
+            ? QStringLiteral("<P>&nbsp;&nbsp;Select recording and archiving path for each camera. "
+                             "\t\t\t\t\t\t\t\tIf you select other paths than the current "
+                             "paths of the cameras,<br>\t\t\t\t\t\t\t\t&nbsp;&nbsp;what to do "
+                             "with any existing re cordings when the wizard finishes.</p>")
+            : QStringLiteral("<P>&nbsp;&nbsp;Select liveand recording frame rate for each "
+                             "camera.<br>\t\t\t\t\t\t\t\t&nbsp;&nbsp;Select pre- and post- "
+                             "recording and length if recording on video motion detection.</p>"),
+        templateTable, table);
+    host.stack->addWidget(page);
+    host.stack->setCurrentWidget(page);
+    *built = timer.nsecsElapsed() / 1e6;
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,10 +244,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QDir::setCurrent(work.path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    const int devices
+        = argc > 2 ? std::max(1, (atoi(argv[2]) + ChannelsPerDevice - 1) / ChannelsPerDevice) : 16;
+    cameras = devices * ChannelsPerDevice;
 
     CSystemInfo *db = openBenchDatabase();
-    if (!db
-        || !storeCamerasWithStorage(db, Devices, ChannelsPerDevice)) {
+    if (!db || !storeCamerasWithStorage(db, devices, ChannelsPerDevice)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
     }
@@ -168,7 +281,7 @@ int main(int argc, char **argv)
             recordingMs = timed([&] { next(wizard, &recordingBuilt); });
             pathsMs = timed([&] { next(wizard, &pathsBuilt); });
             CRAModel *model = wizard.pathsPage()->model();
-            if (model->count() != Cameras) {
+            if (model->count() != cameras) {
                 std::fprintf(stderr, "the paths page shows %d rows\n", model->count());
                 return 1;
             }
@@ -183,12 +296,14 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        const double recordingFloor = timed([] {
-            readSchedules();
-            readSchedules();
-            readCamerasWithStorage();
-        });
-        const double pathsFloor = timed(readCamerasWithStorage);
+        double recordingFloorBuilt = 0, pathsFloorBuilt = 0;
+        double recordingFloor = 0, pathsFloor = 0;
+        {
+            FloorDialog host;
+            recordingFloor = floorPage(host, 8, &recordingFloorBuilt);
+            pathsFloor = floorPage(host, 6, &pathsFloorBuilt);
+        }
+        QCoreApplication::processEvents();
         retention = retention == 7200 ? 1440 : 7200;
         std::vector<DT_STORAGE_INFO> records = storedRecords();
         for (DT_STORAGE_INFO &record : records)
@@ -209,13 +324,14 @@ int main(int argc, char **argv)
         paths.wizard.push_back(pathsMs);
         paths.floor.push_back(pathsFloor);
         recordingBuild.wizard.push_back(recordingBuilt);
-        recordingBuild.floor.push_back(recordingFloor);
+        recordingBuild.floor.push_back(recordingFloorBuilt);
         pathsBuild.wizard.push_back(pathsBuilt);
-        pathsBuild.floor.push_back(pathsFloor);
+        pathsBuild.floor.push_back(pathsFloorBuilt);
         finish.wizard.push_back(finishMs);
         finish.floor.push_back(finishFloor);
     }
-    std::fprintf(stderr, "%d cameras, %d runs, wizard and floor alternately\n", Cameras, runs);
+    std::fprintf(stderr, "%d cameras, %d runs, wizard and floor alternately\n", cameras, runs);
+    printLoad();
     report(recording);
     report(paths);
     report(finish);

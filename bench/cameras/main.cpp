@@ -1,15 +1,20 @@
 // The camera pages with 256 cameras (the system's limit), each with a storage record, in SQLite.
 // Two ratios, each measured against its floor in the same run:
 //   storage  the storage page's showInfo("") (the main window entering the storage node: camera
-//            table, schedule list and archiving times) against the same reads alone (385, 6,
-//            104 per camera, 1005) copied into plain lists, alternately;
+//            table, schedule list and archiving times) against what such a page must at least
+//            do: its reads (385, 6, every storage record at once (105) matched to the channels
+//            by key through a hash, 1005) put into a plain model (benchfloor.h) shown in a plain
+//            QTableView and a plain QTableWidget of the times, then laid out and painted,
+//            alternately;
 //   video    VideoWnd::startRealPlay to the first decoded picture against the SDK's bare live view
 //            of the same devsim camera into a plain widget (medians of 20 starts).
 // The difference is what the page adds: its model rows, the view's reset and the tables' items.
 //
-// Usage: bench_camera_pages [runs]   (default 21; medians and the ratio of medians printed)
+// Usage: bench_camera_pages [runs] [cameras]   (default 21 runs, 256 cameras rounded up to whole
+// devices of 16; medians and the ratio of medians printed)
 
 #include "benchconsole.h"
+#include "benchfloor.h"
 #include "benchmedian.h"
 #include "cameramodel.h"
 #include "ccamerastorageinfo.h"
@@ -22,7 +27,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +41,8 @@
 
 namespace {
 
-constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
-constexpr int Cameras = Devices * ChannelsPerDevice;
+int Devices = 16;
 
 // The cameras with storage records and three archiving times.
 bool store(CSystemInfo *db)
@@ -50,37 +58,72 @@ bool store(CSystemInfo *db)
         && db->SetArchiveParam(DT_REQ_ARCHIVE_ADD, archives.data(), int(archives.size())) >= 0;
 }
 
-// The floor: the page's reads, each record copied into a plain list.
-struct PlainLists
+// The floor: a plain window with a plain camera table (benchfloor.h) and a plain table of the
+// times, refilled from the page's reads on every run as the page refills its own.
+struct BarePage
 {
-    std::vector<DT_SCHEDULES_INFO> schedules;
-    std::vector<DT_CHANNEL_PARAM> channels;
-    std::vector<DT_STORAGE_INFO> storage;
-    std::vector<DT_ARCHIVE_INFO> archives;
+    QWidget window;
+    QTableView *cameras = new QTableView;
+    QTableWidget *times = new QTableWidget(0, 1);
+    PlainRowsModel model { 6 };
+
+    BarePage()
+    {
+        cameras->setModel(&model);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(cameras, 3);
+        layout->addWidget(times, 1);
+        window.resize(1000, 620);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+
+    int load()
+    {
+        const DT_SCHEDULES_INFO scheduleFilter {};
+        QStringList scheduleNames;
+        for (const DT_SCHEDULES_INFO &schedule :
+            DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &scheduleFilter, 0))
+            scheduleNames << DtText::get(schedule.name);
+
+        const DT_CHANNEL_PARAM filter {};
+        const DT_STORAGE_INFO storageFilter {};
+        const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
+        const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
+        QHash<QByteArray, const DT_STORAGE_INFO *> byKey;
+        byKey.reserve(stored.count());
+        for (const DT_STORAGE_INFO &record : stored)
+            byKey.insert(DtText::bytes(record.channelGuid), &record);
+        std::vector<PlainRowsModel::Row> rows;
+        for (const DT_CHANNEL_PARAM &channel : channels) {
+            const DT_STORAGE_INFO *record = byKey.value(DtText::bytes(channel.key));
+            if (!record)
+                continue;
+            rows.push_back({ { DtText::get(channel.name) }, { QString::number(record->recordMode) },
+                { DtText::get(record->schedule.name) },
+                { QString::number(record->retentionMinutes) }, { DtText::get(record->recordPath) },
+                { DtText::get(record->archivePath) } });
+        }
+        model.setRows(std::move(rows));
+
+        times->setRowCount(0);
+        const DT_ARCHIVE_INFO archiveFilter {};
+        for (const DT_ARCHIVE_INFO &archive :
+            DataAccess::archives(DT_REQ_ARCHIVE_GET_ALL, &archiveFilter, 0)) {
+            const int row = times->rowCount();
+            times->insertRow(row);
+            times->setItem(row, 0, new QTableWidgetItem(DtText::get(archive.time)));
+        }
+        return model.rowCount();
+    }
 };
 
-int bareReads()
+// The machine's load beside the figures: they mean little without it.
+void printLoad()
 {
-    PlainLists lists;
-    {
-        const DT_SCHEDULES_INFO filter {};
-        const auto schedules = DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &filter, 0);
-        lists.schedules.assign(schedules.begin(), schedules.end());
-    }
-    const DT_CHANNEL_PARAM filter {};
-    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
-    lists.channels.assign(channels.begin(), channels.end());
-    lists.storage.reserve(std::size_t(channels.count()));
-    for (const DT_CHANNEL_PARAM &channel : channels) {
-        DT_STORAGE_INFO key {};
-        std::memcpy(key.channelGuid, channel.key, sizeof key.channelGuid);
-        const auto records = DataAccess::storage(DT_REQ_STORAGE_GET, &key, 1);
-        lists.storage.insert(lists.storage.end(), records.begin(), records.end());
-    }
-    const DT_ARCHIVE_INFO archiveFilter {};
-    const auto archives = DataAccess::archives(DT_REQ_ARCHIVE_GET_ALL, &archiveFilter, 0);
-    lists.archives.assign(archives.begin(), archives.end());
-    return int(lists.storage.size());
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
+    std::fprintf(stderr, "load average %s\n", load.constData());
 }
 
 double timed(const std::function<void()> &work)
@@ -104,10 +147,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QDir::setCurrent(work.path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    if (argc > 2)
+        Devices = std::max(1, (atoi(argv[2]) + ChannelsPerDevice - 1) / ChannelsPerDevice);
+    const int cameras = Devices * ChannelsPerDevice;
 
     CSystemInfo *db = openBenchDatabase();
-    if (!db
-        || !store(db)) {
+    if (!db || !store(db)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
     }
@@ -119,6 +164,7 @@ int main(int argc, char **argv)
         storagePage.resize(1000, 620);
         storagePage.show();
         QCoreApplication::processEvents();
+        BarePage barePage;
         // Round 0 warms caches, fonts and the database file and is not counted.
         for (int run = 0; run <= runs; ++run) {
             // The order alternates too, so that neither side always runs on a warmer cache.
@@ -131,7 +177,12 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents();
                 });
             };
-            const auto readsAlone = [&] { bareMs = timed([&] { rows = bareReads(); }); };
+            const auto readsAlone = [&] {
+                bareMs = timed([&] {
+                    rows = barePage.load();
+                    QCoreApplication::processEvents();
+                });
+            };
             if (run % 2) {
                 pageLoad();
                 readsAlone();
@@ -139,7 +190,7 @@ int main(int argc, char **argv)
                 readsAlone();
                 pageLoad();
             }
-            if (storagePage.cameraModel()->count() != Cameras || rows != Cameras) {
+            if (storagePage.cameraModel()->count() != cameras || rows != cameras) {
                 std::fprintf(stderr, "the page shows %d rows, the reads give %d\n",
                     storagePage.cameraModel()->count(), rows);
                 return 1;
@@ -151,9 +202,10 @@ int main(int argc, char **argv)
         }
     }
     CSystemInfo::DestroyInstence();
-    std::fprintf(stderr, "%d cameras, %d runs, page and floor alternately\n", Cameras, runs);
+    std::fprintf(stderr, "%d cameras, %d runs, page and floor alternately\n", cameras, runs);
+    printLoad();
     std::fprintf(stderr,
-        "storage page showInfo median %8.2f ms   reads alone median %8.2f ms   ratio %.2f\n",
+        "storage page showInfo median %8.2f ms   floor median %8.2f ms   ratio %.2f\n",
         median(page), median(bare), median(page) / median(bare));
 
     VideoStartFigures figures;

@@ -1,17 +1,22 @@
 // The recording and storage properties dialog with 256 cameras (the system's limit), each with a
 // storage record, in SQLite, devsim in-process as the recording server. Two measurements, each
 // beside its floor in the same run, alternately:
-//   open  constructing the dialog until it is shown, against the same reads (6 and 104 per camera
-//         for each of the two camera pages, 385) filling one QStandardItemModel per table at once,
-//         shown in two table views;
+//   open  constructing the dialog until it is shown, against what it must at least do: for each
+//         of the two camera pages the channels (6) and every storage record at once (105),
+//         matched by channel key through a hash, put into a plain model (benchfloor.h) in a plain
+//         table view below a template row of plain widgets (the paths page's two default folders
+//         made and tried), the schedules (385), a tree of the pages and a stack holding them,
+//         shown;
 //   save  OK with all 256 rows changed (their retention), against one
 //         CDeviceOperation::modifyStorage of the same 256 changed records.
 // The difference is what the dialog adds: its pages, models, delegates, the drive page and the
 // comparison of every row with the stored record.
 //
-// Usage: bench_storage_dialog [runs]   (default 21; medians and the ratio of medians printed)
+// Usage: bench_storage_dialog [runs] [cameras]   (default 21 runs, 256 cameras, rounded up to
+// whole devices of 16; medians and the ratio of medians printed)
 
 #include "benchconsole.h"
+#include "benchfloor.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
 #include "callstorageset.h"
@@ -29,9 +34,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
-#include <QStandardItemModel>
+#include <QHash>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,57 +49,82 @@
 
 namespace {
 
-constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
-constexpr int Cameras = Devices * ChannelsPerDevice;
 
-// The floor of opening: the dialog's reads, each table's rows put into a plain model at once.
-void fillTable(QStandardItemModel *model, int columns,
-    const std::function<QList<QStandardItem *>(const QString &, const DT_STORAGE_INFO &)> &row)
+// The floor of opening: a camera table's reads (the channels, every storage record at once,
+// matched by channel key through a hash), its rows put into a plain model at once.
+void fillTable(PlainRowsModel *model,
+    const std::function<PlainRowsModel::Row(const QString &, const DT_STORAGE_INFO &)> &row)
 {
     const DT_CHANNEL_PARAM filter {};
-    QList<QList<QStandardItem *>> rows;
-    for (const DT_CHANNEL_PARAM &channel :
-        DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0)) {
-        DT_STORAGE_INFO key {};
-        std::memcpy(key.channelGuid, channel.key, sizeof key.channelGuid);
-        for (const DT_STORAGE_INFO &record : DataAccess::storage(DT_REQ_STORAGE_GET, &key, 1))
-            rows.append(row(DtText::get(channel.name), record));
+    const DT_STORAGE_INFO storageFilter {};
+    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
+    const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
+    QHash<QByteArray, const DT_STORAGE_INFO *> byKey;
+    byKey.reserve(stored.count());
+    for (const DT_STORAGE_INFO &record : stored)
+        byKey.insert(DtText::bytes(record.channelGuid), &record);
+    std::vector<PlainRowsModel::Row> rows;
+    for (const DT_CHANNEL_PARAM &channel : channels) {
+        if (const DT_STORAGE_INFO *record = byKey.value(DtText::bytes(channel.key)))
+            rows.push_back(row(DtText::get(channel.name), *record));
     }
-    model->setColumnCount(columns);
-    for (const QList<QStandardItem *> &items : rows)
-        model->appendRow(items);
+    model->setRows(std::move(rows));
 }
 
+// A camera page of the floor: its template table above its camera table and its buttons.
+QWidget *plainPage(QTableWidget *templateTable, PlainRowsModel *model)
+{
+    auto *page = new QWidget;
+    auto *view = new QTableView;
+    view->setModel(model);
+    plainPageFrame(page, QString(), templateTable, view);
+    return page;
+}
+
+// The floor of the dialog: a tree of the three pages beside a stack of the two camera pages
+// (template row and camera table each) and a drive table, the first page shown.
 void bareOpen()
 {
     QWidget window;
     auto *layout = new QHBoxLayout(&window);
-    QStandardItemModel paths, recording;
-    fillTable(&paths, 6, [](const QString &name, const DT_STORAGE_INFO &record) {
-        return QList<QStandardItem *> { new QStandardItem, new QStandardItem(name),
-            new QStandardItem(DtText::get(record.recordPath)),
-            new QStandardItem(DtText::get(record.archivePath)),
-            new QStandardItem(QString::number(record.recordStream)),
-            new QStandardItem(QString::number(record.retentionMinutes)) };
+    auto *tree = new QTreeWidget;
+    for (const char *page :
+        { "Recording and Archiving Paths", "Video Recording", "Storage Information" })
+        new QTreeWidgetItem(tree, { QString::fromLatin1(page) });
+    auto *stack = new QStackedWidget;
+    layout->addWidget(tree);
+    layout->addWidget(stack, 1);
+
+    PlainRowsModel paths(6), recording(8);
+    auto *pathsTemplate = new QTableWidget(0, 6);
+    plainPathsTemplate(pathsTemplate, QString::fromLocal8Bit(qgetenv("ORVANE_DATA_ROOT")));
+    fillTable(&paths, [](const QString &name, const DT_STORAGE_INFO &record) {
+        return PlainRowsModel::Row { { QString(), Qt::Unchecked }, { name },
+            { DtText::get(record.recordPath) }, { DtText::get(record.archivePath) },
+            { QString::number(record.recordStream) },
+            { QString::number(record.retentionMinutes) } };
     });
+    QStringList schedules;
     {
         const DT_SCHEDULES_INFO filter {};
-        DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &filter, 0);
+        for (const DT_SCHEDULES_INFO &schedule :
+            DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &filter, 0))
+            schedules << DtText::get(schedule.name);
     }
-    fillTable(&recording, 8, [](const QString &name, const DT_STORAGE_INFO &record) {
-        return QList<QStandardItem *> { new QStandardItem, new QStandardItem(name),
-            new QStandardItem(QString::number(record.recordMode)),
-            new QStandardItem(DtText::get(record.schedule.name)), new QStandardItem,
-            new QStandardItem(QString::number(record.preRecordSeconds)), new QStandardItem,
-            new QStandardItem(QString::number(record.postRecordSeconds)) };
+    auto *recordingTemplate = new QTableWidget(0, 8);
+    plainRecordingTemplate(recordingTemplate, schedules);
+    fillTable(&recording, [](const QString &name, const DT_STORAGE_INFO &record) {
+        return PlainRowsModel::Row { { QString(), Qt::Unchecked }, { name },
+            { QString::number(record.recordMode) }, { DtText::get(record.schedule.name) },
+            { QString(), record.preRecord ? Qt::Checked : Qt::Unchecked },
+            { QString::number(record.preRecordSeconds) },
+            { QString(), record.postRecord ? Qt::Checked : Qt::Unchecked },
+            { QString::number(record.postRecordSeconds) } };
     });
-    auto *pathsView = new QTableView;
-    pathsView->setModel(&paths);
-    auto *recordingView = new QTableView;
-    recordingView->setModel(&recording);
-    layout->addWidget(pathsView);
-    layout->addWidget(recordingView);
+    stack->addWidget(plainPage(pathsTemplate, &paths));
+    stack->addWidget(plainPage(recordingTemplate, &recording));
+    stack->addWidget(new QTableWidget(0, 4));
     window.resize(1000, 560);
     window.show();
     QCoreApplication::processEvents();
@@ -104,6 +137,14 @@ std::vector<DT_STORAGE_INFO> storedRecords()
     for (const DT_STORAGE_INFO &record : DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &filter, 0))
         records.push_back(record);
     return records;
+}
+
+// The machine's load beside the figures: they mean little without it.
+void printLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
+    std::fprintf(stderr, "load average %s\n", load.constData());
 }
 
 double timed(const std::function<void()> &work)
@@ -142,10 +183,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QDir::setCurrent(work.path());
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    const int devices
+        = argc > 2 ? std::max(1, (atoi(argv[2]) + ChannelsPerDevice - 1) / ChannelsPerDevice) : 16;
+    const int cameras = devices * ChannelsPerDevice;
 
     CSystemInfo *db = openBenchDatabase();
-    if (!db
-        || !storeCamerasWithStorage(db, Devices, ChannelsPerDevice)) {
+    if (!db || !storeCamerasWithStorage(db, devices, ChannelsPerDevice)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
     }
@@ -176,7 +219,7 @@ int main(int argc, char **argv)
             CAllStorageSet dialog { QString() };
             dialog.show();
             CRAModel *model = dialog.pathsPage()->model();
-            if (model->count() != Cameras) {
+            if (model->count() != cameras) {
                 std::fprintf(stderr, "the dialog shows %d rows\n", model->count());
                 return 1;
             }
@@ -205,7 +248,8 @@ int main(int argc, char **argv)
         save.dialog.push_back(dialogSave);
         save.bare.push_back(bareSave);
     }
-    std::fprintf(stderr, "%d cameras, %d runs, dialog and floor alternately\n", Cameras, runs);
+    std::fprintf(stderr, "%d cameras, %d runs, dialog and floor alternately\n", cameras, runs);
+    printLoad();
     report(open);
     report(save);
     CSystemInfo::DestroyInstence();

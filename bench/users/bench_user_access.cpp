@@ -1,9 +1,12 @@
 // The user access summary page with 256 cameras (the system's limit) and 20 users holding rights
 // on every one of them (5,120 rights records) in SQLite. Three measurements, each beside the bare
 // work through the same data-layer instance in the same run, alternately:
-//   all users   showInfo("")            against reading every user (405);
-//   one user    showInfo(name), 256 rows against reading 405, 505 and 6 once and matching the
-//                                        user's rights to channel names in memory;
+//   all users   showInfo("")            against reading every user (405) into a plain model
+//                                        (benchfloor.h) shown in a plain QTableView;
+//   one user    showInfo(name), 256 rows against reading 405, the user's rights (504) and 6 once,
+//                                        matching the rights to channel names through a hash, and
+//                                        the user's row and the 256 camera rows put into two plain
+//                                        models shown in two plain table views;
 //   save        the bar's Yes after one flag changed on every camera row (256 rights written)
 //               against reading 405, 504 and 6 once plus one modifyChannelRights of the same 256
 //               changed records.
@@ -11,9 +14,11 @@
 // them page and bare work alternately. The difference is what the page adds: its models, views
 // and comparisons.
 //
-// Usage: bench_user_access [rounds]   (default 21; medians and the ratio of medians printed)
+// Usage: bench_user_access [rounds] [users] [cameras]   (default 21 rounds, 20 users, 256
+// cameras rounded up to whole devices of 16; medians and the ratio of medians printed)
 
 #include "benchconsole.h"
+#include "benchfloor.h"
 #include "benchmedian.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
@@ -29,6 +34,7 @@
 #include <QHash>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,9 +44,9 @@
 
 namespace {
 
-constexpr int Devices = 16;
 constexpr int ChannelsPerDevice = 16;
-constexpr int Users = 20;
+int Devices = 16;
+int Users = 20;
 
 bool store(CSystemInfo *db)
 {
@@ -88,19 +94,83 @@ QByteArray keyOf(const QString &name)
     return QByteArray();
 }
 
-// The bare one-user read: 405, 505 and 6 once, the user's rights matched to channel names.
-int bareOneUser(const QString &name)
+// The floor's tables: two plain views with plain models (benchfloor.h) that each round refills,
+// as the page refills its own.
+struct BareViews
 {
-    const QByteArray key = keyOf(name);
-    const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET_ALL, nullptr, 0);
-    const QHash<QByteArray, QString> names = channelNames();
-    int matched = 0;
-    for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
-        if (DtText::bytes(record.userGuid) == key
-            && !names.value(DtText::bytes(record.channelGuid)).isEmpty())
-            ++matched;
+    QWidget window;
+    QTableView *users = new QTableView;
+    QTableView *cameras = new QTableView;
+    PlainRowsModel userRows { 8 };
+    PlainRowsModel cameraRows { 7 };
+
+    BareViews()
+    {
+        users->setModel(&userRows);
+        cameras->setModel(&cameraRows);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(users, 1);
+        layout->addWidget(cameras, 10);
+        window.resize(1000, 700);
+        window.show();
     }
-    return matched;
+};
+
+PlainRowsModel::Row checkRow(
+    const QString &name, const QString &second, const unsigned char *flags, int count)
+{
+    PlainRowsModel::Row row { { name } };
+    if (!second.isNull())
+        row.push_back({ second });
+    for (int i = 0; i < count; ++i)
+        row.push_back({ QString(), flags[i] ? Qt::Checked : Qt::Unchecked });
+    return row;
+}
+
+// The bare all-users view: 405 once, a row per user with its type and six flags.
+int bareAllUsers(BareViews &views)
+{
+    const DT_USER_INFO filter {};
+    std::vector<PlainRowsModel::Row> rows;
+    for (const DT_USER_INFO &user : DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0))
+        rows.push_back(checkRow(
+            DtText::get(user.name), QString::number(user.userType), &user.editSharedViews, 6));
+    views.userRows.setRows(std::move(rows));
+    return views.userRows.rowCount();
+}
+
+// The bare one-user view: 405, 504 and 6 once, the user's row, and the user's rights matched to
+// channel names through a hash, a row per rights record with its seven flags.
+int bareOneUser(BareViews &views, const QString &name)
+{
+    const DT_USER_INFO userFilter {};
+    const auto users = DataAccess::users(DT_REQ_USER_GET_ALL, &userFilter, 0);
+    const DT_USER_INFO *user = nullptr;
+    for (const DT_USER_INFO &candidate : users) {
+        if (DtText::get(candidate.name) == name) {
+            user = &candidate;
+            break;
+        }
+    }
+    if (!user)
+        return 0;
+    std::vector<PlainRowsModel::Row> userRows;
+    userRows.push_back(checkRow(name, QString::number(user->userType), &user->editSharedViews, 6));
+    views.userRows.setRows(std::move(userRows));
+
+    DT_USER_CHANNEL_RIGHTS filter {};
+    std::memcpy(filter.userGuid, user->guid, sizeof filter.userGuid);
+    const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET, &filter, 1);
+    const QHash<QByteArray, QString> names = channelNames();
+    std::vector<PlainRowsModel::Row> rows;
+    for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
+        const unsigned char flags[] = { record.cameraAccess, record.liveView, record.ptzControl,
+            record.manualRecord, record.playback, record.aviExport, record.alarms };
+        rows.push_back(
+            checkRow(names.value(DtText::bytes(record.channelGuid)), QString(), flags, 7));
+    }
+    views.cameraRows.setRows(std::move(rows));
+    return views.cameraRows.rowCount();
 }
 
 // The bare save: 405, 504 and 6 once, then one write of the user's 256 records with live view
@@ -139,6 +209,14 @@ void report(const Result &result)
         result.what, page, bare, page / bare);
 }
 
+// The machine's load beside the figures: they mean little without it.
+void printLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
+    std::fprintf(stderr, "load average %s\n", load.constData());
+}
+
 double timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -159,10 +237,13 @@ int main(int argc, char **argv)
     qputenv("ORVANE_DATA_ROOT", QFile::encodeName(root.path()));
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    if (argc > 2)
+        Users = std::max(10, atoi(argv[2]));
+    if (argc > 3)
+        Devices = std::max(1, (atoi(argv[3]) + ChannelsPerDevice - 1) / ChannelsPerDevice);
 
     CSystemInfo *db = openBenchDatabase();
-    if (!db
-        || !store(db)) {
+    if (!db || !store(db)) {
         std::fprintf(stderr, "the database was not set up\n");
         return 1;
     }
@@ -176,12 +257,13 @@ int main(int argc, char **argv)
     page.show();
     QAbstractItemModel *users = page.findChildren<QTableView *>().value(0)->model();
     QAbstractItemModel *cameraRows = page.findChildren<QTableView *>().value(1)->model();
+    BareViews bare;
 
     // One unmeasured round each warms caches, fonts and the database file.
     page.showInfo(QString());
     page.showInfo(shown);
     if (users->rowCount() != 1 || cameraRows->rowCount() != cameras
-        || bareOneUser(shown) != cameras) {
+        || bareOneUser(bare, shown) != cameras) {
         std::fprintf(stderr, "the page shows %d camera rows\n", cameraRows->rowCount());
         return 1;
     }
@@ -194,16 +276,13 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         all.page.push_back(timed([&] { page.showInfo(QString()); }));
         app.processEvents();
-        all.bare.push_back(timed([&] {
-            const DT_USER_INFO filter {};
-            DataAccess::users(DT_REQ_USER_GET_ALL, &filter, 0);
-        }));
+        all.bare.push_back(timed([&] { bareAllUsers(bare); }));
         app.processEvents();
     }
     for (int round = 0; round < rounds; ++round) {
         one.page.push_back(timed([&] { page.showInfo(shown); }));
         app.processEvents();
-        one.bare.push_back(timed([&] { bareOneUser(shown); }));
+        one.bare.push_back(timed([&] { bareOneUser(bare, shown); }));
         app.processEvents();
     }
     bool live = true;
@@ -223,6 +302,7 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "%d cameras, %d users, %d rights records, %d rounds, alternately\n",
         cameras, Users, cameras * Users, rounds);
+    printLoad();
     report(all);
     report(one);
     report(save);

@@ -10,11 +10,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -100,20 +102,26 @@ void CCameraInfo::initTree(QTreeWidget *tree)
     DT_DEVICE_PARAM deviceFilter;
     std::memset(&deviceFilter, 0, sizeof deviceFilter);
     const auto devices = DataAccess::devices(DT_REQ_DEVICE_GET_ALL, &deviceFilter, 0);
+    // Every channel in one read, each device's found by its key, instead of one read per device:
+    // the same children in the same order as reading a device's channels by its key gives (the
+    // key's bytes up to the first NUL; an empty key selects none).
+    DT_CHANNEL_PARAM channelFilter;
+    std::memset(&channelFilter, 0, sizeof channelFilter);
+    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &channelFilter, 0);
+    QHash<QByteArray, QVarLengthArray<const DT_CHANNEL_PARAM *, 16>> byDevice;
+    byDevice.reserve(channels.count());
+    for (const DT_CHANNEL_PARAM &channel : channels)
+        byDevice[DtText::bytes(channel.deviceKey)].append(&channel);
     for (const DT_DEVICE_PARAM &device : devices) {
         auto *deviceItem = new QTreeWidgetItem(tree, { DtText::get(device.name) });
         deviceItem->setIcon(0, deviceIcon);
         deviceItem->setData(0, Qt::UserRole, int(DeviceItem));
 
-        // One filter record, so the count is 1 whatever the device's channel count: the data
-        // layer reads as many filter records as the count says.
-        DT_CHANNEL_PARAM channelFilter;
-        std::memset(&channelFilter, 0, sizeof channelFilter);
-        static_assert(sizeof channelFilter.deviceKey == sizeof device.guid);
-        std::memcpy(channelFilter.deviceKey, device.guid, sizeof channelFilter.deviceKey);
-        const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET, &channelFilter, 1);
-        for (const DT_CHANNEL_PARAM &channel : channels) {
-            auto *cameraItem = new QTreeWidgetItem(deviceItem, { DtText::get(channel.name) });
+        const auto found = byDevice.constFind(DtText::bytes(device.guid));
+        if (found == byDevice.cend() || found.key().isEmpty())
+            continue;
+        for (const DT_CHANNEL_PARAM *channel : *found) {
+            auto *cameraItem = new QTreeWidgetItem(deviceItem, { DtText::get(channel->name) });
             cameraItem->setIcon(0, cameraIcon);
             cameraItem->setData(0, Qt::UserRole, int(CameraItem));
         }

@@ -11,6 +11,7 @@
 #include "csavetip.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "storagebychannel.h"
 #include "storagepageframe.h"
 #include "storagerecordedit.h"
 
@@ -182,6 +183,8 @@ void CCameraStorageInfo::loadCameras(const QString &channelName)
     const QString always = tr("ALWAYS");
     DT_CHANNEL_PARAM filter {};
     const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
+    const StorageByChannel storage(channelName.isEmpty() ? StorageByChannel::Read::AllAtOnce
+                                                         : StorageByChannel::Read::PerChannel);
     for (const DT_CHANNEL_PARAM &channel : channels) {
         const QString name = DtText::get(channel.name);
         if (!channelName.isEmpty() && name != channelName)
@@ -190,8 +193,7 @@ void CCameraStorageInfo::loadCameras(const QString &channelName)
 
         DT_STORAGE_INFO storageFilter {};
         std::memcpy(storageFilter.channelGuid, channel.key, sizeof storageFilter.channelGuid);
-        const auto records = DataAccess::storage(DT_REQ_STORAGE_GET, &storageFilter, 1);
-        for (const DT_STORAGE_INFO &record : records) {
+        storage.forEachRecord(storageFilter, [this, &name, &always](const DT_STORAGE_INFO &record) {
             auto row = std::make_unique<CM_Camera_Info>();
             row->name = name;
             row->mode = record.recordMode;
@@ -202,7 +204,7 @@ void CCameraStorageInfo::loadCameras(const QString &channelName)
             row->arcPath = DtText::get(record.archivePath);
             row->info = record;
             m_model->insertItem(m_model->count(), std::move(row));
-        }
+        });
         if (!channelName.isEmpty())
             break;
     }

@@ -6,6 +6,7 @@
 #include "qeditbox.h"
 #include "qpatheditbutton.h"
 #include "ramodel.h"
+#include "storagebychannel.h"
 #include "storagepageframe.h"
 
 #include <QComboBox>
@@ -78,8 +79,12 @@ CRecordAndArchive::CRecordAndArchive(const QString &cameraName, QWidget *parent)
         = StoragePageFrame::layOut(this, tr("Recording"), m_templateTable, m_cameraTable);
 
     // The layer ignores the count of a "get all" read.
-    StoragePageFrame::forEachChannel(cameraName, 1,
-        [this](const QString &key, const QString &name) { appendRows(m_model, key, name); });
+    const StorageByChannel storage(cameraName.isEmpty() ? StorageByChannel::Read::AllAtOnce
+                                                        : StorageByChannel::Read::PerChannel);
+    StoragePageFrame::forEachChannel(
+        cameraName, 1, [this, &storage](const QString &key, const QString &name) {
+            appendRows(m_model, storage, key, name);
+        });
     // One reset after filling instead of one per row: every view sees the same rows.
     m_model->refresh();
     // Every column gets its width here: sizing them to their contents first would only measure
@@ -95,16 +100,16 @@ CRecordAndArchive::~CRecordAndArchive() = default;
 
 void CRecordAndArchive::addCamera(const QString &key, const QString &name)
 {
-    appendRows(m_model, key, name);
+    appendRows(m_model, StorageByChannel(StorageByChannel::Read::PerChannel), key, name);
     m_model->refresh();
 }
 
-void CRecordAndArchive::appendRows(CRAModel *model, const QString &key, const QString &name)
+void CRecordAndArchive::appendRows(
+    CRAModel *model, const StorageByChannel &storage, const QString &key, const QString &name)
 {
     DT_STORAGE_INFO filter {};
     DtText::set(filter.channelGuid, key);
-    const auto records = DataAccess::storage(DT_REQ_STORAGE_GET, &filter, 1);
-    for (const DT_STORAGE_INFO &record : records) {
+    storage.forEachRecord(filter, [model, &name](const DT_STORAGE_INFO &record) {
         auto row = std::make_unique<RA_Camera_Info>();
         row->checked = false;
         row->name = name;
@@ -114,7 +119,7 @@ void CRecordAndArchive::appendRows(CRAModel *model, const QString &key, const QS
         row->retention = record.retentionMinutes;
         row->info = record;
         model->insertItem(model->count(), std::move(row));
-    }
+    });
 }
 
 void CRecordAndArchive::setApplyFlags(CRAModel *model, bool on)

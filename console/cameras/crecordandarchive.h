@@ -20,6 +20,7 @@ class QEditBox;
 class QPathEditButton;
 class QTableView;
 class QTableWidget;
+class StorageByChannel;
 
 // The template row: a hidden widget that appends one row to the page's template table and keeps
 // its editors (the table owns them).
@@ -68,8 +69,9 @@ public:
 
     // What every path and retention page does with its rows. appendRows() appends, apply box off,
     // a row per storage record of the channel `key` with a copy of the record, and leaves the
-    // model's reset to the caller, who fills all rows first.
-    static void appendRows(CRAModel *model, const QString &key, const QString &name);
+    // model's reset to the caller, who fills all rows first; the records come from `storage`.
+    static void appendRows(
+        CRAModel *model, const StorageByChannel &storage, const QString &key, const QString &name);
     static void setApplyFlags(CRAModel *model, bool on);
     // Copies the template's values into every row whose apply box is on. An empty path (the
     // template's default folder could not be made) or one that does not fit the storage record

@@ -3,6 +3,7 @@
 #include "crecordandarchive.h"
 #include "csavepathmodel.h"
 #include "ramodel.h"
+#include "storagebychannel.h"
 #include "storagepageframe.h"
 
 #include <QGroupBox>
@@ -46,9 +47,11 @@ CRecordSet::CRecordSet(QWidget *parent)
 
     // All rows go in before the view sees the model, then one reset: a view told of every row
     // on its own would lay itself out once per row.
-    StoragePageFrame::forEachChannel(QString(), 1, [this](const QString &key, const QString &name) {
-        CRecordAndArchive::appendRows(m_model.get(), key, name);
-    });
+    const StorageByChannel storage(StorageByChannel::Read::AllAtOnce);
+    StoragePageFrame::forEachChannel(
+        QString(), 1, [this, &storage](const QString &key, const QString &name) {
+            CRecordAndArchive::appendRows(m_model.get(), storage, key, name);
+        });
     m_model->refresh();
     m_cameraTable = new QTableView;
     m_cameraTable->setEditTriggers(QAbstractItemView::AllEditTriggers);

@@ -5,6 +5,7 @@
 #include "cvideorecordmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "storagebychannel.h"
 #include "storagepageframe.h"
 #include "vrmodel.h"
 
@@ -78,26 +79,30 @@ QStringList CVideoRecord::scheduleList()
 void CVideoRecord::fillRows(CVRModel *model, const QString &cameraName)
 {
     Rows rows;
-    StoragePageFrame::forEachChannel(cameraName, 0,
-        [&rows](const QString &key, const QString &name) { readRows(rows, key, name); });
+    const StorageByChannel storage(cameraName.isEmpty() ? StorageByChannel::Read::AllAtOnce
+                                                        : StorageByChannel::Read::PerChannel);
+    StoragePageFrame::forEachChannel(
+        cameraName, 0, [&rows, &storage](const QString &key, const QString &name) {
+            readRows(rows, storage, key, name);
+        });
     model->setItems(std::move(rows));
 }
 
 void CVideoRecord::addCamera(const QString &key, const QString &name)
 {
     Rows rows;
-    readRows(rows, key, name);
+    readRows(rows, StorageByChannel(StorageByChannel::Read::PerChannel), key, name);
     for (auto &row : rows)
         m_model->insertItem(m_model->count(), std::move(row));
     m_model->refresh();
 }
 
-void CVideoRecord::readRows(Rows &rows, const QString &key, const QString &name)
+void CVideoRecord::readRows(
+    Rows &rows, const StorageByChannel &storage, const QString &key, const QString &name)
 {
     DT_STORAGE_INFO filter {};
     DtText::set(filter.channelGuid, key);
-    const auto records = DataAccess::storage(DT_REQ_STORAGE_GET, &filter, 1);
-    for (const DT_STORAGE_INFO &record : records) {
+    storage.forEachRecord(filter, [&rows, &name](const DT_STORAGE_INFO &record) {
         auto row = std::make_unique<VR_Camera_Info>();
         row->apply = false;
         row->name = name;
@@ -110,7 +115,7 @@ void CVideoRecord::readRows(Rows &rows, const QString &key, const QString &name)
         row->postSeconds = record.postRecordSeconds;
         row->info = record;
         rows.push_back(std::move(row));
-    }
+    });
 }
 
 void CVideoRecord::setApplyFlags(CVRModel *model, bool on)

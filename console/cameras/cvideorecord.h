@@ -20,6 +20,7 @@
 class CGaldris;
 class CVRDelegate;
 class CVRModel;
+class StorageByChannel;
 class CVideoRecordModel;
 class QTableView;
 class QTableWidget;
@@ -44,8 +45,9 @@ public:
     // Replaces the model's rows, through one model reset, by those of every channel (or of the
     // first channel named `cameraName` when that is not empty) in the data layer's order.
     static void fillRows(CVRModel *model, const QString &cameraName);
-    // Appends a row to `rows` for each storage record of the channel `key`.
-    static void readRows(Rows &rows, const QString &key, const QString &name);
+    // Appends a row to `rows` for each storage record of the channel `key` in `storage`.
+    static void readRows(
+        Rows &rows, const StorageByChannel &storage, const QString &key, const QString &name);
     // Sets every row's apply box; the model is reset.
     static void setApplyFlags(CVRModel *model, bool on);
     // Copies the template's values into every row whose apply box is on, then resets the model;

@@ -299,21 +299,29 @@ int CDeviceOperation::deleteDevices(
     if (stored.failed())
         return DT_OP_DATABASE_FAILED;
 
+    // Their storage records and rights, each kind in one read with a filter record per channel
+    // (not one read per channel): they are only deleted by key, so their order does not matter.
     std::vector<DT_STORAGE_INFO> storage;
     std::vector<DT_USER_CHANNEL_RIGHTS> rights;
-    for (int c = 0; c < stored.count(); ++c) {
-        DT_STORAGE_INFO storageFilter {};
-        copyKey(storageFilter.channelGuid, stored[c].key);
-        const StorageList storageOfChannel(
-            database, database->GetStorageInfo(DT_REQ_STORAGE_GET, &storageFilter, 1, false));
-        DT_USER_CHANNEL_RIGHTS rightsFilter {};
-        copyKey(rightsFilter.channelGuid, stored[c].key);
-        const RightsList rightsOfChannel(
-            database, database->GetChannelRightsParam(DT_REQ_RIGHTS_GET, &rightsFilter, 1, false));
-        if (storageOfChannel.failed() || rightsOfChannel.failed())
+    if (stored.count() > 0) {
+        std::vector<DT_STORAGE_INFO> storageFilters(static_cast<size_t>(stored.count()));
+        std::vector<DT_USER_CHANNEL_RIGHTS> rightsFilters(static_cast<size_t>(stored.count()));
+        for (int c = 0; c < stored.count(); ++c) {
+            copyKey(storageFilters[static_cast<size_t>(c)].channelGuid, stored[c].key);
+            copyKey(rightsFilters[static_cast<size_t>(c)].channelGuid, stored[c].key);
+        }
+        const StorageList storageOfChannels(database,
+            database->GetStorageInfo(
+                DT_REQ_STORAGE_GET, storageFilters.data(), stored.count(), false));
+        if (storageOfChannels.failed())
             return DT_OP_DATABASE_FAILED;
-        storage.insert(storage.end(), storageOfChannel.begin(), storageOfChannel.end());
-        rights.insert(rights.end(), rightsOfChannel.begin(), rightsOfChannel.end());
+        const RightsList rightsOfChannels(database,
+            database->GetChannelRightsParam(
+                DT_REQ_RIGHTS_GET, rightsFilters.data(), stored.count(), false));
+        if (rightsOfChannels.failed())
+            return DT_OP_DATABASE_FAILED;
+        storage.assign(storageOfChannels.begin(), storageOfChannels.end());
+        rights.assign(rightsOfChannels.begin(), rightsOfChannels.end());
     }
 
     if (traced("SetDeviceParam: ",

@@ -236,14 +236,15 @@ void CUserInfo::showInfo(const QString &name)
     m_usersModel->insertItem(0, userRow(*user));
     m_usersModel->refresh();
 
-    const QByteArray userKey = DtText::bytes(user->guid);
-    const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET_ALL, nullptr, 0);
+    // This user's rights only, in the order of the list of all rights; the rights of every other
+    // user would only be read to be skipped. A user record always carries its key.
+    DT_USER_CHANNEL_RIGHTS rightsFilter {};
+    std::memcpy(rightsFilter.userGuid, user->guid, sizeof rightsFilter.userGuid);
+    const auto rights = DataAccess::channelRights(DT_REQ_RIGHTS_GET, &rightsFilter, 1);
     // The channel list is read once for the whole table: nothing writes while it is built.
     const QHash<QByteArray, QString> names
         = rights.isEmpty() ? QHash<QByteArray, QString>() : channelNames();
     for (const DT_USER_CHANNEL_RIGHTS &record : rights) {
-        if (DtText::bytes(record.userGuid) != userKey)
-            continue;
         auto row = std::make_unique<UA_Access_Info>();
         // A record whose channel is gone shows with an empty name.
         row->cameraName = names.value(DtText::bytes(record.channelGuid));

@@ -36,6 +36,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -49,6 +50,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -293,6 +295,14 @@ void Management::fillDevices()
     DT_DEVICE_PARAM filter {};
     DtText::set(filter.ownerGuid, QStringLiteral(DT_OWNER_SERVER_GUID));
     const auto devices = DataAccess::devices(DT_REQ_DEVICE_GET_ALL, &filter, 1);
+    // Every channel in one read, each device's found by the key its own read would select by
+    // (the filter's bytes up to the first NUL; an empty key selects none), in the same order.
+    const DT_CHANNEL_PARAM allChannels {};
+    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &allChannels, 0);
+    QHash<QByteArray, QVarLengthArray<const DT_CHANNEL_PARAM *, 16>> byDevice;
+    byDevice.reserve(channels.count());
+    for (const DT_CHANNEL_PARAM &channel : channels)
+        byDevice[DtText::bytes(channel.deviceKey)].append(&channel);
     for (const DT_DEVICE_PARAM &device : devices) {
         const QString deviceKey = DtText::get(device.guid);
         QTreeWidgetItem *deviceNode = addNode(
@@ -301,8 +311,11 @@ void Management::fillDevices()
 
         DT_CHANNEL_PARAM channelFilter {};
         DtText::setBytes(channelFilter.deviceKey, DtText::bytes(device.guid));
-        const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET, &channelFilter, 1);
-        for (const DT_CHANNEL_PARAM &channel : channels) {
+        const auto found = byDevice.constFind(DtText::bytes(channelFilter.deviceKey));
+        if (found == byDevice.cend() || found.key().isEmpty())
+            continue;
+        for (const DT_CHANNEL_PARAM *record : *found) {
+            const DT_CHANNEL_PARAM &channel = *record;
             const QString name = DtText::get(channel.name);
             const QString channelKey = DtText::get(channel.key);
             // Under its device, and once more flat under "Storage Information".

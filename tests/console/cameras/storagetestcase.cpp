@@ -128,4 +128,42 @@ void StorageTestCase::storeStorage(const DT_STORAGE_INFO &record)
     QVERIFY(fx().db()->SetStorageInfo(DT_REQ_STORAGE_MODIFY, &record, 1) >= 0);
 }
 
+void StorageTestCase::shuffleStorage()
+{
+    const DT_STORAGE_INFO first = storageOf(1);
+    QVERIFY(fx().db()->SetStorageInfo(DT_REQ_STORAGE_DELETE, &first, 1) >= 0);
+    DT_STORAGE_INFO orphan = first;
+    DtText::set(orphan.channelGuid, QStringLiteral("no such channel"));
+    DtText::set(orphan.recordPath, fx().dataRoot() + QStringLiteral("/orphan"));
+    const DT_STORAGE_INFO records[] = { orphan, first };
+    QVERIFY(fx().db()->SetStorageInfo(DT_REQ_STORAGE_ADD, records, 2) >= 0);
+    QList<QString> order;
+    for (const DT_STORAGE_INFO &record : fx().storage())
+        order << DtText::get(record.channelGuid);
+    QCOMPARE(
+        order, (QList<QString> { cameraKey(2), QStringLiteral("no such channel"), cameraKey(1) }));
+}
+
+QList<StorageTestCase::Row> StorageTestCase::rowsReadPerChannel(const QString &camera)
+{
+    QList<Row> rows;
+    for (const DT_CHANNEL_PARAM &channel : fx().channels()) {
+        const QString name = DtText::get(channel.name);
+        if (!camera.isEmpty() && name != camera)
+            continue;
+        DT_STORAGE_INFO filter {};
+        std::memcpy(filter.channelGuid, channel.key, sizeof filter.channelGuid);
+        DT_STORAGE_INFO_LIST *list
+            = fx().db()->GetStorageInfo(DT_REQ_STORAGE_GET, &filter, 1, false);
+        for (int i = 0; list && i < list->count; ++i)
+            rows.append({ name,
+                QByteArray(
+                    reinterpret_cast<const char *>(&list->items[i]), sizeof list->items[i]) });
+        fx().db()->ReleaseStorageInfoList(list);
+        if (!camera.isEmpty())
+            break;
+    }
+    return rows;
+}
+
 #include "moc_storagetestcase.cpp"

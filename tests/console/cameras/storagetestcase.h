@@ -13,7 +13,9 @@
 #include "dtrecords.h"
 #include "volumetable.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // Two volumes, / (500 GB, 120 GB free) and /data (2000 GB, 1000 GB free), in place of the
@@ -41,6 +43,28 @@ protected:
     DT_STORAGE_INFO storageOf(int camera);
     // Replaces a camera's stored storage record.
     void storeStorage(const DT_STORAGE_INFO &record);
+
+    // A page row as (camera name, the bytes of its copy of the storage record).
+    using Row = QPair<QString, QByteArray>;
+    // Puts the list of all storage records out of the cameras' order, with a record no page
+    // lists: camera 1's record goes behind camera 2's (deleted and added again) and a record of a
+    // channel that does not exist goes between them. Camera 3 keeps having none.
+    void shuffleStorage();
+    // The rows a page listing `camera` (empty: every camera) shows, read camera by camera as the
+    // data layer gives them: the channels in list order, each one's records by its key (104).
+    QList<Row> rowsReadPerChannel(const QString &camera = QString());
+    // The rows of a page's model.
+    template<typename Model>
+    static QList<Row> pageRows(const Model *model)
+    {
+        QList<Row> rows;
+        for (int row = 0; row < model->count(); ++row) {
+            const auto *item = model->item(row);
+            rows.append({ item->name,
+                QByteArray(reinterpret_cast<const char *>(&item->info), sizeof item->info) });
+        }
+        return rows;
+    }
 
 protected slots:
     void init();

@@ -194,9 +194,13 @@ void TestCAllStorageSet::okWithoutChangeWritesNothing()
 void TestCAllStorageSet::oneStreamChangeWritesOneRecord_data()
 {
     QTest::addColumn<QString>("shown"); // the camera the dialog was given, or all
-    QTest::newRow("every camera") << QString();
-    QTest::newRow("one camera") << QStringLiteral("Cam 2");
-    QTest::newRow("mariadb: every camera") << QString();
+    // The list of all records out of the cameras' order, with one of a channel no page lists.
+    QTest::addColumn<bool>("shuffled");
+    QTest::newRow("every camera") << QString() << false;
+    QTest::newRow("one camera") << QStringLiteral("Cam 2") << false;
+    QTest::newRow("every camera, records shuffled") << QString() << true;
+    QTest::newRow("mariadb: every camera") << QString() << false;
+    QTest::newRow("mariadb: every camera, records shuffled") << QString() << true;
 }
 
 // Only the stream of camera 2 changes: one record written, identical but for the stream, and the
@@ -204,6 +208,11 @@ void TestCAllStorageSet::oneStreamChangeWritesOneRecord_data()
 void TestCAllStorageSet::oneStreamChangeWritesOneRecord()
 {
     QFETCH(QString, shown);
+    QFETCH(bool, shuffled);
+    if (shuffled)
+        shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
     const DT_STORAGE_INFO first = storageOf(1);
     const DT_STORAGE_INFO second = storageOf(2);
     QVERIFY(fx().countUpdates(QStringLiteral("storage")));

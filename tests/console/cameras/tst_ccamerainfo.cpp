@@ -163,22 +163,39 @@ void TestCCameraInfo::layout()
 void TestCCameraInfo::tree_data()
 {
     QTest::addColumn<QString>("unreadable");
+    // A fourth channel of "Cam" stored after Zulu's, and a channel of a device that is not stored.
+    QTest::addColumn<bool>("laterChannels");
     QTest::addColumn<QString>("expected");
     // Each device's channels are read with one filter record: "Cam" has three channels, and a
     // count taken from the channel count would read past the filter (the sanitizer build sees it).
-    QTest::newRow("stored order, unsorted") << ""
-                                            << "Cam(Cam 1,Cam 2,Cam 3);Zulu(Zulu 1,Zulu 2);Alpha()";
-    QTest::newRow("no channel list") << "channels"
-                                     << "Cam();Zulu();Alpha()";
-    QTest::newRow("no device list") << "devices"
-                                    << "";
+    QTest::newRow("stored order, unsorted")
+        << "" << false << "Cam(Cam 1,Cam 2,Cam 3);Zulu(Zulu 1,Zulu 2);Alpha()";
+    QTest::newRow("channels stored later, one of no device")
+        << "" << true << "Cam(Cam 1,Cam 2,Cam 3,Cam 4);Zulu(Zulu 1,Zulu 2);Alpha()";
+    QTest::newRow("mariadb: channels stored later, one of no device")
+        << "" << true << "Cam(Cam 1,Cam 2,Cam 3,Cam 4);Zulu(Zulu 1,Zulu 2);Alpha()";
+    QTest::newRow("no channel list") << "channels" << false << "Cam();Zulu();Alpha()";
+    QTest::newRow("no device list") << "devices" << false << "";
 }
 
 void TestCCameraInfo::tree()
 {
     QFETCH(QString, unreadable);
+    QFETCH(bool, laterChannels);
     QFETCH(QString, expected);
     addDevices();
+    if (laterChannels) {
+        DT_CHANNEL_PARAM cam4 = fx().channels().first();
+        CSystemInfo::GetGuid(cam4.key, int(sizeof cam4.key));
+        DtText::set(cam4.name, QStringLiteral("Cam 4"));
+        cam4.index = 3;
+        DT_CHANNEL_PARAM lost = cam4;
+        CSystemInfo::GetGuid(lost.key, int(sizeof lost.key));
+        DtText::set(lost.deviceKey, QStringLiteral("no such device"));
+        DtText::set(lost.name, QStringLiteral("Lost 1"));
+        const DT_CHANNEL_PARAM later[] = { cam4, lost };
+        QVERIFY(fx().db()->SetDeviceParam(DT_REQ_DEVICE_ADD, nullptr, 0, later, 2) >= 0);
+    }
     if (!unreadable.isEmpty())
         QVERIFY(fx().failReads(unreadable));
 

@@ -118,6 +118,8 @@ private slots:
 
     void showsCamerasAndTimes_data();
     void showsCamerasAndTimes();
+    void rowsMatchTheReadsOfEachCamera_data();
+    void rowsMatchTheReadsOfEachCamera();
     void addArchive_data();
     void addArchive();
     void timesOnlyAreReplacedWithFreshKeys();
@@ -164,6 +166,38 @@ void TestCCameraStorageInfo::showsCamerasAndTimes()
     QCOMPARE(rowsOf(page.archiveTable()), (QStringList { "07:00:00", "13:30:00" }));
     QVERIFY(!page.isChanged());
     QVERIFY(page.saveTip()->isHidden());
+}
+
+// The rows are those that reading each camera's records on its own gives: in the cameras' order,
+// not the order of the list of all records, without the record of a channel the page does not
+// list, none for a camera without a record, each with every byte of its record.
+void TestCCameraStorageInfo::rowsMatchTheReadsOfEachCamera_data()
+{
+    QTest::addColumn<QString>("camera"); // the camera the page was given, or all
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    QTest::newRow("camera whose record moved")
+        << QStringLiteral("Cam 1") << QStringList { "Cam 1" };
+    QTest::newRow("camera without a record") << QStringLiteral("Cam 3") << QStringList();
+    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+}
+
+void TestCCameraStorageInfo::rowsMatchTheReadsOfEachCamera()
+{
+    QFETCH(QString, camera);
+    QFETCH(QStringList, names);
+    shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Row> expected = rowsReadPerChannel(camera);
+    QStringList expectedNames;
+    for (const Row &row : expected)
+        expectedNames << row.first;
+    QCOMPARE(expectedNames, names);
+
+    CCameraStorageInfo page;
+    page.showInfo(camera);
+    QCOMPARE(pageRows(page.cameraModel()), expected);
 }
 
 void TestCCameraStorageInfo::addArchive_data()
@@ -264,13 +298,24 @@ void TestCCameraStorageInfo::timesOnlyAreReplacedWithFreshKeys()
 
 void TestCCameraStorageInfo::oneRetentionWritesOneRecord_data()
 {
-    addEngineRows();
+    // The list of all records out of the cameras' order, with one of a channel the page does not
+    // list.
+    QTest::addColumn<bool>("shuffled");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("SQLite, records shuffled") << true;
+    QTest::newRow("mariadb: MariaDB") << false;
+    QTest::newRow("mariadb: MariaDB, records shuffled") << true;
 }
 
 // One row's retention edited: exactly that record is written, with only its retention changed,
-// and pushed as stored; the other record keeps every byte.
+// and pushed as stored; every other record keeps every byte.
 void TestCCameraStorageInfo::oneRetentionWritesOneRecord()
 {
+    QFETCH(bool, shuffled);
+    if (shuffled)
+        shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
     const DT_STORAGE_INFO first = storageOf(1);
     DT_STORAGE_INFO expected = storageOf(2);
     expected.retentionMinutes = 90;

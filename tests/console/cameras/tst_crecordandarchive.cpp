@@ -71,6 +71,8 @@ private slots:
     void templateDefaultsAreBelowTheDataRoot();
     void uncreatableRootKeepsTheFieldsEmpty();
     void rowsComeFromTheStorageRecords();
+    void rowsMatchTheReadsOfEachCamera_data();
+    void rowsMatchTheReadsOfEachCamera();
     void unreadableChannelsGiveAnEmptyTable();
     void setAppliesToChosenRows_data();
     void setAppliesToChosenRows();
@@ -157,6 +159,37 @@ void TestCRecordAndArchive::rowsComeFromTheStorageRecords()
 
     CRecordAndArchive one(QStringLiteral("Cam 2"));
     QCOMPARE(column(one.model(), 1), QStringList { "Cam 2" });
+}
+
+// The rows are those that reading each camera's records on its own gives: in the cameras' order,
+// not the order of the list of all records, without the record of a channel the page does not
+// list, none for a camera without a record, each with every byte of its record.
+void TestCRecordAndArchive::rowsMatchTheReadsOfEachCamera_data()
+{
+    QTest::addColumn<QString>("camera"); // the camera the page was given, or all
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    QTest::newRow("camera whose record moved")
+        << QStringLiteral("Cam 1") << QStringList { "Cam 1" };
+    QTest::newRow("camera without a record") << QStringLiteral("Cam 3") << QStringList();
+    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+}
+
+void TestCRecordAndArchive::rowsMatchTheReadsOfEachCamera()
+{
+    QFETCH(QString, camera);
+    QFETCH(QStringList, names);
+    shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Row> expected = rowsReadPerChannel(camera);
+    QStringList expectedNames;
+    for (const Row &row : expected)
+        expectedNames << row.first;
+    QCOMPARE(expectedNames, names);
+
+    CRecordAndArchive page(camera);
+    QCOMPARE(pageRows(page.model()), expected);
 }
 
 void TestCRecordAndArchive::unreadableChannelsGiveAnEmptyTable()

@@ -97,6 +97,8 @@ private slots:
     void templateDefaultsAreBelowTheDataRoot();
     void pageTextsAndLayout();
     void rowsCopyTheStorageRecords();
+    void rowsMatchTheReadsOfEachCamera_data();
+    void rowsMatchTheReadsOfEachCamera();
     void unreadableChannelsGiveAnEmptyTable();
     void applyCopiesTheTemplateIntoChosenRows_data();
     void applyCopiesTheTemplateIntoChosenRows();
@@ -239,6 +241,34 @@ void TestCRecordSet::rowsCopyTheStorageRecords()
         QCOMPARE(bytesOf(&model->item(row)->info, 1), bytesOf(&stored[row], 1));
     }
     QCOMPARE(responder().seen().size(), 0);
+}
+
+// The rows are those that reading each camera's records on its own gives: in the cameras' order,
+// not the order of the list of all records, without the record of a channel the page does not
+// list, none for a camera without a record, each with every byte of its record.
+void TestCRecordSet::rowsMatchTheReadsOfEachCamera_data()
+{
+    QTest::addColumn<QString>("camera"); // the page lists every camera
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+}
+
+void TestCRecordSet::rowsMatchTheReadsOfEachCamera()
+{
+    QFETCH(QString, camera);
+    QFETCH(QStringList, names);
+    shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Row> expected = rowsReadPerChannel(camera);
+    QStringList expectedNames;
+    for (const Row &row : expected)
+        expectedNames << row.first;
+    QCOMPARE(expectedNames, names);
+
+    CRecordSet page;
+    QCOMPARE(pageRows(page.model()), expected);
 }
 
 void TestCRecordSet::unreadableChannelsGiveAnEmptyTable()

@@ -372,19 +372,30 @@ void TestCSetCamera::pagesUnderTheConsoleStyleWarnNothing()
 void TestCSetCamera::finishWritesEveryRow_data()
 {
     QTest::addColumn<bool>("edits");
-    QTest::newRow("no edits") << false;
-    QTest::newRow("edits on both pages") << true;
-    QTest::newRow("mariadb: no edits") << false;
-    QTest::newRow("mariadb: edits on both pages") << true;
+    // The list of all records out of the cameras' order, with one of a channel that no page lists.
+    QTest::addColumn<bool>("shuffled");
+    QTest::newRow("no edits") << false << false;
+    QTest::newRow("edits on both pages") << true << false;
+    QTest::newRow("edits, records shuffled") << true << true;
+    QTest::newRow("mariadb: no edits") << false << false;
+    QTest::newRow("mariadb: edits on both pages") << true << false;
+    QTest::newRow("mariadb: edits, records shuffled") << true << true;
 }
 
 // Finish writes one record per paths row, each the record as read with the pages' values at
 // their fields: every other byte stays, the embedded schedule is taken afresh (zeroed for
-// always), and the recording server receives exactly what the database holds.
+// always), and the recording server receives exactly what the database holds, in the cameras'
+// order. A record of a channel that no page lists is neither written nor pushed.
 void TestCSetCamera::finishWritesEveryRow()
 {
     QFETCH(bool, edits);
+    QFETCH(bool, shuffled);
     storePatternedRecords();
+    if (shuffled)
+        shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QByteArray> storedBefore = fx().storedRecords(QStringLiteral("storage"));
     const DT_STORAGE_INFO read1 = storageOf(1);
     const DT_STORAGE_INFO read2 = storageOf(2);
     const DT_SCHEDULES_INFO night = schedule(QStringLiteral("Night"));
@@ -444,6 +455,12 @@ void TestCSetCamera::finishWritesEveryRow()
     QCOMPARE(pushes.size(), 1);
     QCOMPARE(pushes[0].count, 2);
     QCOMPARE(pushes[0].records, recordBytes(written1) + recordBytes(written2));
+    if (shuffled) {
+        // The orphan, second in the list, is stored as it was.
+        QCOMPARE(fx().storedRecords(QStringLiteral("storage")).value(1), storedBefore.value(1));
+        QCOMPARE(
+            DtText::get(fx().storage().value(1).channelGuid), QStringLiteral("no such channel"));
+    }
 }
 
 // Two cameras of one name: both records take the first recording row's settings, whatever the

@@ -57,6 +57,8 @@ private slots:
     void cleanup() { StorageTestCase::cleanup(); }
 
     void pageShowsEveryStorageRecord();
+    void rowsMatchTheReadsOfEachCamera_data();
+    void rowsMatchTheReadsOfEachCamera();
     void noChannelsOrSchedules();
     void applyCopiesTheTemplateIntoCheckedRows_data();
     void applyCopiesTheTemplateIntoCheckedRows();
@@ -142,6 +144,34 @@ void TestCStorageInfo::pageShowsEveryStorageRecord()
     for (const QLabel *label : page.findChildren<QLabel *>())
         applyLabel |= label->text() == QLatin1String("Apply template on selected cameras:");
     QVERIFY(applyLabel);
+}
+
+// The rows are those that reading each camera's records on its own gives: in the cameras' order,
+// not the order of the list of all records, without the record of a channel the page does not
+// list, none for a camera without a record, each with every byte of its record.
+void TestCStorageInfo::rowsMatchTheReadsOfEachCamera_data()
+{
+    QTest::addColumn<QString>("camera"); // the page lists every camera
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+}
+
+void TestCStorageInfo::rowsMatchTheReadsOfEachCamera()
+{
+    QFETCH(QString, camera);
+    QFETCH(QStringList, names);
+    shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Row> expected = rowsReadPerChannel(camera);
+    QStringList expectedNames;
+    for (const Row &row : expected)
+        expectedNames << row.first;
+    QCOMPARE(expectedNames, names);
+
+    CStorageInfo page;
+    QCOMPARE(pageRows(page.model()), expected);
 }
 
 void TestCStorageInfo::noChannelsOrSchedules()

@@ -42,6 +42,8 @@ private slots:
     void cleanup() { StorageTestCase::cleanup(); }
 
     void rowsComeFromTheStorageRecords();
+    void rowsMatchTheReadsOfEachCamera_data();
+    void rowsMatchTheReadsOfEachCamera();
     void scheduleListNamesEveryStoredSchedule();
     void unreadableChannelsGiveAnEmptyTable();
     void setAppliesTheTemplate_data();
@@ -74,6 +76,37 @@ void TestCVideoRecord::rowsComeFromTheStorageRecords()
     QCOMPARE(column(one.model(), 1), QStringList { "Cam 1" });
     CVideoRecord none(QStringLiteral("Cam 3"));
     QCOMPARE(none.model()->count(), 0);
+}
+
+// The rows are those that reading each camera's records on its own gives: in the cameras' order,
+// not the order of the list of all records, without the record of a channel the page does not
+// list, none for a camera without a record, each with every byte of its record.
+void TestCVideoRecord::rowsMatchTheReadsOfEachCamera_data()
+{
+    QTest::addColumn<QString>("camera"); // the camera the page was given, or all
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    QTest::newRow("camera whose record moved")
+        << QStringLiteral("Cam 1") << QStringList { "Cam 1" };
+    QTest::newRow("camera without a record") << QStringLiteral("Cam 3") << QStringList();
+    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+}
+
+void TestCVideoRecord::rowsMatchTheReadsOfEachCamera()
+{
+    QFETCH(QString, camera);
+    QFETCH(QStringList, names);
+    shuffleStorage();
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Row> expected = rowsReadPerChannel(camera);
+    QStringList expectedNames;
+    for (const Row &row : expected)
+        expectedNames << row.first;
+    QCOMPARE(expectedNames, names);
+
+    CVideoRecord page(camera);
+    QCOMPARE(pageRows(page.model()), expected);
 }
 
 void TestCVideoRecord::scheduleListNamesEveryStoredSchedule()

@@ -277,6 +277,52 @@ private slots:
         QVERIFY(bar(page)->isVisible());
     }
 
+    // The camera rows are the shown user's rights records and no one else's, in the order of the
+    // list of all rights, also when the two users' records are interleaved; a record whose
+    // channel is gone has an empty name.
+    void cameraRowsAreTheUsersOwnRights_data() { addEngineRows(); }
+    void cameraRowsAreTheUsersOwnRights()
+    {
+        seed();
+        // Ann's record, then one more of Bo's: the two users' records alternate in the list.
+        QList<DT_USER_CHANNEL_RIGHTS> more { rightsRecord("R-ANN-MORE",
+                                                 DtText::bytes(m_channels[0].key), "Ann", 120),
+            rightsRecord("R-BO-MORE", DtText::bytes(m_channels[2].key), "Bo", 121) };
+        more[1].liveView = 0;
+        more[1].alarms = 1;
+        QVERIFY(fx().db()->SetChannelRightsParam(DT_REQ_RIGHTS_ADD, more.data(), 2) >= 0);
+
+        QStringList names;
+        QList<QList<bool>> flags;
+        for (const DT_USER_CHANNEL_RIGHTS &record : fx().rights()) {
+            if (DtText::bytes(record.userGuid) != userKey(QStringLiteral("Bo")))
+                continue;
+            QString name;
+            for (const DT_CHANNEL_PARAM &channel : std::as_const(m_channels)) {
+                if (DtText::bytes(channel.key) == DtText::bytes(record.channelGuid))
+                    name = DtText::get(channel.name);
+            }
+            names << name;
+            flags << QList<bool> { record.cameraAccess != 0, record.liveView != 0,
+                record.ptzControl != 0, record.manualRecord != 0, record.playback != 0,
+                record.aviExport != 0, record.alarms != 0 };
+        }
+        QCOMPARE(names, (QStringList { "Cam 1", "Cam 2", "Cam 3", "", "Cam 3" }));
+
+        CUserInfo page;
+        showPage(page, QStringLiteral("Bo"));
+        QTableView *cameras = cameraView(page);
+        QCOMPARE(column(cameras, 0), names);
+        QList<QList<bool>> shown;
+        for (int row = 0; row < cameras->model()->rowCount(); ++row) {
+            QList<bool> rowFlags;
+            for (int column = 0; column < 7; ++column)
+                rowFlags << checked(cameras, row, column);
+            shown << rowFlags;
+        }
+        QCOMPARE(shown, flags);
+    }
+
     // Only the records that differ are written, and each exactly: the shown flags changed, every
     // other byte as it was.
     void saveWritesTheChangedRecordsOnly_data() { addEngineRows(); }

@@ -379,6 +379,7 @@ private slots:
     void cleanup();
 
     void treeShowsDevicesChannelsAndUsers();
+    void channelsStoredLaterStayUnderTheirDevice();
     void usersShownDependOnWhoIsLoggedIn_data();
     void usersShownDependOnWhoIsLoggedIn();
     void switchSavesThenLoads_data();
@@ -466,6 +467,38 @@ void TestManagement::treeShowsDevicesChannelsAndUsers()
     }
     QCOMPARE(node(*window, Management::UserNode, "B")->data(0, Management::ValueRole).toInt(),
         int(DT_USER_BASIC));
+}
+
+// The tree reads every channel at once: a channel stored after another device's stays under its
+// own device, in the order stored, and one whose device is not stored shows nowhere.
+void TestManagement::channelsStoredLaterStayUnderTheirDevice()
+{
+    fillStandardDatabase();
+    addDevice(QStringLiteral("D3"), { { QStringLiteral("C5"), false } });
+    DT_CHANNEL_PARAM later[2] {};
+    for (DT_CHANNEL_PARAM &channel : later) {
+        DtText::set(channel.key, newKey());
+        DtText::set(channel.state.key, DtText::get(channel.key));
+        channel.kind = DT_CHANNEL_KIND_CAMERA;
+    }
+    DtText::set(later[0].deviceKey, m_deviceKeys.value(QStringLiteral("D1")));
+    DtText::set(later[0].name, QStringLiteral("C3"));
+    later[0].index = 2;
+    DtText::set(later[1].deviceKey, QStringLiteral("no such device"));
+    DtText::set(later[1].name, QStringLiteral("Lost"));
+    QVERIFY(
+        CSystemInfo::GetInstence()->SetDeviceParam(DT_REQ_DEVICE_ADD, nullptr, 0, later, 2) >= 0);
+    auto window = openWindow();
+
+    QTreeWidgetItem *hardware = node(*window, Management::HardwareNode);
+    QCOMPARE(childTexts(hardware), (QStringList { "D1", "D2", "D3" }));
+    QCOMPARE(childTexts(hardware->child(0)), (QStringList { "C1", "C2", "C3" }));
+    QCOMPARE(childTexts(hardware->child(1)), QStringList());
+    QCOMPARE(childTexts(hardware->child(2)), QStringList { "C5" });
+    QCOMPARE(childTexts(node(*window, Management::StorageNode)),
+        (QStringList { "C1", "C2", "C3", "C5" }));
+    QCOMPARE(hardware->child(0)->child(2)->data(0, Management::ValueRole).toString(),
+        DtText::get(later[0].key));
 }
 
 void TestManagement::usersShownDependOnWhoIsLoggedIn_data()
