@@ -24,6 +24,7 @@
 
 #include "benchconsole.h"
 #include "benchfloor.h"
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
 #include "cdatalist.h"
@@ -119,13 +120,6 @@ std::vector<DT_STORAGE_INFO> storedRecords()
 }
 
 // The machine's load beside the figures: they mean little without it.
-void printLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
-    std::fprintf(stderr, "load average %s\n", load.constData());
-}
-
 double timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -331,7 +325,7 @@ int main(int argc, char **argv)
         finish.floor.push_back(finishFloor);
     }
     std::fprintf(stderr, "%d cameras, %d runs, wizard and floor alternately\n", cameras, runs);
-    printLoad();
+    std::fprintf(stderr, "load average %s\n", loadAverages().c_str());
     report(recording);
     report(paths);
     report(finish);

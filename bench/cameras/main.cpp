@@ -15,6 +15,7 @@
 
 #include "benchconsole.h"
 #include "benchfloor.h"
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "cameramodel.h"
 #include "ccamerastorageinfo.h"
@@ -119,13 +120,6 @@ struct BarePage
 };
 
 // The machine's load beside the figures: they mean little without it.
-void printLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
-    std::fprintf(stderr, "load average %s\n", load.constData());
-}
-
 double timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -203,7 +197,7 @@ int main(int argc, char **argv)
     }
     CSystemInfo::DestroyInstence();
     std::fprintf(stderr, "%d cameras, %d runs, page and floor alternately\n", cameras, runs);
-    printLoad();
+    std::fprintf(stderr, "load average %s\n", loadAverages().c_str());
     std::fprintf(stderr,
         "storage page showInfo median %8.2f ms   floor median %8.2f ms   ratio %.2f\n",
         median(page), median(bare), median(page) / median(bare));

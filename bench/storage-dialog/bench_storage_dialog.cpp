@@ -17,6 +17,7 @@
 
 #include "benchconsole.h"
 #include "benchfloor.h"
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
 #include "callstorageset.h"
@@ -140,13 +141,6 @@ std::vector<DT_STORAGE_INFO> storedRecords()
 }
 
 // The machine's load beside the figures: they mean little without it.
-void printLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
-    std::fprintf(stderr, "load average %s\n", load.constData());
-}
-
 double timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -249,7 +243,7 @@ int main(int argc, char **argv)
         save.bare.push_back(bareSave);
     }
     std::fprintf(stderr, "%d cameras, %d runs, dialog and floor alternately\n", cameras, runs);
-    printLoad();
+    std::fprintf(stderr, "load average %s\n", loadAverages().c_str());
     report(open);
     report(save);
     CSystemInfo::DestroyInstence();

@@ -19,6 +19,7 @@
 
 #include "benchconsole.h"
 #include "benchfloor.h"
+#include "benchloadavg.h"
 #include "benchmedian.h"
 #include "cdatalist.h"
 #include "cdeviceoperation.h"
@@ -210,13 +211,6 @@ void report(const Result &result)
 }
 
 // The machine's load beside the figures: they mean little without it.
-void printLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    const QByteArray load = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : "unknown";
-    std::fprintf(stderr, "load average %s\n", load.constData());
-}
-
 double timed(const std::function<void()> &work)
 {
     QElapsedTimer timer;
@@ -302,7 +296,7 @@ int main(int argc, char **argv)
     }
     std::fprintf(stderr, "%d cameras, %d users, %d rights records, %d rounds, alternately\n",
         cameras, Users, cameras * Users, rounds);
-    printLoad();
+    std::fprintf(stderr, "load average %s\n", loadAverages().c_str());
     report(all);
     report(one);
     report(save);
