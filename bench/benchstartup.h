@@ -1,95 +1,34 @@
 #pragma once
 // What the start-up benchmarks share: a product started as a fresh process is timed until its
-// login dialog is shown, alternately with a bare Qt widgets program that opens the same SQLite
-// file, reads from it and shows a login-like dialog. A run reports "shown" on its standard output
-// and ends there; the parent measures the time to that line.
+// login dialog is shown, alternately with the bare program (bench_startup_bare, next to the
+// benchmark): a program linked to Qt Widgets only that shows a login-like dialog and ends at its
+// first Show, as the product's runs do. A run reports "shown" on its standard output and ends
+// there; the parent measures the time to that line.
 
 #include "benchmedian.h"
+#include "benchshown.h"
 #include "csysteminfo.h"
 #include "dtrecords.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
+#include <QFile>
 #include <QProcess>
-#include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
-#include <unistd.h>
 #include <vector>
 
 namespace BenchStartup {
 
 constexpr int ShownTimeoutMs = 60000;
-
-// Ends the process as soon as a widget of the watched class is shown.
-class ShownWatcher : public QObject
-{
-public:
-    ShownWatcher(const char *className, QObject *parent)
-        : QObject(parent)
-        , m_className(className)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()
-            && std::strcmp(watched->metaObject()->className(), m_className) == 0) {
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            ::_exit(0);
-        }
-        return false;
-    }
-
-private:
-    const char *m_className;
-};
-
-// The same work without the product: a widgets application that opens the database file, reads
-// from it and shows a dialog of a login's size, its first button saying `acceptText`.
-inline int bareProgram(
-    int argc, char **argv, const QString &databasePath, const QString &acceptText)
-{
-    QApplication app(argc, argv);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(databasePath);
-    if (!db.open())
-        return 1;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
-    query.next();
-
-    QDialog dialog;
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("User name: "), &dialog));
-    layout->addWidget(new QLineEdit(&dialog));
-    layout->addWidget(new QLabel(QStringLiteral("Password: "), &dialog));
-    layout->addWidget(new QLineEdit(&dialog));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(new QPushButton(acceptText, &dialog));
-    buttons->addWidget(new QPushButton(QStringLiteral("Cancel"), &dialog));
-    layout->addLayout(buttons);
-    app.installEventFilter(new ShownWatcher("QDialog", &app));
-    return dialog.exec();
-}
 
 // Milliseconds from starting the program to its "shown" line, or -1.
 inline double timeToShown(const QString &program, const QStringList &arguments,
@@ -143,7 +82,7 @@ struct RunSetup
     QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString self = QCoreApplication::applicationFilePath();
-    QString database = dataRoot.filePath(QStringLiteral("velmora.db"));
+    QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_bare");
 
     RunSetup()
     {
@@ -159,22 +98,27 @@ struct RunSetup
         return timeToShown(self, { productArgument }, environment, working.path());
     }
 
-    // One unmeasured start of the product, so that both programs find the same warm file caches,
-    // then `runs` pairs of fresh starts, the product then the bare program, appended to `product`
-    // and `bare`. False when one of them showed no dialog.
-    bool measure(int runs, const QString &productArgument, std::vector<double> &product,
-        std::vector<double> &bare) const
+    // Milliseconds to the bare program's dialog, its accept button saying `acceptText`, or -1.
+    double timeBare(const QString &acceptText) const
     {
-        if (timeProduct(productArgument) < 0)
+        return timeToShown(bare, { acceptText }, environment, working.path());
+    }
+
+    // One unmeasured start of each program, so that both find warm file caches, then `runs`
+    // pairs of fresh starts, the product then the bare program, appended to `product` and
+    // `bareMs`. False when one of them showed no dialog.
+    bool measure(int runs, const QString &productArgument, const QString &acceptText,
+        std::vector<double> &product, std::vector<double> &bareMs) const
+    {
+        if (timeProduct(productArgument) < 0 || timeBare(acceptText) < 0)
             return false;
         for (int i = 0; i < runs; ++i) {
-            const double productMs = timeProduct(productArgument);
-            const double bareMs = timeToShown(
-                self, { QStringLiteral("--bare"), database }, environment, working.path());
-            if (productMs < 0 || bareMs < 0)
+            const double productRun = timeProduct(productArgument);
+            const double bareRun = timeBare(acceptText);
+            if (productRun < 0 || bareRun < 0)
                 return false;
-            product.push_back(productMs);
-            bare.push_back(bareMs);
+            product.push_back(productRun);
+            bareMs.push_back(bareRun);
         }
         return true;
     }
@@ -208,13 +152,18 @@ inline void report(QTextStream &out, const QString &productLabel,
 {
     const Figures p = figures(product);
     const Figures b = figures(bare);
+    QFile loadFile(QStringLiteral("/proc/loadavg"));
+    const QString load = loadFile.open(QIODevice::ReadOnly)
+        ? QString::fromLatin1(loadFile.readAll()).section(QLatin1Char(' '), 0, 2)
+        : QStringLiteral("unknown");
+    out << "load average (1, 5, 15 min) after the runs: " << load << "\n\n";
     out << "| program | median ms | mean ms | best ms |\n|---|---|---|---|\n";
     out << QStringLiteral("| %1 | %2 | %3 | %4 |\n")
                .arg(productLabel)
                .arg(p.median, 0, 'f', 1)
                .arg(p.mean, 0, 'f', 1)
                .arg(p.best, 0, 'f', 1);
-    out << QStringLiteral("| bare widgets program, same database | %1 | %2 | %3 |\n")
+    out << QStringLiteral("| bare widgets program (Qt Widgets only) | %1 | %2 | %3 |\n")
                .arg(b.median, 0, 'f', 1)
                .arg(b.mean, 0, 'f', 1)
                .arg(b.best, 0, 'f', 1);

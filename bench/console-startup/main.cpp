@@ -1,9 +1,10 @@
 // Start-up benchmark of the console: the time from starting the console to its login dialog on
-// the screen, side by side with a bare Qt widgets program that opens the same database and shows
-// a dialog. Both run as fresh processes, alternately, on the offscreen platform, in a data root
-// of their own (the recording server running under the supervisor, one user in the database).
+// the screen, side by side with the bare program (bench_startup_bare: Qt Widgets only, a
+// login-like dialog). Both run as fresh processes, alternately, on the offscreen platform, in a
+// data root of their own (the recording server running under the supervisor, one user in the
+// database).
 //
-//   bench_console_startup [runs]        (default 15)
+//   bench_console_startup [runs]        (default 30)
 //
 // The console run is the console's own start-up (tarvexMain); the benchmark only watches for the
 // login dialog being shown and ends the process there.
@@ -72,18 +73,17 @@ int main(int argc, char **argv)
         qAddPreRoutine(watchForLogin);
         return tarvexMain(argc, argv);
     }
-    if (argc >= 3 && std::strcmp(argv[1], "--bare") == 0)
-        return bareProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QStringLiteral("Login"));
 
     QCoreApplication app(argc, argv);
-    const int runs = runCount(argc, argv, 15);
+    const int runs = runCount(argc, argv, 30);
     const RunSetup setup;
     if (!prepareDatabase(setup.dataRoot.path()))
         return 1;
     // The unmeasured first start installs and starts the recording server.
     std::vector<double> consoleMs;
     std::vector<double> bareMs;
-    if (!setup.measure(runs, QStringLiteral("--console"), consoleMs, bareMs))
+    if (!setup.measure(
+            runs, QStringLiteral("--console"), QStringLiteral("Login"), consoleMs, bareMs))
         return 1;
     StopSevice("Orvane_Server");
 

@@ -1,7 +1,7 @@
 // Start-up benchmark of the monitor client: the time from starting Pelvano to its login dialog on
 // the screen (crash handler, log, the SDK with its eleven registrations, the style sheet, the
-// translators and the database), side by side with a bare Qt widgets program that opens the same
-// SQLite file, reads from it and shows a dialog. Both run as fresh processes, alternately, in a
+// translators and the database), side by side with the bare program (bench_startup_bare: Qt
+// Widgets only, a login-like dialog). Both run as fresh processes, alternately, in a
 // data root of their own holding one user, on the offscreen platform unless QT_QPA_PLATFORM says
 // otherwise (QT_QPA_PLATFORM=xcb DISPLAY=:79 for an X server).
 //
@@ -57,8 +57,6 @@ int main(int argc, char **argv)
         char *monitorArguments[] = { argv[0], nullptr };
         return pelvanoMain(1, monitorArguments);
     }
-    if (argc >= 3 && std::strcmp(argv[1], "--bare") == 0)
-        return bareProgram(argc, argv, QString::fromLocal8Bit(argv[2]), QStringLiteral("Connect"));
 
     QCoreApplication app(argc, argv);
     const int runs = runCount(argc, argv, 30);
@@ -67,7 +65,8 @@ int main(int argc, char **argv)
         return 1;
     std::vector<double> monitorMs;
     std::vector<double> bareMs;
-    if (!setup.measure(runs, QStringLiteral("--monitor"), monitorMs, bareMs))
+    if (!setup.measure(
+            runs, QStringLiteral("--monitor"), QStringLiteral("Connect"), monitorMs, bareMs))
         return 1;
 
     QTextStream out(stdout);

@@ -1,11 +1,8 @@
 #include "plevanedecoder_p.h"
 
+#include "plevanecodecmodule_p.h"
 #include "plevaneplaywindow_p.h"
 #include "plevanestream_p.h"
-
-extern "C" {
-#include <libavutil/frame.h>
-}
 
 #include <QFile>
 #include <QImage>
@@ -45,13 +42,16 @@ Decoder::~Decoder()
     // join itself.
     if (m_thread.joinable())
         m_thread.detach();
-    av_frame_free(&m_lastPicture);
     if (m_recordFile >= 0)
         ::close(m_recordFile);
 }
 
 int Decoder::start(const std::shared_ptr<PlayWindow> &window)
 {
+    // The codec libraries are loaded here, by the first decoder that plays; without them no
+    // decoder starts (the reason is in the log).
+    if (!codecModule())
+        return -1;
     if (m_mode == 1) {
         FILE *probe = std::fopen(m_file.c_str(), "rb");
         if (!probe)
@@ -259,17 +259,14 @@ int Decoder::showRect(const QRect &source)
 
 int Decoder::snapshot(const std::string &path)
 {
-    AVFrame *copy = av_frame_alloc();
+    HeldPicture copy;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!copy || !m_lastPicture || av_frame_ref(copy, m_lastPicture) < 0) {
-            av_frame_free(&copy);
+        if (m_lastPicture.isNull() || !copy.hold(m_lastPicture.picture()))
             return -1;
-        }
     }
     PictureConverter converter;
-    const QImage image = converter.convert(copy);
-    av_frame_free(&copy);
+    const QImage image = converter.convert(copy.picture());
     return writePng(image, path);
 }
 
@@ -350,24 +347,22 @@ void Decoder::picture(const AVFrame *frame, const std::shared_ptr<PlayWindow> &w
 {
     Callbacks callbacks;
     bool first = false;
+    int width = 0;
+    int height = 0;
+    pictureSize(frame, &width, &height);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopped)
             return;
-        first = !m_lastPicture;
-        if (!m_lastPicture)
-            m_lastPicture = av_frame_alloc();
-        if (m_lastPicture) {
-            av_frame_unref(m_lastPicture);
-            av_frame_ref(m_lastPicture, frame);
-        }
-        m_width = frame->width;
-        m_height = frame->height;
+        first = m_lastPicture.isNull();
+        m_lastPicture.hold(frame);
+        m_width = width;
+        m_height = height;
         callbacks = m_callbacks;
     }
     ++m_pictures;
     if (first)
-        message(PLEVANE_MSG_FIRST_PICTURE, (frame->width << 16) | (frame->height & 0xFFFF));
+        message(PLEVANE_MSG_FIRST_PICTURE, (width << 16) | (height & 0xFFFF));
     if (window)
         window->present(m_windowConverter.convert(frame), this);
     if (callbacks.codec) {
@@ -377,8 +372,8 @@ void Decoder::picture(const AVFrame *frame, const std::shared_ptr<PlayWindow> &w
             pixels = m_codecConverter.convert(frame, callbacks.s2, callbacks.s3);
             record.format = pixels.isNull() ? PLEVANE_PICTURE_NONE : PLEVANE_PICTURE_RGB32;
         }
-        record.width = pixels.isNull() ? frame->width : pixels.width();
-        record.height = pixels.isNull() ? frame->height : pixels.height();
+        record.width = pixels.isNull() ? width : pixels.width();
+        record.height = pixels.isNull() ? height : pixels.height();
         record.stride = pixels.isNull() ? 0 : int32_t(pixels.bytesPerLine());
         record.data = pixels.isNull() ? nullptr : pixels.constBits();
         record.number = m_pictures;

@@ -109,7 +109,7 @@ private:
     int m_speedPercent = 100;
     int m_width = 0;
     int m_height = 0;
-    AVFrame *m_lastPicture = nullptr; // a reference to the newest picture, for snapshots
+    HeldPicture m_lastPicture; // a reference to the newest picture, for snapshots
     std::weak_ptr<PlayWindow> m_window;
     QRect m_source;
 

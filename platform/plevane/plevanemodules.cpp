@@ -3,10 +3,6 @@
 #include "plevane_p.h"
 #include "standincalls.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -126,9 +122,6 @@ int InitializePlevane(void)
     ModuleState &s = state();
     int result = -1;
     if (!s.calls.failStart()) {
-        // Broken input is reported through player messages; libavcodec's own lines would only
-        // flood standard error.
-        av_log_set_level(AV_LOG_QUIET);
         // A process that ends without a release stops its decoders first, so that no callback
         // starts into a program whose objects are going.
         std::call_once(s.exitHook, [] { std::atexit(Plevane::closeDecodersAtExit); });

@@ -1,162 +1,96 @@
 #include "plevanestream_p.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/mem.h>
-#include <libswscale/swscale.h>
-}
+#include "plevanecodecmodule_p.h"
 
 namespace Plevane {
 
 StreamDecoder::~StreamDecoder()
 {
-    av_parser_close(m_parser);
-    avcodec_free_context(&m_context);
-    av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
+    if (m_decoder)
+        m_module->closeDecoder(m_decoder);
 }
 
 bool StreamDecoder::open(Codec codec)
 {
-    if (m_context)
+    if (m_decoder)
         return m_codec == codec;
-    const AVCodecID id = codec == Codec::H264 ? AV_CODEC_ID_H264
-        : codec == Codec::H265                ? AV_CODEC_ID_HEVC
-                                              : AV_CODEC_ID_NONE;
-    const AVCodec *decoder = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);
-    if (!decoder)
+    if (codec == Codec::Unknown)
         return false;
-    AVCodecContext *context = avcodec_alloc_context3(decoder);
-    if (!context)
+    const CodecModule *module = codecModule();
+    if (!module)
         return false;
-    // One decoding thread per decoder: each decoder already runs on a thread of its own.
-    context->thread_count = 1;
-    if (avcodec_open2(context, decoder, nullptr) < 0) {
-        avcodec_free_context(&context);
+    m_decoder = module->openDecoder(int(codec));
+    if (!m_decoder)
         return false;
-    }
-    m_parser = av_parser_init(id);
-    m_packet = av_packet_alloc();
-    m_frame = av_frame_alloc();
-    if (!m_parser || !m_packet || !m_frame) {
-        avcodec_free_context(&context);
-        return false;
-    }
-    m_context = context;
+    m_module = module;
     m_codec = codec;
     return true;
 }
 
-bool StreamDecoder::send(const AVPacket *packet, const PictureSink &sink)
+void StreamDecoder::toSink(const AVFrame *picture, void *sink)
 {
-    bool ok = avcodec_send_packet(m_context, packet) >= 0;
-    for (;;) {
-        const int r = avcodec_receive_frame(m_context, m_frame);
-        if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
-            break;
-        if (r < 0) {
-            ok = false;
-            break;
-        }
-        sink(m_frame);
-        av_frame_unref(m_frame);
-    }
-    return ok;
+    (*static_cast<const PictureSink *>(sink))(picture);
 }
 
 bool StreamDecoder::decodeUnit(const uint8_t *data, size_t length, const PictureSink &sink)
 {
-    if (!m_context || length == 0 || length > size_t(INT32_MAX) - AV_INPUT_BUFFER_PADDING_SIZE)
-        return false;
-    if (av_new_packet(m_packet, int(length)) < 0)
-        return false;
-    memcpy(m_packet->data, data, length);
-    const bool ok = send(m_packet, sink);
-    av_packet_unref(m_packet);
-    return ok;
+    return m_decoder
+        && m_module->decodeUnit(m_decoder, data, length, toSink, const_cast<PictureSink *>(&sink));
 }
 
 bool StreamDecoder::decodeBytes(const uint8_t *data, size_t length, const PictureSink &sink)
 {
-    if (!m_context)
-        return false;
-    bool ok = true;
-    // The parser reads up to its padding past the end of what it is given.
-    std::vector<uint8_t> padded(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    std::copy(data, data + length, padded.begin());
-    const uint8_t *in = padded.data();
-    int left = int(std::min(length, size_t(INT32_MAX)));
-    do {
-        uint8_t *unit = nullptr;
-        int unitSize = 0;
-        const int used = av_parser_parse2(
-            m_parser, m_context, &unit, &unitSize, in, left, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-        if (used < 0)
-            return false;
-        in += used;
-        left -= used;
-        if (unitSize > 0)
-            ok = decodeUnit(unit, size_t(unitSize), sink) && ok;
-        if (used == 0 && unitSize == 0)
-            break;
-    } while (left > 0);
-    return ok;
+    return m_decoder
+        && m_module->decodeBytes(m_decoder, data, length, toSink, const_cast<PictureSink *>(&sink));
 }
 
 bool StreamDecoder::flush(const PictureSink &sink)
 {
-    if (!m_context)
-        return false;
-    uint8_t *unit = nullptr;
-    int unitSize = 0;
-    av_parser_parse2(
-        m_parser, m_context, &unit, &unitSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-    bool ok = true;
-    if (unitSize > 0)
-        ok = decodeUnit(unit, size_t(unitSize), sink);
-    return send(nullptr, sink) && ok;
+    return m_decoder && m_module->flush(m_decoder, toSink, const_cast<PictureSink *>(&sink));
 }
 
 double StreamDecoder::frameRate() const
 {
-    if (!m_context || m_context->framerate.num <= 0 || m_context->framerate.den <= 0)
-        return 0;
-    return av_q2d(m_context->framerate);
+    return m_decoder ? m_module->frameRate(m_decoder) : 0;
 }
 
 PictureConverter::~PictureConverter()
 {
-    sws_freeContext(m_scaler);
+    // A converter exists only once the module is loaded.
+    if (m_converter)
+        codecModule()->freeConverter(m_converter);
 }
 
 QImage PictureConverter::convert(const AVFrame *picture, int width, int height)
 {
-    if (!picture || picture->width <= 0 || picture->height <= 0)
+    const CodecModule *module = picture ? codecModule() : nullptr;
+    if (!module)
         return {};
-    if (width <= 0 || height <= 0) {
-        width = picture->width;
-        height = picture->height;
-    }
-    m_scaler = sws_getCachedContext(m_scaler, picture->width, picture->height,
-        AVPixelFormat(picture->format), width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-        nullptr, nullptr);
-    if (!m_scaler)
-        return {};
-    // BGRA in memory is 0xAARRGGBB in a little-endian word: QImage's RGB32 with opaque alpha.
-    // The scaler writes whole vector blocks, past the last pixel of a line whose width is not a
-    // multiple of them: lines are padded to 64 bytes and one spare line follows.
-    const int stride = FFALIGN(width * 4, 64);
-    auto *pixels = static_cast<uint8_t *>(av_mallocz(size_t(stride) * size_t(height + 1)));
-    if (!pixels)
-        return {};
-    QImage image(pixels, width, height, stride, QImage::Format_RGB32, av_free, pixels);
-    uint8_t *planes[4] = { pixels, nullptr, nullptr, nullptr };
-    int strides[4] = { stride, 0, 0, 0 };
-    if (sws_scale(m_scaler, picture->data, picture->linesize, 0, picture->height, planes, strides)
-        <= 0)
-        return {};
-    return image;
+    if (!m_converter)
+        m_converter = module->newConverter();
+    return m_converter ? module->convert(m_converter, picture, width, height) : QImage();
+}
+
+void pictureSize(const AVFrame *picture, int *width, int *height)
+{
+    // A picture comes from the module, so it is loaded.
+    codecModule()->pictureSize(picture, width, height);
+}
+
+HeldPicture::~HeldPicture()
+{
+    if (m_picture)
+        codecModule()->freePicture(m_picture);
+}
+
+bool HeldPicture::hold(const AVFrame *picture)
+{
+    const CodecModule *module = codecModule();
+    if (!module)
+        return false;
+    AVFrame *held = module->holdPicture(m_picture, picture);
+    m_picture = held;
+    return held != nullptr;
 }
 
 } // namespace Plevane

@@ -1,6 +1,8 @@
 #pragma once
 // One libavcodec decoder of an H.264 or H.265 stream, fed with whole access units or with bytes
-// cut anywhere (through libavcodec's parser), and its pictures converted to RGB32.
+// cut anywhere (through libavcodec's parser), and its pictures converted to RGB32. Both work
+// through the codec module (plevanecodecmodule_p.h): without it a decoder does not open and a
+// conversion gives a null image.
 // Not thread-safe: one thread uses it at a time.
 
 #include "plevaneannexb_p.h"
@@ -11,13 +13,11 @@
 #include <cstdint>
 #include <functional>
 
-struct AVCodecContext;
-struct AVCodecParserContext;
 struct AVFrame;
-struct AVPacket;
-struct SwsContext;
 
 namespace Plevane {
+
+struct CodecModule;
 
 class StreamDecoder
 {
@@ -31,7 +31,7 @@ public:
 
     // Opens the decoder for the codec (once); false when it cannot.
     bool open(Codec codec);
-    bool isOpen() const { return m_context != nullptr; }
+    bool isOpen() const { return m_decoder != nullptr; }
     Codec codec() const { return m_codec; }
 
     // Decodes one access unit. Each picture goes to the sink; false when libavcodec refused data.
@@ -45,13 +45,11 @@ public:
     double frameRate() const;
 
 private:
-    bool send(const AVPacket *packet, const PictureSink &sink);
+    static void toSink(const AVFrame *picture, void *sink);
 
     Codec m_codec = Codec::Unknown;
-    AVCodecContext *m_context = nullptr;
-    AVCodecParserContext *m_parser = nullptr;
-    AVPacket *m_packet = nullptr;
-    AVFrame *m_frame = nullptr;
+    const CodecModule *m_module = nullptr;
+    void *m_decoder = nullptr; // the module's
 };
 
 // Converts pictures to RGB32 at a size of the caller's choice, keeping its scaler between calls.
@@ -67,7 +65,28 @@ public:
     QImage convert(const AVFrame *picture, int width = 0, int height = 0);
 
 private:
-    SwsContext *m_scaler = nullptr;
+    void *m_converter = nullptr; // the module's, made on first use
+};
+
+// The picture's size in pixels.
+void pictureSize(const AVFrame *picture, int *width, int *height);
+
+// A reference to a picture, kept past the sink's call (the decoder's newest, for snapshots).
+class HeldPicture
+{
+public:
+    HeldPicture() = default;
+    ~HeldPicture();
+    HeldPicture(const HeldPicture &) = delete;
+    HeldPicture &operator=(const HeldPicture &) = delete;
+
+    // Holds a new reference to the picture: false when none could be made (nothing held then).
+    bool hold(const AVFrame *picture);
+    const AVFrame *picture() const { return m_picture; }
+    bool isNull() const { return m_picture == nullptr; }
+
+private:
+    AVFrame *m_picture = nullptr;
 };
 
 } // namespace Plevane

@@ -13,6 +13,7 @@
 #include "mariskmodules.h"
 #include "plevanemodules.h"
 
+#include "mappedlibraries.h"
 #include "modalresponder.h"
 
 #include <QApplication>
@@ -332,11 +333,14 @@ void TestPelvanoMain::registersTheMonitorTable()
 
     // Registered pairs refuse a second registration (-1); free pairs take one (1).
     QStringList pairs;
+    QStringList codecLibraries;
     QTemporaryDir folder;
     Run setup;
     setup.applicationFolder = folder.path();
     setup.logicReady = false;
-    setup.duringInit = [&pairs] {
+    setup.duringInit = [&pairs, &codecLibraries] {
+        // The SDK is started and its modules registered: the codec stack waits for a decoder.
+        codecLibraries = TestSupport::codecLibrariesMapped();
         const struct
         {
             bool display;
@@ -373,6 +377,7 @@ void TestPelvanoMain::registersTheMonitorTable()
     };
     QCOMPARE(run(setup), 0);
     QVERIFY2(pairs.isEmpty(), qPrintable(pairs.join(QStringLiteral("; "))));
+    QCOMPARE(codecLibraries, QStringList());
 
     // One load per module file, in the order of the table's first use; one id counter for both
     // layers, from 1,999,999. Wendrake is only the probe's.

@@ -3,6 +3,7 @@
 #include "mariskmodules.h"
 #include "plevanemodules.h"
 
+#include "mappedlibraries.h"
 #include "testmain.h"
 
 #include <QRegularExpression>
@@ -103,6 +104,9 @@ void TestClientSdkScope::registersTheConsoleTable()
         QVERIFY2(display.first().endsWith(" Jessamor.dll 0"), qPrintable(display.first()));
         QCOMPARE(MariskTest_CallCount("InitializeMarisk"), 1);
         QCOMPARE(PlevaneTest_CallCount("InitializePlevane"), 1);
+        // The console's libraries and the SDK's start leave the codec stack out: it is loaded
+        // by the first decoder.
+        QCOMPARE(TestSupport::codecLibrariesMapped(), QStringList());
         g_calls.clear();
     }
     // The clean-up unloads every loaded module once, then releases both layers.

@@ -1,14 +1,19 @@
+#include "mediaclip.h"
 #include "plevane.h"
 
+#include "mappedlibraries.h"
 #include "testmain.h"
 
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 
 class TestPlevaneModules : public QObject
 {
     Q_OBJECT
 private slots:
     void init();
+    void codecStackLoadsOnFirstPicture();
     void startIsHarmlessToRepeatAndReleaseToRepeat();
     void displayModuleTable();
     void decoderCallsAreSafeOnAnyContext();
@@ -18,6 +23,34 @@ void TestPlevaneModules::init()
 {
     ReleasePlevane();
     PlevaneTest_Reset();
+}
+
+// This test links no codec library: the layer's start, its module table and an opened decoder
+// leave the codec stack out; the first call that needs a picture loads the codec module, and
+// the picture comes through it. First case, so that nothing has decoded in this process yet.
+void TestPlevaneModules::codecStackLoadsOnFirstPicture()
+{
+    QCOMPARE(TestSupport::codecLibrariesMapped(), QStringList());
+    QCOMPARE(InitializePlevane(), 0);
+    QCOMPARE(RegisterPlevaneLibrary(3, "Jessamor.dll"), 0);
+    CODEC_CONTEXT *codec = Alloc_CODEC_CONTEXT();
+    codec->displayModuleId = 3;
+    codec->mode = 2;
+    codec->media[9] = char(0x60);
+    QCOMPARE(DtOpenCodecObject(codec), 0);
+    QCOMPARE(TestSupport::codecLibrariesMapped(), QStringList());
+
+    QTemporaryDir folder;
+    const QString clip = folder.filePath(QStringLiteral("first.264"));
+    QVERIFY(QFile::copy(MediaClip::annexBPath(MediaClip::Codec::H264), clip));
+    QCOMPARE(DtSnapshotFromFile(codec, QFile::encodeName(clip).constData()), 0);
+    QVERIFY(QFile::exists(clip + QStringLiteral(".png")));
+    const QStringList loaded = TestSupport::codecLibrariesMapped();
+    QVERIFY2(loaded.contains(QStringLiteral("libPlevaneCodec.so")), qPrintable(loaded.join(' ')));
+    QVERIFY2(loaded.filter(QStringLiteral("libavcodec")).size() == 1, qPrintable(loaded.join(' ')));
+
+    QCOMPARE(DtCloseCodecObject(codec), 0);
+    Free_CODEC_CONTEXT(codec);
 }
 
 void TestPlevaneModules::startIsHarmlessToRepeatAndReleaseToRepeat()
