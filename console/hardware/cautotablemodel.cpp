@@ -126,8 +126,7 @@ CAutoTableModel::~CAutoTableModel()
 {
     // Nothing is waited for: the checks end with their SDK call under way, and what they would
     // report goes with the row.
-    if (m_check)
-        m_check->requestInterruption();
+    dropCheck();
     if (m_goCall)
         m_goCall->abandon();
 }
@@ -146,15 +145,24 @@ void CAutoTableModel::showValues()
     m_portLabel->setText(QString::number(m_device.httpPort));
 }
 
+void CAutoTableModel::dropCheck()
+{
+    if (!m_check)
+        return;
+    // One still queued never runs; one under way ends with its SDK call and deletes itself.
+    if (m_check->takeBack())
+        delete m_check.data();
+    else
+        m_check->requestInterruption();
+    m_check = nullptr;
+}
+
 void CAutoTableModel::startCheck()
 {
-    // Every check gets a thread of its own: the record of a check under way never changes, and
-    // a result of an earlier record is dropped by its generation.
+    // Every check is an object of its own: the record of a check under way never changes, and a
+    // result of an earlier record is dropped by its generation.
     const quint64 generation = ++m_generation;
-    if (m_check) {
-        m_check->requestInterruption();
-        m_check = nullptr;
-    }
+    dropCheck();
     if (!m_scope.allows(DtText::get(m_device.address))) {
         // Outside the typed ranges or the local subnets: the pairs do not go there unasked.
         DT_DEVICE_PARAM none = m_device;
@@ -164,13 +172,12 @@ void CAutoTableModel::startCheck()
         return;
     }
     m_check = new CAutoCheckThread(m_device);
-    connect(m_check, &QThread::finished, m_check, &QObject::deleteLater);
     connect(
         m_check, &CAutoCheckThread::cnnStatus, this, [this, generation](DT_DEVICE_PARAM result) {
             if (generation == m_generation)
                 autoStatus(result);
         });
-    m_check->start(QThread::InheritPriority);
+    m_check->start();
 }
 
 void CAutoTableModel::setDevice(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)

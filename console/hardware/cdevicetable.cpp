@@ -115,7 +115,12 @@ void CDeviceTable::setScanRanges(const QList<QPair<quint32, quint32>> &ranges)
 
 void CDeviceTable::addRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)
 {
+    if (m_rows.isEmpty())
+        m_scope.setLocalSubnets(CCredentialScope::readLocalSubnets());
     auto *row = new CAutoTableModel(device, network, this, m_scope);
+    const QString address = DtText::get(device.address);
+    if (!m_byAddress.contains(address))
+        m_byAddress.insert(address, row);
     row->setObjectName(QStringLiteral("AutoTableModel"));
     connect(row, &CAutoTableModel::changeSelCount, this, &CDeviceTable::changeCount);
     row->m_userEdit->installEventFilter(this);
@@ -128,13 +133,31 @@ void CDeviceTable::updateRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_rows.at(row)->setDevice(device, network);
+    CAutoTableModel *refilled = m_rows.at(row);
+    const QString before = DtText::get(refilled->device().address);
+    const QString after = DtText::get(device.address);
+    refilled->setDevice(device, network);
+    if (before == after)
+        return;
+    if (m_byAddress.value(before) == refilled) {
+        m_byAddress.remove(before);
+        // Another row with the old address, if any, is found again.
+        for (CAutoTableModel *other : std::as_const(m_rows)) {
+            if (other != refilled && DtText::get(other->device().address) == before) {
+                m_byAddress.insert(before, other);
+                break;
+            }
+        }
+    }
+    if (!m_byAddress.contains(after))
+        m_byAddress.insert(after, refilled);
 }
 
 void CDeviceTable::clearRows()
 {
     // Empty the list first: deleting a row hides its "Go", whose event filter walks the list.
     const QList<CAutoTableModel *> rows = std::exchange(m_rows, {});
+    m_byAddress.clear();
     for (CAutoTableModel *row : rows) {
         row->m_goButton->removeEventFilter(this);
         row->m_userEdit->removeEventFilter(this);
@@ -153,6 +176,12 @@ int CDeviceTable::rowCount() const
 DT_DEVICE_PARAM CDeviceTable::rowDevice(int row) const
 {
     return m_rows.at(row)->device();
+}
+
+int CDeviceTable::rowOfAddress(const QString &address) const
+{
+    CAutoTableModel *const row = m_byAddress.value(address);
+    return row ? int(m_rows.indexOf(row)) : -1;
 }
 
 bool CDeviceTable::isRowChecked(int row) const

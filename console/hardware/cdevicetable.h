@@ -5,13 +5,15 @@
 // the application style sheet by object name.
 //
 // setScanRanges gives the ranges typed for the scan: the default credentials are tried
-// automatically only on rows inside them, or inside a local subnet when none was typed.
+// automatically only on rows inside them, or inside a local subnet when none was typed. The local
+// subnets are read once per fill of the table (when its first row comes), not once per row.
 // clearRows and the destructor do not wait for the rows' checks: those are aborted, end with their
 // SDK call under way and delete themselves.
 
 #include "ccredentialscope.h"
 #include "dtrecords.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -34,6 +36,9 @@ public:
     void clearRows();
     int rowCount() const;
     DT_DEVICE_PARAM rowDevice(int row) const;
+    // The row whose device has this address (the first added, should several have it), or -1;
+    // found through a hash, not by copying every row's record.
+    int rowOfAddress(const QString &address) const;
     bool isRowChecked(int row) const;
 
 signals:
@@ -56,4 +61,5 @@ private:
     QCheckBox *m_selectAll = nullptr;
     QList<QLabel *> m_sortLabels;
     CCredentialScope m_scope;
+    QHash<QString, CAutoTableModel *> m_byAddress;
 };
