@@ -18,6 +18,7 @@
 #include "devsim.h"
 #include "dttextfield.h"
 #include "simdevices.h"
+#include "tarvexglobals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,7 +120,11 @@ int run(int devices)
         return 1;
     }
 
+    // Shown with the console's style sheet at the wizard's size, as a user sees it: the rows are
+    // laid out and polished as they come.
     CAutoAddDevice page;
+    page.resize(980, 560);
+    page.show();
     page.setScanProtocols(QStringLiteral("Private"), 0);
     int ticked = 0;
     double completedMs = -1;
@@ -159,6 +164,12 @@ int main(int argc, char **argv)
     qputenv("ORVANE_DATA_ROOT", QFile::encodeName(root.path()));
     QDir::setCurrent(root.path()); // TarvexConfig.ini of the checks
     QApplication app(argc, argv);
+    QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
+    if (!css.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "the console's style sheet was not found\n");
+        return 1;
+    }
+    app.setStyleSheet(QString::fromUtf8(css.readAll()));
     if (!openBenchDatabase()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;

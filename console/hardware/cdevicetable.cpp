@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int RowsPerBlock = 32;
+
 enum SortKey { Manufacturer, Model, Channels, Address, Port };
 
 bool lessThan(int key, const CAutoTableModel *a, const CAutoTableModel *b)
@@ -125,8 +127,23 @@ void CDeviceTable::addRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)
     connect(row, &CAutoTableModel::changeSelCount, this, &CDeviceTable::changeCount);
     row->m_userEdit->installEventFilter(this);
     row->m_goButton->installEventFilter(this);
-    m_contentLayout->insertWidget(m_rows.size(), row);
     m_rows.append(row);
+    placeRow(int(m_rows.size()) - 1);
+}
+
+void CDeviceTable::placeRow(int index)
+{
+    const int block = index / RowsPerBlock;
+    if (block == m_blocks.size()) {
+        auto *widget = new QWidget(m_content);
+        auto *layout = new QVBoxLayout(widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_contentLayout->insertWidget(block, widget);
+        m_blocks.append(widget);
+    }
+    auto *layout = static_cast<QVBoxLayout *>(m_blocks.at(block)->layout());
+    layout->insertWidget(index % RowsPerBlock, m_rows.at(index));
 }
 
 void CDeviceTable::updateRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network, int row)
@@ -162,9 +179,12 @@ void CDeviceTable::clearRows()
         row->m_goButton->removeEventFilter(this);
         row->m_userEdit->removeEventFilter(this);
     }
-    for (CAutoTableModel *row : rows) {
-        m_contentLayout->removeWidget(row);
-        delete row;
+    // Rows from the end: each block's layout then drops its last item.
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        delete *it;
+    for (QWidget *block : std::exchange(m_blocks, {})) {
+        m_contentLayout->removeWidget(block);
+        delete block;
     }
 }
 
@@ -204,11 +224,11 @@ void CDeviceTable::allSelect()
 void CDeviceTable::sortBy(int key)
 {
     for (CAutoTableModel *row : std::as_const(m_rows))
-        m_contentLayout->removeWidget(row);
+        row->parentWidget()->layout()->removeWidget(row);
     std::sort(m_rows.begin(), m_rows.end(),
         [key](const CAutoTableModel *a, const CAutoTableModel *b) { return lessThan(key, a, b); });
     for (int i = 0; i < m_rows.size(); ++i)
-        m_contentLayout->insertWidget(i, m_rows.at(i));
+        placeRow(i);
 }
 
 bool CDeviceTable::moveFocusAfter(int row)

@@ -7,6 +7,8 @@
 // setScanRanges gives the ranges typed for the scan: the default credentials are tried
 // automatically only on rows inside them, or inside a local subnet when none was typed. The local
 // subnets are read once per fill of the table (when its first row comes), not once per row.
+// The rows are laid out in blocks of consecutive rows without margins or spacing, which look like
+// one column of rows.
 // clearRows and the destructor do not wait for the rows' checks: those are aborted, end with their
 // SDK call under way and delete themselves.
 
@@ -54,6 +56,8 @@ protected:
 private:
     void sortBy(int key);
     bool moveFocusAfter(int row);
+    // Places row `index` of m_rows in its block, creating the block when it is the first.
+    void placeRow(int index);
 
     QList<CAutoTableModel *> m_rows;
     QWidget *m_content = nullptr;
@@ -62,4 +66,8 @@ private:
     QList<QLabel *> m_sortLabels;
     CCredentialScope m_scope;
     QHash<QString, CAutoTableModel *> m_byAddress;
+    // The rows sit in blocks of a fixed number, one under the other: Qt lays out, paints and
+    // clips a widget against its siblings, so a thousand rows side by side in one parent would
+    // make every added or repainted row cost the number of rows.
+    QList<QWidget *> m_blocks;
 };
