@@ -75,11 +75,18 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     , m_scope(scope)
 {
     Q_UNUSED(parent); // the table's layout adopts the row
+    m_state.status = tr("  Verifying the default user");
+    dtRegisterMetaTypes();
+    startCheck();
+}
+
+void CAutoTableModel::ensureBuilt()
+{
+    if (isBuilt())
+        return;
     m_selectBox = new QCheckBox(this);
     m_selectBox->setObjectName(QStringLiteral("deviceType"));
     m_selectBox->setFocusPolicy(Qt::NoFocus);
-    m_selectBox->setEnabled(false);
-    m_selectBox->setChecked(false);
 
     m_userEdit = new QLineEdit(this);
     m_userEdit->setObjectName(QStringLiteral("edtUsername"));
@@ -90,7 +97,6 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_goButton = new QPushButton(tr("Go"), this);
     m_goButton->setObjectName(QStringLiteral("btnCheck"));
-    m_goButton->setEnabled(false);
 
     m_ipLabel = rowLabel("lbIP", this);
     m_typeLabel = rowLabel("lbType", this);
@@ -99,7 +105,6 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     m_statusLabel = new ElidedLabel(this);
     m_statusLabel->setTextFormat(Qt::PlainText);
     m_statusLabel->setFocusPolicy(Qt::NoFocus);
-    showStatus(tr("  Verifying the default user"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 0, 0);
@@ -117,9 +122,48 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
 
     connect(m_goButton, &QPushButton::clicked, this, &CAutoTableModel::checkDevice);
     connect(m_selectBox, &QCheckBox::clicked, this, &CAutoTableModel::selChange);
-    dtRegisterMetaTypes();
+    if (m_fieldWatcher) {
+        m_userEdit->installEventFilter(m_fieldWatcher);
+        m_goButton->installEventFilter(m_fieldWatcher);
+    }
     showValues();
-    startCheck();
+    showStatus(m_state.status);
+    applyState();
+    updateGeometry();
+}
+
+void CAutoTableModel::applyState()
+{
+    if (!isBuilt())
+        return;
+    m_userEdit->setVisible(m_state.asksForCredentials);
+    m_passwordEdit->setVisible(m_state.asksForCredentials);
+    m_goButton->setVisible(m_state.asksForCredentials);
+    m_goButton->setEnabled(m_state.goEnabled);
+    m_statusLabel->setVisible(m_state.statusShown);
+    m_selectBox->setEnabled(m_state.selectable);
+    m_selectBox->setChecked(m_state.ticked);
+}
+
+QSize CAutoTableModel::sizeHint() const
+{
+    return isBuilt() ? QWidget::sizeHint() : m_unbuiltSizeHint;
+}
+
+QSize CAutoTableModel::minimumSizeHint() const
+{
+    return isBuilt() ? QWidget::minimumSizeHint() : m_unbuiltMinimumSizeHint;
+}
+
+void CAutoTableModel::paintEvent(QPaintEvent *event)
+{
+    // A row that comes into view without being asked for first (the view grew, a row came at
+    // the bottom while it showed) gets its widgets right after this paint.
+    if (!isBuilt() && !m_buildQueued) {
+        m_buildQueued = true;
+        QMetaObject::invokeMethod(this, &CAutoTableModel::ensureBuilt, Qt::QueuedConnection);
+    }
+    QWidget::paintEvent(event);
 }
 
 CAutoTableModel::~CAutoTableModel()
@@ -133,11 +177,20 @@ CAutoTableModel::~CAutoTableModel()
 
 bool CAutoTableModel::isChecked() const
 {
-    return m_selectBox->isChecked();
+    return m_state.ticked;
+}
+
+void CAutoTableModel::setTicked(bool ticked)
+{
+    m_state.ticked = ticked;
+    if (isBuilt())
+        m_selectBox->setChecked(ticked);
 }
 
 void CAutoTableModel::showValues()
 {
+    if (!isBuilt())
+        return;
     m_selectBox->setText(driverName(m_device.vendor));
     m_typeLabel->setText(deviceTypeName(m_device.deviceType));
     m_countLabel->setText(QString::number(m_device.channelCount));
@@ -190,13 +243,12 @@ void CAutoTableModel::setDevice(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM netw
 
 void CAutoTableModel::setVerified(bool viaGo)
 {
-    const bool wasTicked = m_selectBox->isChecked();
-    m_userEdit->hide();
-    m_passwordEdit->hide();
-    m_goButton->hide();
-    m_statusLabel->hide();
-    m_selectBox->setEnabled(true);
-    m_selectBox->setChecked(true);
+    const bool wasTicked = m_state.ticked;
+    m_state.asksForCredentials = false;
+    m_state.statusShown = false;
+    m_state.selectable = true;
+    m_state.ticked = true;
+    applyState();
     if (viaGo || !wasTicked)
         emit changeSelCount(+1);
 }
@@ -204,15 +256,14 @@ void CAutoTableModel::setVerified(bool viaGo)
 void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
 {
     if (DtText::bytes(device.user).isEmpty() || DtText::bytes(device.password).isEmpty()) {
-        if (m_selectBox->isChecked())
+        if (m_state.ticked)
             emit changeSelCount(-1);
-        m_userEdit->show();
-        m_passwordEdit->show();
-        m_goButton->show();
-        m_goButton->setEnabled(true);
-        m_statusLabel->hide();
-        m_selectBox->setEnabled(false);
-        m_selectBox->setChecked(false);
+        m_state.asksForCredentials = true;
+        m_state.goEnabled = true;
+        m_state.statusShown = false;
+        m_state.selectable = false;
+        m_state.ticked = false;
+        applyState();
         return;
     }
     m_device = device;
@@ -221,12 +272,18 @@ void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
 
 void CAutoTableModel::showStatus(const QString &text)
 {
+    m_state.status = text;
+    if (!isBuilt())
+        return;
     m_statusLabel->setText(text);
     m_statusLabel->setToolTip(text.trimmed());
 }
 
 void CAutoTableModel::setGoBusy(bool busy)
 {
+    m_state.goEnabled = !busy;
+    if (!isBuilt())
+        return;
     m_userEdit->setEnabled(!busy);
     m_passwordEdit->setEnabled(!busy);
     m_goButton->setEnabled(!busy);
@@ -236,7 +293,9 @@ void CAutoTableModel::checkDevice()
 {
     if (m_goCall)
         return;
+    ensureBuilt();
     showStatus(tr("  Verifying user"));
+    m_state.statusShown = true;
     m_statusLabel->show();
     DtText::set(m_device.password, m_passwordEdit->text());
     DtText::set(m_device.user, m_userEdit->text());
@@ -279,7 +338,9 @@ void CAutoTableModel::goDone(quint64 generation, GoResult result)
 
 void CAutoTableModel::selChange()
 {
-    emit changeSelCount(m_selectBox->isChecked() ? +1 : -1);
+    if (isBuilt())
+        m_state.ticked = m_selectBox->isChecked();
+    emit changeSelCount(m_state.ticked ? +1 : -1);
 }
 
 void CAutoTableModel::mouseDoubleClickEvent(QMouseEvent *event)

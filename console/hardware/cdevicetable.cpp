@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
@@ -90,6 +91,10 @@ CDeviceTable::CDeviceTable(QWidget *parent)
     scroll->setObjectName(QStringLiteral("saTB"));
     scroll->setWidget(m_content);
     scroll->setWidgetResizable(true);
+    m_scroll = scroll;
+    // Rows scrolled into view are built before they are painted.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+        &CDeviceTable::buildRowsInView);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +130,14 @@ void CDeviceTable::addRow(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)
         m_byAddress.insert(address, row);
     row->setObjectName(QStringLiteral("AutoTableModel"));
     connect(row, &CAutoTableModel::changeSelCount, this, &CDeviceTable::changeCount);
-    row->m_userEdit->installEventFilter(this);
-    row->m_goButton->installEventFilter(this);
+    row->m_fieldWatcher = this;
+    if (m_rows.size() < RowsPerBlock) {
+        // The first rows fill the view at once; the others are made as they come into view.
+        row->ensureBuilt();
+    } else {
+        row->m_unbuiltSizeHint = m_rows.first()->sizeHint();
+        row->m_unbuiltMinimumSizeHint = m_rows.first()->minimumSizeHint();
+    }
     m_rows.append(row);
     placeRow(int(m_rows.size()) - 1);
 }
@@ -176,6 +187,8 @@ void CDeviceTable::clearRows()
     const QList<CAutoTableModel *> rows = std::exchange(m_rows, {});
     m_byAddress.clear();
     for (CAutoTableModel *row : rows) {
+        if (!row->isBuilt())
+            continue;
         row->m_goButton->removeEventFilter(this);
         row->m_userEdit->removeEventFilter(this);
     }
@@ -213,10 +226,9 @@ void CDeviceTable::allSelect()
 {
     const bool tick = m_selectAll->isChecked();
     for (CAutoTableModel *row : std::as_const(m_rows)) {
-        QCheckBox *box = row->m_selectBox;
-        if (!box->isEnabled() || box->isChecked() == tick)
+        if (!row->m_state.selectable || row->isChecked() == tick)
             continue;
-        box->setChecked(tick);
+        row->setTicked(tick);
         row->selChange();
     }
 }
@@ -229,17 +241,43 @@ void CDeviceTable::sortBy(int key)
         [key](const CAutoTableModel *a, const CAutoTableModel *b) { return lessThan(key, a, b); });
     for (int i = 0; i < m_rows.size(); ++i)
         placeRow(i);
+    m_content->layout()->activate();
+    for (QWidget *block : std::as_const(m_blocks))
+        block->layout()->activate();
+    buildRowsInView();
+}
+
+void CDeviceTable::buildRowsInView()
+{
+    const QRect view(0, m_scroll->verticalScrollBar()->value(), m_content->width(),
+        m_scroll->viewport()->height());
+    for (QWidget *block : std::as_const(m_blocks)) {
+        if (!block->geometry().intersects(view))
+            continue;
+        for (QObject *child : block->children()) {
+            auto *row = qobject_cast<CAutoTableModel *>(child);
+            if (row && !row->isBuilt() && row->geometry().translated(block->pos()).intersects(view))
+                row->ensureBuilt();
+        }
+    }
 }
 
 bool CDeviceTable::moveFocusAfter(int row)
 {
     if (row == m_rows.size() - 1) {
+        m_rows.first()->ensureBuilt();
         m_rows.first()->m_userEdit->setFocus(Qt::TabFocusReason);
         return true;
     }
     for (int i = row + 1; i < m_rows.size(); ++i) {
-        if (m_rows.at(i)->m_userEdit->isVisible()) {
-            m_rows.at(i)->m_userEdit->setFocus(Qt::TabFocusReason);
+        CAutoTableModel *next = m_rows.at(i);
+        // A row not yet built shows its field once built, if it asks for credentials.
+        const bool fieldShows = next->isBuilt()
+            ? next->m_userEdit->isVisible()
+            : next->isVisible() && next->m_state.asksForCredentials;
+        if (fieldShows) {
+            next->ensureBuilt();
+            next->m_userEdit->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

@@ -8,7 +8,8 @@
 // automatically only on rows inside them, or inside a local subnet when none was typed. The local
 // subnets are read once per fill of the table (when its first row comes), not once per row.
 // The rows are laid out in blocks of consecutive rows without margins or spacing, which look like
-// one column of rows.
+// one column of rows. A row's widgets are made when it comes into view (the first rows at once):
+// a scan of a thousand devices makes the rows a user scrolls to, not ten thousand widgets.
 // clearRows and the destructor do not wait for the rows' checks: those are aborted, end with their
 // SDK call under way and delete themselves.
 
@@ -22,6 +23,7 @@
 class CAutoTableModel;
 class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 class CDeviceTable : public QWidget
@@ -58,8 +60,10 @@ private:
     bool moveFocusAfter(int row);
     // Places row `index` of m_rows in its block, creating the block when it is the first.
     void placeRow(int index);
+    void buildRowsInView();
 
     QList<CAutoTableModel *> m_rows;
+    QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;
     QVBoxLayout *m_contentLayout = nullptr;
     QCheckBox *m_selectAll = nullptr;
