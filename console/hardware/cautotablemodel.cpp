@@ -10,6 +10,8 @@
 #include "tarvexglobals.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,19 +128,47 @@ void CAutoTableModel::ensureBuilt()
         m_userEdit->installEventFilter(m_fieldWatcher);
         m_goButton->installEventFilter(m_fieldWatcher);
     }
+    const bool focused = hasFocus();
     showValues();
     showStatus(m_state.status);
     applyState();
     updateGeometry();
+    // The focus handed to the row before it was built belongs to its user-name field.
+    if (focused && m_userEdit->isVisibleTo(this))
+        m_userEdit->setFocus(Qt::TabFocusReason);
+}
+
+void CAutoTableModel::focusUserField()
+{
+    if (isBuilt())
+        m_userEdit->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::TabFocusReason); // moves to the field when the row is built
+}
+
+bool CAutoTableModel::event(QEvent *event)
+{
+    // A key for a row holding the focus before it was built goes to its user-name field, made
+    // for it now, as it would have had the field been there.
+    if (event->type() == QEvent::KeyPress && !isBuilt() && hasFocus()) {
+        ensureBuilt();
+        if (m_userEdit->isVisibleTo(this)) {
+            m_userEdit->setFocus(Qt::OtherFocusReason);
+            return QCoreApplication::sendEvent(m_userEdit, event);
+        }
+    }
+    return QWidget::event(event);
 }
 
 void CAutoTableModel::applyState()
 {
     if (!isBuilt())
         return;
+    // "Go" first: its hiding hands the keyboard focus on to the next row asking for credentials
+    // (CDeviceTable) while this row's fields still hold it, so the focus goes there directly.
+    m_goButton->setVisible(m_state.asksForCredentials);
     m_userEdit->setVisible(m_state.asksForCredentials);
     m_passwordEdit->setVisible(m_state.asksForCredentials);
-    m_goButton->setVisible(m_state.asksForCredentials);
     m_goButton->setEnabled(m_state.goEnabled);
     m_statusLabel->setVisible(m_state.statusShown);
     m_selectBox->setEnabled(m_state.selectable);

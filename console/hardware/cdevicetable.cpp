@@ -265,19 +265,17 @@ void CDeviceTable::buildRowsInView()
 bool CDeviceTable::moveFocusAfter(int row)
 {
     if (row == m_rows.size() - 1) {
-        m_rows.first()->ensureBuilt();
-        m_rows.first()->m_userEdit->setFocus(Qt::TabFocusReason);
+        m_rows.first()->focusUserField();
         return true;
     }
     for (int i = row + 1; i < m_rows.size(); ++i) {
         CAutoTableModel *next = m_rows.at(i);
-        // A row not yet built shows its field once built, if it asks for credentials.
+        // A row not built yet shows its field once built, if it asks for credentials.
         const bool fieldShows = next->isBuilt()
             ? next->m_userEdit->isVisible()
             : next->isVisible() && next->m_state.asksForCredentials;
         if (fieldShows) {
-            next->ensureBuilt();
-            next->m_userEdit->setFocus(Qt::TabFocusReason);
+            next->focusUserField();
             return true;
         }
     }
@@ -296,8 +294,9 @@ bool CDeviceTable::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab;
     if (tab || event->type() == QEvent::Hide) {
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (m_rows.at(i)->m_goButton == watched)
-                return moveFocusAfter(i) || QWidget::eventFilter(watched, event);
+            if (m_rows.at(i)->m_goButton != watched)
+                continue;
+            return moveFocusAfter(i) || QWidget::eventFilter(watched, event);
         }
     }
     return QWidget::eventFilter(watched, event);

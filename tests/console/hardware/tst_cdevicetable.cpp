@@ -598,6 +598,31 @@ private slots:
         QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
+    // Past the rows made at once, Tab on "Go" hands the focus to the next row's user-name field
+    // all the same: typing goes into it, made for the first key if it was not yet.
+    void tabFromGoToARowNotYetMade()
+    {
+        ConsoleStyle style;
+        writeDefaultPairs({});
+        CDeviceTable table;
+        table.setScanRanges({ { 1, 1 } }); // every row asks for credentials at once
+        for (int i = 0; i < 40; ++i)
+            add(table, Camera);
+        table.resize(980, 300);
+        table.show();
+        table.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        auto *button = part<QPushButton>(table, 31, "btnCheck");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Tab);
+        QVERIFY(!row(table, 32)->isBuilt()); // out of view
+        for (const char key : { 'a', 'd', 'm' }) // each to the focus, as the keyboard does
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(table, 32, "edtUsername"));
+        QCOMPARE(part<QLineEdit>(table, 32, "edtUsername")->text(), QStringLiteral("adm"));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
+    }
+
     // "Go" to a device that stays silent: the table keeps painting (no gap of its event loop over
     // 100 ms) while the row shows it is verifying, with its fields and "Go" disabled; then the
     // error line, as before.
