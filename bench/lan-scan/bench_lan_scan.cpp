@@ -1,16 +1,20 @@
-// The LAN scan page with 64 and 256 simulated cameras on loopback (one run each), through the
-// console's own SDK start and the data layer on SQLite:
-// (a) from beginSearch to "Scan completed", against the configured search window (the limit);
+// The LAN scan page with 64, 256 and 1,024 simulated cameras on loopback, through the console's
+// own SDK start and the data layer on SQLite, shown at the wizard's size with the console's style
+// sheet, three runs each, at the network layer's default search window and at a short one:
+// (a) from beginSearch to "Scan completed", against the search window (the limit);
 // (b) until every row is verified by its background check (three default pairs, the second
 //     accepted), against the search window plus one device's verification alone (the same three
-//     pairs against one simulated camera, measured in the same run).
-// The checks run side by side, so both should stay bound by the network's times, not by the
-// number of devices.
+//     pairs against one simulated camera, measured in the same run, just before).
+// The short window leaves the page's own work in plain view: at 200 ms little of it hides behind
+// the search. Medians of the runs (benchmedian.h), with the load average before and after.
 //
-// Usage: bench_lan_scan [devices...]   (default 64 256)
+// Usage: bench_lan_scan [--runs N] [--short MS] [devices...]
+//   default: 3 runs, a short window of 200 ms (0: none), 64 256 1024 devices
 
 #include "benchconsole.h"
+#include "benchmedian.h"
 #include "cautoadddevice.h"
+#include "ccheckthreads.h"
 #include "cdevicetable.h"
 #include "clientsdkscope.h"
 #include "cpasswordsettings.h"
@@ -18,6 +22,7 @@
 #include "devsim.h"
 #include "dttextfield.h"
 #include "simdevices.h"
+#include "tarvexglobals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,8 +30,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -99,27 +106,28 @@ double oneVerificationMs(const DevSim &sim)
     return timer.nsecsElapsed() / 1e6;
 }
 
-int run(int devices)
+struct Figures
 {
-    QList<DevSimDevice> cameras;
-    for (int i = 0; i < devices; ++i)
-        cameras.append(TestSupport::simulatedCamera(cameraAddress(i).constData()));
-    DevSim sim(cameras);
-    QString error;
-    if (!sim.start(&error)) {
-        std::fprintf(stderr, "devsim did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
-    qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
+    double completedMs = 0; // (a)
+    double verifiedMs = 0; // (b)
+    double oneMs = 0; // one device alone
+    int found = 0;
+};
 
-    const double oneMs = oneVerificationMs(sim);
-    if (oneMs < 0) {
+// One run: one device alone, then the scan. False when a row was not verified in time.
+bool runOnce(const DevSim &sim, int devices, Figures *figures)
+{
+    figures->oneMs = oneVerificationMs(sim);
+    if (figures->oneMs < 0) {
         std::fprintf(stderr, "the single camera was not verified\n");
-        return 1;
+        return false;
     }
 
+    // Shown with the console's style sheet at the wizard's size, as a user sees it: the rows are
+    // laid out and painted as they come.
     CAutoAddDevice page;
+    page.resize(980, 560);
+    page.show();
     page.setScanProtocols(QStringLiteral("Private"), 0);
     int ticked = 0;
     double completedMs = -1;
@@ -132,21 +140,78 @@ int run(int devices)
     timer.start();
     page.beginSearch();
     const bool allVerified = waitFor([&] { return completedMs >= 0 && ticked == devices; }, 120000);
-    const double verifiedMs = timer.nsecsElapsed() / 1e6;
+    figures->verifiedMs = timer.nsecsElapsed() / 1e6;
+    figures->completedMs = completedMs;
+    figures->found = page.table()->rowCount();
     if (!allVerified) {
         std::fprintf(stderr, "%d devices: %d rows, %d verified, completed %s\n", devices,
             page.table()->rowCount(), ticked, completedMs >= 0 ? "yes" : "no");
-        return 1;
+        return false;
     }
-    const int window = searchWindowMs();
-    std::printf(
-        "%d devices, %d found, search window %d ms\n", devices, page.table()->rowCount(), window);
-    std::printf("  (a) beginSearch to \"Scan completed\" %.0f ms, ratio %.2f (goal 1.2)\n",
-        completedMs, completedMs / window);
-    std::printf("  (b) every row verified %.0f ms; one device alone %.0f ms; ratio %.2f to "
-                "window + one (goal 1.5)\n",
-        verifiedMs, oneMs, verifiedMs / (window + oneMs));
-    return 0;
+    return true;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+// Three (or `runs`) runs with `devices` cameras at the search window the SDK was started with.
+bool runSize(int devices, int runs)
+{
+    QList<DevSimDevice> cameras;
+    for (int i = 0; i < devices; ++i)
+        cameras.append(TestSupport::simulatedCamera(cameraAddress(i).constData()));
+    DevSim sim(cameras);
+    QString error;
+    if (!sim.start(&error)) {
+        std::fprintf(stderr, "devsim did not start: %s\n", qPrintable(error));
+        return false;
+    }
+    qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
+    qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
+
+    std::vector<double> completed, verified, one;
+    int found = devices;
+    for (int run = 0; run < runs; ++run) {
+        Figures figures;
+        if (!runOnce(sim, devices, &figures))
+            return false;
+        completed.push_back(figures.completedMs);
+        verified.push_back(figures.verifiedMs);
+        one.push_back(figures.oneMs);
+        found = std::min(found, figures.found);
+        // The checks of this run are gone before the next begins.
+        waitFor([] { return CCheckThreads::liveCount() == 0; }, 30000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const double window = searchWindowMs();
+    const double a = median(completed);
+    const double b = median(verified);
+    const double alone = median(one);
+    std::printf("%5d | %5d | %7.0f ms | %5.2f | %7.0f ms | %4.0f ms | %5.2f\n", devices, found, a,
+        a / window, b, alone, b / (window + alone));
+    std::fflush(stdout);
+    return true;
+}
+
+// Every size at the window set in MARISK_WAIT_TIMES (or the default), with an SDK started for it.
+bool runWindow(const QList<int> &counts, int runs)
+{
+    const ClientSdkScope sdk;
+    std::printf("search window %d ms, %d runs each, medians; load before: %s\n", searchWindowMs(),
+        runs, qPrintable(loadAverage()));
+    std::printf("cameras | found | (a) to \"Scan completed\" | ratio (goal 1.2) | (b) every row "
+                "verified | one alone | ratio (goal 1.5)\n");
+    for (int devices : counts) {
+        if (!runSize(devices, runs))
+            return false;
+    }
+    std::printf("load after: %s\n\n", qPrintable(loadAverage()));
+    return true;
 }
 
 } // namespace
@@ -159,6 +224,12 @@ int main(int argc, char **argv)
     qputenv("ORVANE_DATA_ROOT", QFile::encodeName(root.path()));
     QDir::setCurrent(root.path()); // TarvexConfig.ini of the checks
     QApplication app(argc, argv);
+    QFile css(Tarvex::programFile(QStringLiteral("/Skin/Management/Default.css")));
+    if (!css.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "the console's style sheet was not found\n");
+        return 1;
+    }
+    app.setStyleSheet(QString::fromUtf8(css.readAll()));
     if (!openBenchDatabase()) {
         std::fprintf(stderr, "the database did not open\n");
         return 1;
@@ -167,14 +238,35 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the default credentials were not written\n");
         return 1;
     }
-    ClientSdkScope sdk;
+    int runs = 3;
+    int shortWindow = 200;
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts.append(QByteArray(argv[i]).toInt());
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args.at(++i).toInt();
+        else if (args.at(i) == QLatin1String("--short") && i + 1 < args.size())
+            shortWindow = args.at(++i).toInt();
+        else
+            counts.append(args.at(i).toInt());
+    }
     if (counts.isEmpty())
-        counts = { 64, 256 };
-    for (int devices : counts) {
-        if (devices < 1 || run(devices) != 0)
+        counts = { 64, 256, 1024 };
+    if (runs < 1 || std::any_of(counts.cbegin(), counts.cend(), [](int n) { return n < 1; })) {
+        std::fprintf(stderr, "usage: bench_lan_scan [--runs N] [--short MS] [devices...]\n");
+        return 2;
+    }
+    if (!runWindow(counts, runs))
+        return 1;
+    if (shortWindow > 0) {
+        const QByteArray given = qgetenv("MARISK_WAIT_TIMES");
+        qputenv("MARISK_WAIT_TIMES", "5000,1000," + QByteArray::number(shortWindow));
+        const bool ok = runWindow(counts, runs);
+        if (given.isNull())
+            qunsetenv("MARISK_WAIT_TIMES");
+        else
+            qputenv("MARISK_WAIT_TIMES", given);
+        if (!ok)
             return 1;
     }
     return 0;

@@ -74,6 +74,8 @@ CAutoAddDevice::CAutoAddDevice(QWidget *parent)
     : QWidget(parent)
     , m_stored(readStoredDevices())
 {
+    for (const DT_DEVICE_PARAM &stored : m_stored)
+        m_storedAddresses.insert(DtText::get(stored.address));
     m_table = new CDeviceTable(this);
     m_table->setObjectName(QStringLiteral("tbDevice"));
     m_title = new QLabel(this);
@@ -226,9 +228,7 @@ void CAutoAddDevice::stopSearch()
 
 bool CAutoAddDevice::isStoredAddress(const QString &address) const
 {
-    return std::any_of(m_stored.begin(), m_stored.end(), [&address](const DT_DEVICE_PARAM &stored) {
-        return DtText::get(stored.address) == address;
-    });
+    return m_storedAddresses.contains(address);
 }
 
 void CAutoAddDevice::deviceSearch(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net)
@@ -243,12 +243,10 @@ void CAutoAddDevice::deviceSearch(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM ne
     const QString address = DtText::get(device.address);
     if (isStoredAddress(address))
         return;
-    for (int row = 0; row < m_table->rowCount(); ++row) {
-        const DT_DEVICE_PARAM listed = m_table->rowDevice(row);
-        if (DtText::get(listed.address) != address)
-            continue;
+    const int row = m_table->rowOfAddress(address);
+    if (row >= 0) {
         // One row per address; the own protocol wins over ONVIF whichever reports first.
-        if (listed.vendor != DT_VENDOR_OWN && device.vendor == DT_VENDOR_OWN)
+        if (m_table->rowDevice(row).vendor != DT_VENDOR_OWN && device.vendor == DT_VENDOR_OWN)
             m_table->updateRow(device, net, row);
         return;
     }

@@ -16,6 +16,7 @@
 #include "dtrecords.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -84,6 +85,8 @@ private:
     CDeviceTable *m_table = nullptr;
     // Every device of the local server, read once when the page is built.
     const CDataList<DT_DEVICE_PARAM_LIST> m_stored;
+    // Their addresses, for the check of every report.
+    QSet<QString> m_storedAddresses;
     QList<ScanRange> m_ranges;
     QStringList m_protocols;
     int m_multiSegment = 0;

@@ -10,6 +10,8 @@
 #include "tarvexglobals.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,11 +77,18 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     , m_scope(scope)
 {
     Q_UNUSED(parent); // the table's layout adopts the row
+    m_state.status = tr("  Verifying the default user");
+    dtRegisterMetaTypes();
+    startCheck();
+}
+
+void CAutoTableModel::ensureBuilt()
+{
+    if (isBuilt())
+        return;
     m_selectBox = new QCheckBox(this);
     m_selectBox->setObjectName(QStringLiteral("deviceType"));
     m_selectBox->setFocusPolicy(Qt::NoFocus);
-    m_selectBox->setEnabled(false);
-    m_selectBox->setChecked(false);
 
     m_userEdit = new QLineEdit(this);
     m_userEdit->setObjectName(QStringLiteral("edtUsername"));
@@ -90,7 +99,6 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_goButton = new QPushButton(tr("Go"), this);
     m_goButton->setObjectName(QStringLiteral("btnCheck"));
-    m_goButton->setEnabled(false);
 
     m_ipLabel = rowLabel("lbIP", this);
     m_typeLabel = rowLabel("lbType", this);
@@ -99,7 +107,6 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
     m_statusLabel = new ElidedLabel(this);
     m_statusLabel->setTextFormat(Qt::PlainText);
     m_statusLabel->setFocusPolicy(Qt::NoFocus);
-    showStatus(tr("  Verifying the default user"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 0, 0);
@@ -117,28 +124,103 @@ CAutoTableModel::CAutoTableModel(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM net
 
     connect(m_goButton, &QPushButton::clicked, this, &CAutoTableModel::checkDevice);
     connect(m_selectBox, &QCheckBox::clicked, this, &CAutoTableModel::selChange);
-    dtRegisterMetaTypes();
+    if (m_fieldWatcher) {
+        m_userEdit->installEventFilter(m_fieldWatcher);
+        m_goButton->installEventFilter(m_fieldWatcher);
+    }
+    const bool focused = hasFocus();
     showValues();
-    startCheck();
+    showStatus(m_state.status);
+    applyState();
+    updateGeometry();
+    // The focus handed to the row before it was built belongs to its user-name field.
+    if (focused && m_userEdit->isVisibleTo(this))
+        m_userEdit->setFocus(Qt::TabFocusReason);
+}
+
+void CAutoTableModel::focusUserField()
+{
+    if (isBuilt())
+        m_userEdit->setFocus(Qt::TabFocusReason);
+    else
+        setFocus(Qt::TabFocusReason); // moves to the field when the row is built
+}
+
+bool CAutoTableModel::event(QEvent *event)
+{
+    // A key for a row holding the focus before it was built goes to its user-name field, made
+    // for it now, as it would have had the field been there.
+    if (event->type() == QEvent::KeyPress && !isBuilt() && hasFocus()) {
+        ensureBuilt();
+        if (m_userEdit->isVisibleTo(this)) {
+            m_userEdit->setFocus(Qt::OtherFocusReason);
+            return QCoreApplication::sendEvent(m_userEdit, event);
+        }
+    }
+    return QWidget::event(event);
+}
+
+void CAutoTableModel::applyState()
+{
+    if (!isBuilt())
+        return;
+    // "Go" first: its hiding hands the keyboard focus on to the next row asking for credentials
+    // (CDeviceTable) while this row's fields still hold it, so the focus goes there directly.
+    m_goButton->setVisible(m_state.asksForCredentials);
+    m_userEdit->setVisible(m_state.asksForCredentials);
+    m_passwordEdit->setVisible(m_state.asksForCredentials);
+    m_goButton->setEnabled(m_state.goEnabled);
+    m_statusLabel->setVisible(m_state.statusShown);
+    m_selectBox->setEnabled(m_state.selectable);
+    m_selectBox->setChecked(m_state.ticked);
+}
+
+QSize CAutoTableModel::sizeHint() const
+{
+    return isBuilt() ? QWidget::sizeHint() : m_unbuiltSizeHint;
+}
+
+QSize CAutoTableModel::minimumSizeHint() const
+{
+    return isBuilt() ? QWidget::minimumSizeHint() : m_unbuiltMinimumSizeHint;
+}
+
+void CAutoTableModel::paintEvent(QPaintEvent *event)
+{
+    // A row that comes into view without being asked for first (the view grew, a row came at
+    // the bottom while it showed) gets its widgets right after this paint.
+    if (!isBuilt() && !m_buildQueued) {
+        m_buildQueued = true;
+        QMetaObject::invokeMethod(this, &CAutoTableModel::ensureBuilt, Qt::QueuedConnection);
+    }
+    QWidget::paintEvent(event);
 }
 
 CAutoTableModel::~CAutoTableModel()
 {
     // Nothing is waited for: the checks end with their SDK call under way, and what they would
     // report goes with the row.
-    if (m_check)
-        m_check->requestInterruption();
+    dropCheck();
     if (m_goCall)
         m_goCall->abandon();
 }
 
 bool CAutoTableModel::isChecked() const
 {
-    return m_selectBox->isChecked();
+    return m_state.ticked;
+}
+
+void CAutoTableModel::setTicked(bool ticked)
+{
+    m_state.ticked = ticked;
+    if (isBuilt())
+        m_selectBox->setChecked(ticked);
 }
 
 void CAutoTableModel::showValues()
 {
+    if (!isBuilt())
+        return;
     m_selectBox->setText(driverName(m_device.vendor));
     m_typeLabel->setText(deviceTypeName(m_device.deviceType));
     m_countLabel->setText(QString::number(m_device.channelCount));
@@ -146,15 +228,24 @@ void CAutoTableModel::showValues()
     m_portLabel->setText(QString::number(m_device.httpPort));
 }
 
+void CAutoTableModel::dropCheck()
+{
+    if (!m_check)
+        return;
+    // One still queued never runs; one under way ends with its SDK call and deletes itself.
+    if (m_check->takeBack())
+        delete m_check.data();
+    else
+        m_check->requestInterruption();
+    m_check = nullptr;
+}
+
 void CAutoTableModel::startCheck()
 {
-    // Every check gets a thread of its own: the record of a check under way never changes, and
-    // a result of an earlier record is dropped by its generation.
+    // Every check is an object of its own: the record of a check under way never changes, and a
+    // result of an earlier record is dropped by its generation.
     const quint64 generation = ++m_generation;
-    if (m_check) {
-        m_check->requestInterruption();
-        m_check = nullptr;
-    }
+    dropCheck();
     if (!m_scope.allows(DtText::get(m_device.address))) {
         // Outside the typed ranges or the local subnets: the pairs do not go there unasked.
         DT_DEVICE_PARAM none = m_device;
@@ -164,13 +255,12 @@ void CAutoTableModel::startCheck()
         return;
     }
     m_check = new CAutoCheckThread(m_device);
-    connect(m_check, &QThread::finished, m_check, &QObject::deleteLater);
     connect(
         m_check, &CAutoCheckThread::cnnStatus, this, [this, generation](DT_DEVICE_PARAM result) {
             if (generation == m_generation)
                 autoStatus(result);
         });
-    m_check->start(QThread::InheritPriority);
+    m_check->start();
 }
 
 void CAutoTableModel::setDevice(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM network)
@@ -183,13 +273,12 @@ void CAutoTableModel::setDevice(DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM netw
 
 void CAutoTableModel::setVerified(bool viaGo)
 {
-    const bool wasTicked = m_selectBox->isChecked();
-    m_userEdit->hide();
-    m_passwordEdit->hide();
-    m_goButton->hide();
-    m_statusLabel->hide();
-    m_selectBox->setEnabled(true);
-    m_selectBox->setChecked(true);
+    const bool wasTicked = m_state.ticked;
+    m_state.asksForCredentials = false;
+    m_state.statusShown = false;
+    m_state.selectable = true;
+    m_state.ticked = true;
+    applyState();
     if (viaGo || !wasTicked)
         emit changeSelCount(+1);
 }
@@ -197,15 +286,14 @@ void CAutoTableModel::setVerified(bool viaGo)
 void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
 {
     if (DtText::bytes(device.user).isEmpty() || DtText::bytes(device.password).isEmpty()) {
-        if (m_selectBox->isChecked())
+        if (m_state.ticked)
             emit changeSelCount(-1);
-        m_userEdit->show();
-        m_passwordEdit->show();
-        m_goButton->show();
-        m_goButton->setEnabled(true);
-        m_statusLabel->hide();
-        m_selectBox->setEnabled(false);
-        m_selectBox->setChecked(false);
+        m_state.asksForCredentials = true;
+        m_state.goEnabled = true;
+        m_state.statusShown = false;
+        m_state.selectable = false;
+        m_state.ticked = false;
+        applyState();
         return;
     }
     m_device = device;
@@ -214,12 +302,18 @@ void CAutoTableModel::autoStatus(DT_DEVICE_PARAM device)
 
 void CAutoTableModel::showStatus(const QString &text)
 {
+    m_state.status = text;
+    if (!isBuilt())
+        return;
     m_statusLabel->setText(text);
     m_statusLabel->setToolTip(text.trimmed());
 }
 
 void CAutoTableModel::setGoBusy(bool busy)
 {
+    m_state.goEnabled = !busy;
+    if (!isBuilt())
+        return;
     m_userEdit->setEnabled(!busy);
     m_passwordEdit->setEnabled(!busy);
     m_goButton->setEnabled(!busy);
@@ -229,7 +323,9 @@ void CAutoTableModel::checkDevice()
 {
     if (m_goCall)
         return;
+    ensureBuilt();
     showStatus(tr("  Verifying user"));
+    m_state.statusShown = true;
     m_statusLabel->show();
     DtText::set(m_device.password, m_passwordEdit->text());
     DtText::set(m_device.user, m_userEdit->text());
@@ -272,7 +368,9 @@ void CAutoTableModel::goDone(quint64 generation, GoResult result)
 
 void CAutoTableModel::selChange()
 {
-    emit changeSelCount(m_selectBox->isChecked() ? +1 : -1);
+    if (isBuilt())
+        m_state.ticked = m_selectBox->isChecked();
+    emit changeSelCount(m_state.ticked ? +1 : -1);
 }
 
 void CAutoTableModel::mouseDoubleClickEvent(QMouseEvent *event)

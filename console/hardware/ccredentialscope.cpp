@@ -1,6 +1,5 @@
 #include "ccredentialscope.h"
 
-#include <QHostAddress>
 #include <QNetworkInterface>
 
 #include <algorithm>
@@ -21,6 +20,22 @@ quint32 CCredentialScope::ipv4Number(const QString &address)
     return ok ? number : 0;
 }
 
+QList<CCredentialScope::Subnet> CCredentialScope::readLocalSubnets()
+{
+    QList<Subnet> subnets;
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &interface : interfaces) {
+        if (!(interface.flags() & QNetworkInterface::IsUp))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.prefixLength() < 0)
+                continue;
+            subnets.append({ entry.ip(), entry.prefixLength() });
+        }
+    }
+    return subnets;
+}
+
 bool CCredentialScope::allows(const QString &address) const
 {
     const QHostAddress host(address);
@@ -34,16 +49,7 @@ bool CCredentialScope::allows(const QString &address) const
                 return number >= r.first && number <= r.second;
             });
     }
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &interface : interfaces) {
-        if (!(interface.flags() & QNetworkInterface::IsUp))
-            continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol || entry.prefixLength() < 0)
-                continue;
-            if (host.isInSubnet(entry.ip(), entry.prefixLength()))
-                return true;
-        }
-    }
-    return false;
+    const QList<Subnet> subnets = m_localSubnets ? *m_localSubnets : readLocalSubnets();
+    return std::any_of(subnets.cbegin(), subnets.cend(),
+        [&host](const Subnet &subnet) { return host.isInSubnet(subnet.first, subnet.second); });
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -209,33 +210,65 @@ private slots:
     }
 
     // One row per address: an own-protocol report wins over an ONVIF one whichever comes first;
-    // an address stored for this server never shows, whatever the port.
+    // an address stored for this server never shows, whatever the port. The same among many rows
+    // (more than the table lays out in one block) and after a sort has moved the listed row.
     void oneRowPerAddress_data()
     {
         QTest::addColumn<QList<int>>("protocols");
-        QTest::addColumn<int>("rows");
         QTest::addColumn<int>("protocol");
-        QTest::newRow("ONVIF, then own")
-            << QList<int> { DT_VENDOR_ONVIF, DT_VENDOR_OWN } << 1 << int(DT_VENDOR_OWN);
-        QTest::newRow("own, then ONVIF")
-            << QList<int> { DT_VENDOR_OWN, DT_VENDOR_ONVIF } << 1 << int(DT_VENDOR_OWN);
-        QTest::newRow("ONVIF twice")
-            << QList<int> { DT_VENDOR_ONVIF, DT_VENDOR_ONVIF } << 1 << int(DT_VENDOR_ONVIF);
+        QTest::addColumn<int>("others"); // rows listed before, at addresses after the device's
+        QTest::addColumn<bool>("sorted"); // by address, between the reports
+
+        const QList<int> onvifOwn { DT_VENDOR_ONVIF, DT_VENDOR_OWN };
+        const QList<int> ownOnvif { DT_VENDOR_OWN, DT_VENDOR_ONVIF };
+        const QList<int> onvifTwice { DT_VENDOR_ONVIF, DT_VENDOR_ONVIF };
+        const QList<int> ownTwice { DT_VENDOR_OWN, DT_VENDOR_OWN };
+        QTest::newRow("ONVIF, then own") << onvifOwn << int(DT_VENDOR_OWN) << 0 << false;
+        QTest::newRow("own, then ONVIF") << ownOnvif << int(DT_VENDOR_OWN) << 0 << false;
+        QTest::newRow("ONVIF twice") << onvifTwice << int(DT_VENDOR_ONVIF) << 0 << false;
+        QTest::newRow("own twice") << ownTwice << int(DT_VENDOR_OWN) << 0 << false;
+        QTest::newRow("ONVIF, then own, among 70") << onvifOwn << int(DT_VENDOR_OWN) << 70 << false;
+        QTest::newRow("ONVIF twice, among 70") << onvifTwice << int(DT_VENDOR_ONVIF) << 70 << false;
+        QTest::newRow("ONVIF, sorted, then own") << onvifOwn << int(DT_VENDOR_OWN) << 70 << true;
+        QTest::newRow("own, sorted, then ONVIF") << ownOnvif << int(DT_VENDOR_OWN) << 70 << true;
     }
     void oneRowPerAddress()
     {
         QFETCH(QList<int>, protocols);
-        QFETCH(int, rows);
         QFETCH(int, protocol);
+        QFETCH(int, others);
+        QFETCH(bool, sorted);
+        const QString address = QStringLiteral("127.0.1.5");
         CAutoAddDevice page;
-        for (int i = 0; i < protocols.size(); ++i)
-            report(page, foundDevice(QStringLiteral("127.0.1.5"), 80 + i, protocols[i]));
-        QCOMPARE(page.table()->rowCount(), rows);
-        const DT_DEVICE_PARAM row = page.table()->rowDevice(0);
+        // Reported in falling order: the device's row comes first, a sort by address puts it
+        // last.
+        for (int i = others; i > 0; --i)
+            report(page, foundDevice(QStringLiteral("127.0.2.%1").arg(i), 80, DT_VENDOR_ONVIF));
+        report(page, foundDevice(address, 80, protocols[0]));
+        if (sorted) {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(
+                page.table()->findChild<QLabel *>(QStringLiteral("dtIP")), &press);
+            QCOMPARE(DtText::get(page.table()->rowDevice(0).address), address);
+        }
+        for (int i = 1; i < protocols.size(); ++i)
+            report(page, foundDevice(address, 80 + i, protocols[i]));
+
+        CDeviceTable *table = page.table();
+        QCOMPARE(table->rowCount(), others + 1);
+        QCOMPARE(rowAddresses(table).count(address), 1);
+        const DT_DEVICE_PARAM row = table->rowDevice(table->rowOfAddress(address));
+        QCOMPARE(DtText::get(row.address), address);
         QCOMPARE(row.vendor, protocol);
         // The row holds the winning report's records, not a mix.
         const int winner = int(protocols.indexOf(protocol));
         QCOMPARE(row.port, 80 + winner);
+        // Every other row is untouched.
+        for (int i = 0; i < table->rowCount(); ++i) {
+            if (DtText::get(table->rowDevice(i).address) != address)
+                QCOMPARE(table->rowDevice(i).vendor, int(DT_VENDOR_ONVIF));
+        }
     }
 
     void storedAddressNeverShows()

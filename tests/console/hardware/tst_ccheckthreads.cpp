@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,10 +36,15 @@ struct Outcome
     std::atomic<int> lastState { 0 }; // connection checks only
 };
 
-// A check of the camera of `sim` as its owner starts one: deleted by its own finished().
-QThread *makeCheck(Kind kind, const DevSim &sim, Outcome &outcome)
+// A check of the camera of `sim` as its owner makes one: it deletes itself when it ends.
+struct Check
 {
-    QThread *thread = nullptr;
+    QObject *object = nullptr;
+    std::function<void()> start;
+};
+
+Check makeCheck(Kind kind, const DevSim &sim, Outcome &outcome)
+{
     if (kind == ConnectionCheck) {
         Manual_Device_Info entry {};
         DtText::set(entry.address, sim.address(0));
@@ -52,18 +58,16 @@ QThread *makeCheck(Kind kind, const DevSim &sim, Outcome &outcome)
             outcome.lastState = state;
             ++outcome.reports;
         });
-        thread = check;
-    } else {
-        DT_DEVICE_PARAM device = sim.deviceRecord(0);
-        DtText::set(device.user, QString());
-        DtText::set(device.password, QString());
-        auto *check = new CAutoCheckThread(device);
-        QObject::connect(check, &CAutoCheckThread::cnnStatus,
-            [&outcome](DT_DEVICE_PARAM) { ++outcome.reports; });
-        thread = check;
+        QObject::connect(check, &QThread::finished, check, &QObject::deleteLater);
+        return { check, [check] { check->start(); } };
     }
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    return thread;
+    DT_DEVICE_PARAM device = sim.deviceRecord(0);
+    DtText::set(device.user, QString());
+    DtText::set(device.password, QString());
+    auto *check = new CAutoCheckThread(device);
+    QObject::connect(
+        check, &CAutoCheckThread::cnnStatus, [&outcome](DT_DEVICE_PARAM) { ++outcome.reports; });
+    return { check, [check] { check->start(); } };
 }
 
 } // namespace
@@ -121,9 +125,9 @@ private slots:
         QFETCH(int, state);
         QFETCH(int, logins);
         Outcome outcome;
-        QThread *thread = makeCheck(Kind(kind), *m_sim, outcome);
-        QSignalSpy destroyed(thread, &QObject::destroyed);
-        thread->start();
+        const Check check = makeCheck(Kind(kind), *m_sim, outcome);
+        QSignalSpy destroyed(check.object, &QObject::destroyed);
+        check.start();
         // The check is inside the SDK: the device has its greeting and holds the answer back.
         QTRY_VERIFY_WITH_TIMEOUT(!m_sim->greetings(0).isEmpty(), 10000);
         QCOMPARE(CCheckThreads::liveCount(), 1);
@@ -160,9 +164,9 @@ private slots:
         QFETCH(int, state);
         cleanupClientSdk();
         Outcome outcome;
-        QThread *thread = makeCheck(Kind(kind), *m_sim, outcome);
-        QSignalSpy destroyed(thread, &QObject::destroyed);
-        thread->start();
+        const Check check = makeCheck(Kind(kind), *m_sim, outcome);
+        QSignalSpy destroyed(check.object, &QObject::destroyed);
+        check.start();
         QVERIFY(destroyed.wait(10000));
         QCOMPARE(outcome.reports.load(), reports);
         QCOMPARE(outcome.lastState.load(), state);

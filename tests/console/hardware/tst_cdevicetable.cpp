@@ -8,6 +8,7 @@
 #include "cdevicetable.h"
 
 #include "caddcomplete.h"
+#include "cautocheckthread.h"
 #include "cautotablemodel.h"
 #include "ccheckthreads.h"
 #include "cdevlogincfg.h"
@@ -31,6 +32,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -595,6 +598,31 @@ private slots:
         QCOMPARE(loginAttemptsEverywhere(), 0);
     }
 
+    // Past the rows made at once, Tab on "Go" hands the focus to the next row's user-name field
+    // all the same: typing goes into it, made for the first key if it was not yet.
+    void tabFromGoToARowNotYetMade()
+    {
+        ConsoleStyle style;
+        writeDefaultPairs({});
+        CDeviceTable table;
+        table.setScanRanges({ { 1, 1 } }); // every row asks for credentials at once
+        for (int i = 0; i < 40; ++i)
+            add(table, Camera);
+        table.resize(980, 300);
+        table.show();
+        table.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&table));
+        auto *button = part<QPushButton>(table, 31, "btnCheck");
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Tab);
+        QVERIFY(!row(table, 32)->isBuilt()); // out of view
+        for (const char key : { 'a', 'd', 'm' }) // each to the focus, as the keyboard does
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QCOMPARE(QApplication::focusWidget(), part<QLineEdit>(table, 32, "edtUsername"));
+        QCOMPARE(part<QLineEdit>(table, 32, "edtUsername")->text(), QStringLiteral("adm"));
+        QCOMPARE(loginAttemptsEverywhere(), 0);
+    }
+
     // "Go" to a device that stays silent: the table keeps painting (no gap of its event loop over
     // 100 ms) while the row shows it is verifying, with its fields and "Go" disabled; then the
     // error line, as before.
@@ -617,7 +645,8 @@ private slots:
         QVERIFY(!status(row(table, 0))->isHidden());
         QVERIFY(QTest::qWaitFor([button] { return button->isEnabled(); }, 20000));
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs,
+            qPrintable(QString::number(meter.longestGapMs())));
         // It never answered: not a matter of the credentials.
         QCOMPARE(status(row(table, 0))->text(), QStringLiteral("       Connecting device failed"));
         QVERIFY(part<QLineEdit>(table, 0, "edtPassword")->isEnabled());
@@ -661,12 +690,95 @@ private slots:
         QCOMPARE(table.rowCount(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(CCheckThreads::liveCount(), 0, 20000);
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs,
+            qPrintable(QString::number(meter.longestGapMs())));
         QCOMPARE(peer.acceptedCount(), rows);
         QTRY_COMPARE(peer.openCount(), 0);
         QCOMPARE(
             fx().log().count(viaGo ? QStringLiteral("DtSdkConnectDevice:") : ConnectLine), rows);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The checks run a bounded number at a time: with more rows than that on a silent device,
+    // only that many connect, the rest wait their turn; clearing the rows waits for none of them,
+    // and the waiting ones never connect.
+    void checksRunABoundedNumberAtATime()
+    {
+        writeDefaultPairs(pairsOf({ "admin:wrong-1", "admin:s3cret" }));
+        TestSupport::SilentPeer peer("127.0.0.7");
+        QVERIFY(peer.isListening());
+        const int bound = CAutoCheckThread::maxRunning();
+        QVERIFY(bound >= 4 && bound <= 32);
+        CDeviceTable table;
+        for (int i = 0; i < bound + 8; ++i)
+            table.addRow(silentRecord(peer), network(Camera));
+        QVERIFY(peer.waitForAccepted(bound, 10000));
+        QTest::qWait(300);
+        QCOMPARE(peer.acceptedCount(), bound);
+        QCOMPARE(CCheckThreads::liveCount(), bound);
+
+        TestSupport::GuiStallMeter meter;
+        meter.start();
+        table.clearRows();
+        QTRY_COMPARE_WITH_TIMEOUT(CCheckThreads::liveCount(), 0, 20000);
+        meter.stop();
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs,
+            qPrintable(QString::number(meter.longestGapMs())));
+        QCOMPARE(peer.acceptedCount(), bound);
+        QTRY_COMPARE(peer.openCount(), 0);
+    }
+
+    // Every row is verified however many there are, and a row made when it comes into view
+    // shows what a row made at once shows: its texts, the tick and no fields.
+    void everyRowVerifiedAndShownAlike()
+    {
+        ConsoleStyle style; // the rows' height, as the console shows them
+        writeDefaultPairs(pairsOf({ "admin:wrong-1", "admin:s3cret" }));
+        fx().sim().setRefuseLogin(SecondCamera, true);
+        const int rows = 3 * CAutoCheckThread::maxRunning();
+        CDeviceTable table;
+        QSignalSpy counts(&table, &CDeviceTable::changeCount);
+        for (int i = 0; i < rows - 1; ++i)
+            add(table, Camera);
+        add(table, SecondCamera); // last: asks for credentials
+        QTRY_COMPARE_WITH_TIMEOUT(counts.size(), rows - 1, 30000);
+        QCOMPARE(deltas(counts), QList<int>(rows - 1, 1));
+        for (int i = 0; i < rows - 1; ++i)
+            QVERIFY(table.isRowChecked(i));
+        QVERIFY(!table.isRowChecked(rows - 1));
+        QCOMPARE(fx().sim().loginAttempts(Camera), 2 * (rows - 1));
+
+        table.resize(980, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        auto *scroll = table.findChild<QScrollArea *>(QStringLiteral("saTB"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        // In the order they were added: nothing was sorted.
+        const QList<CAutoTableModel *> widgets = table.findChildren<CAutoTableModel *>();
+        QVERIFY(!widgets.value(34)->isBuilt()); // after the first block, never in view
+        CAutoTableModel *first = widgets.value(0);
+        CAutoTableModel *lastVerified = widgets.value(rows - 2);
+        const auto texts = [](CAutoTableModel *r) {
+            QStringList shown;
+            for (const char *name : { "lbType", "lbCount", "lbIP", "lbPort" })
+                shown << r->findChild<QLabel *>(QString::fromLatin1(name))->text();
+            auto *box = r->findChild<QCheckBox *>(QStringLiteral("deviceType"));
+            shown << box->text() << QString::number(box->isChecked())
+                  << QString::number(box->isEnabled());
+            for (const char *name : { "edtUsername", "edtPassword" })
+                shown << QString::number(
+                    r->findChild<QLineEdit *>(QString::fromLatin1(name))->isHidden());
+            shown << QString::number(
+                r->findChild<QPushButton *>(QStringLiteral("btnCheck"))->isHidden());
+            shown << QString::number(status(r)->isHidden()) << status(r)->text();
+            return shown.join(QLatin1Char('|'));
+        };
+        QVERIFY(lastVerified->findChild<QLabel *>(QStringLiteral("lbIP")));
+        QCOMPARE(texts(lastVerified), texts(first));
+        QCOMPARE(lastVerified->height(), first->height());
+        QVERIFY(asksForCredentials(table, rows - 1));
+        QCOMPARE(part<QLabel>(table, rows - 1, "lbIP")->text(), QStringLiteral("127.0.0.3"));
     }
 
     // A double-click opens the network settings with the row's network record; the row stays.
