@@ -4,7 +4,11 @@
 // (a) from beginSearch to "Scan completed", against the search window (the limit);
 // (b) until every row is verified by its background check (three default pairs, the second
 //     accepted), against the search window plus one device's verification alone (the same three
-//     pairs against one simulated camera, measured in the same run, just before).
+//     pairs against one simulated camera, measured in the same run, just before);
+// (c) the same checks of the same cameras with no page: the same search, each camera's check
+//     started as its answer arrives, the check's own SDK calls on a plain pool of the page's
+//     size, until the search has ended and every check has logged in; (b)/(c) is what the page
+//     adds. The two sides alternate run by run (page first, then the bare checks first, ...).
 // The short window leaves the page's own work in plain view: at 200 ms little of it hides behind
 // the search. Medians of the runs (benchmedian.h), with the load average before and after.
 //
@@ -13,13 +17,17 @@
 
 #include "benchconsole.h"
 #include "benchmedian.h"
+#include "brisaro.h"
 #include "cautoadddevice.h"
+#include "cautocheckthread.h"
 #include "ccheckthreads.h"
+#include "cdeviceoperation.h"
 #include "cdevicetable.h"
 #include "clientsdkscope.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "devsim.h"
+#include "dtshared.h"
 #include "dttextfield.h"
 #include "simdevices.h"
 #include "tarvexglobals.h"
@@ -27,12 +35,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -111,11 +124,99 @@ struct Figures
     double completedMs = 0; // (a)
     double verifiedMs = 0; // (b)
     double oneMs = 0; // one device alone
+    double bareMs = 0; // (c)
     int found = 0;
 };
 
-// One run: one device alone, then the scan. False when a row was not verified in time.
-bool runOnce(const DevSim &sim, int devices, Figures *figures)
+// What the page's check of one row does, with no page: the pairs read afresh from
+// TarvexConfig.ini, then per pair connect, log in, log out and disconnect until one logs in, with
+// the check's debug lines and its entry in the registry of running checks. True when a pair
+// logged in.
+std::mutex bareSettingsMutex;
+
+bool bareCheck(DT_DEVICE_PARAM device)
+{
+    const CCheckThreads::Entry entry(QThread::currentThread(), [] {});
+    if (!entry.admitted())
+        return false;
+    QList<QPair<QString, QString>> pairs;
+    {
+        const std::lock_guard<std::mutex> lock(bareSettingsMutex);
+        QSettings settings(QStringLiteral("TarvexConfig.ini"), QSettings::IniFormat);
+        const int count = settings.beginReadArray(QStringLiteral("DefaultUserInfo"));
+        for (int i = 0; i < count; ++i) {
+            settings.setArrayIndex(i);
+            pairs.append({ settings.value(QStringLiteral("Username")).toString(),
+                CPasswordSettings::read(settings, QStringLiteral("Password")) });
+        }
+        settings.endArray();
+    }
+    const QString address = DtText::get(device.address);
+    for (const auto &pair : std::as_const(pairs)) {
+        DtText::set(device.user, pair.first);
+        DtText::set(device.password, pair.second);
+        const int handle = DtSdkConnectDevice(&device, 1);
+        qDebug() << "===========ConnectDevice==========>" << address << pair.first << handle;
+        if (handle < 0)
+            continue;
+        const int login = DtSdkLoginDevice(handle);
+        qDebug() << "===========LoginDevice==========>" << address << pair.first << login;
+        DtSdkLogoutDevice(handle);
+        DtSdkDisConnectDevice(handle);
+        if (login >= 0)
+            return true;
+    }
+    return false;
+}
+
+// (c): the page's search, opened the way the page opens it, each found address checked once on
+// `pool` as its answer arrives, until the search has ended and `devices` checks have logged in.
+// -1 when that does not happen in time.
+double bareChecksMs(int devices, QThreadPool *pool)
+{
+    dtRegisterMetaTypes();
+    CDeviceOperation operation;
+    QSet<QString> seen;
+    std::atomic<int> verified { 0 };
+    bool ended = false;
+    int handle = -1;
+    // Queued to this thread, as the page takes the answers.
+    QObject::connect(&operation, &CDeviceOperation::deviceInfo, &operation,
+        [&](DT_DEVICE_PARAM device, DT_DEVICE_NET_PARAM) {
+            if (DtText::get(device.name).startsWith(QLatin1String(DT_SEARCH_END_NAME))) {
+                ended = true;
+                DtSdkCloseSearchDevice(handle);
+                return;
+            }
+            const QString address = DtText::get(device.address);
+            if (seen.contains(address))
+                return;
+            seen.insert(address);
+            pool->start([device, &verified] {
+                if (bareCheck(device))
+                    ++verified;
+            });
+        });
+    QElapsedTimer timer;
+    timer.start();
+    handle = operation.startSearch(DT_DEVTYPE_IPC, DT_VENDOR_OWN, 0);
+    const bool done
+        = handle >= 0 && waitFor([&] { return ended && verified.load() == devices; }, 120000);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (!ended && handle >= 0)
+        DtSdkCloseSearchDevice(handle);
+    pool->waitForDone();
+    if (!done) {
+        std::fprintf(stderr, "%d devices, no page: %lld found, %d verified, search %s\n", devices,
+            qlonglong(seen.size()), verified.load(), ended ? "ended" : "not ended");
+        return -1;
+    }
+    return ms;
+}
+
+// The page's side of a run: one device alone, then the scan. False when a row was not verified in
+// time.
+bool runPage(const DevSim &sim, int devices, Figures *figures)
 {
     figures->oneMs = oneVerificationMs(sim);
     if (figures->oneMs < 0) {
@@ -151,6 +252,25 @@ bool runOnce(const DevSim &sim, int devices, Figures *figures)
     return true;
 }
 
+// One run, the two sides in the order given. The checks of each side are gone before the next
+// side begins.
+bool runOnce(const DevSim &sim, int devices, bool pageFirst, QThreadPool *pool, Figures *figures)
+{
+    for (int side = 0; side < 2; ++side) {
+        if ((side == 0) == pageFirst) {
+            if (!runPage(sim, devices, figures))
+                return false;
+            waitFor([] { return CCheckThreads::liveCount() == 0; }, 30000);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            figures->bareMs = bareChecksMs(devices, pool);
+            if (figures->bareMs < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 QString loadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
@@ -174,26 +294,29 @@ bool runSize(int devices, int runs)
     qputenv("MARISK_SEARCH_TARGETS", sim.searchTargets());
     qputenv("MARISK_SEARCH_PORT", QByteArray::number(sim.searchPort()));
 
-    std::vector<double> completed, verified, one;
+    // The bare checks' pool: as many threads as the page's pool, kept for every run as the page's
+    // is.
+    QThreadPool pool;
+    pool.setMaxThreadCount(CAutoCheckThread::maxRunning());
+    std::vector<double> completed, verified, one, bare;
     int found = devices;
     for (int run = 0; run < runs; ++run) {
         Figures figures;
-        if (!runOnce(sim, devices, &figures))
+        if (!runOnce(sim, devices, run % 2 == 0, &pool, &figures))
             return false;
         completed.push_back(figures.completedMs);
         verified.push_back(figures.verifiedMs);
         one.push_back(figures.oneMs);
+        bare.push_back(figures.bareMs);
         found = std::min(found, figures.found);
-        // The checks of this run are gone before the next begins.
-        waitFor([] { return CCheckThreads::liveCount() == 0; }, 30000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const double window = searchWindowMs();
     const double a = median(completed);
     const double b = median(verified);
     const double alone = median(one);
-    std::printf("%5d | %5d | %7.0f ms | %5.2f | %7.0f ms | %4.0f ms | %5.2f\n", devices, found, a,
-        a / window, b, alone, b / (window + alone));
+    const double c = median(bare);
+    std::printf("%5d | %5d | %7.0f ms | %5.2f | %7.0f ms | %4.0f ms | %5.2f | %7.0f ms | %5.2f\n",
+        devices, found, a, a / window, b, alone, b / (window + alone), c, b / c);
     std::fflush(stdout);
     return true;
 }
@@ -205,7 +328,8 @@ bool runWindow(const QList<int> &counts, int runs)
     std::printf("search window %d ms, %d runs each, medians; load before: %s\n", searchWindowMs(),
         runs, qPrintable(loadAverage()));
     std::printf("cameras | found | (a) to \"Scan completed\" | ratio (goal 1.2) | (b) every row "
-                "verified | one alone | ratio (goal 1.5)\n");
+                "verified | one alone | ratio (goal 1.5) | (c) the same checks with no page | "
+                "(b)/(c)\n");
     for (int devices : counts) {
         if (!runSize(devices, runs))
             return false;
