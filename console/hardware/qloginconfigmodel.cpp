@@ -11,7 +11,7 @@ const QString PasswordMask = QStringLiteral("\u25CF\u25CF\u25CF\u25CF\u25CF\u25C
 } // namespace
 
 QLoginConfigModel::QLoginConfigModel(const QStringList &headers)
-    : m_headers(headers)
+    : RowTableModel(headers, nullptr)
 {
 }
 
@@ -19,25 +19,25 @@ QLoginConfigModel::~QLoginConfigModel() = default;
 
 int QLoginConfigModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_records.size());
+    return parent.isValid() ? 0 : count();
 }
 
 int QLoginConfigModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_headers.size());
+    return parent.isValid() ? 0 : int(headers().size());
 }
 
 QVariant QLoginConfigModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_records.size())
+    const Login_Config_Info *record = index.isValid() ? item(index.row()) : nullptr;
+    if (!record)
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
-    const Login_Config_Info &record = m_records.at(index.row());
     if (index.column() == UserColumn)
-        return DtText::get(record.user);
+        return DtText::get(record->user);
     if (index.column() == PasswordColumn) {
-        const QString password = DtText::get(record.password);
+        const QString password = DtText::get(record->password);
         if (role == Qt::EditRole)
             return password;
         return password.isEmpty() ? QString() : PasswordMask;
@@ -48,13 +48,13 @@ QVariant QLoginConfigModel::data(const QModelIndex &index, int role) const
 bool QLoginConfigModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     Q_UNUSED(role);
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_records.size())
+    Login_Config_Info *record = index.isValid() ? item(index.row()) : nullptr;
+    if (!record)
         return false;
-    Login_Config_Info &record = m_records[index.row()];
     if (index.column() == UserColumn)
-        DtText::set(record.user, value.toString());
+        DtText::set(record->user, value.toString());
     else if (index.column() == PasswordColumn)
-        DtText::set(record.password, value.toString());
+        DtText::set(record->password, value.toString());
     else
         return true;
     emit dataChanged(index, index);
@@ -64,7 +64,7 @@ bool QLoginConfigModel::setData(const QModelIndex &index, const QVariant &value,
 QVariant QLoginConfigModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_headers.value(section);
+        return headers().value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -77,33 +77,29 @@ Qt::ItemFlags QLoginConfigModel::flags(const QModelIndex &index) const
 
 bool QLoginConfigModel::insertRecord(int row, const Login_Config_Info &record)
 {
-    if (row < 0 || row > m_records.size())
+    // insertItem() would put a row past either end at that end.
+    if (row < 0 || row > count())
         return false;
-    beginInsertRows(QModelIndex(), row, row);
-    m_records.insert(row, record);
-    endInsertRows();
-    return true;
+    return insertItem(row, std::make_unique<Login_Config_Info>(record));
 }
 
 bool QLoginConfigModel::removeRecord(int row)
 {
-    if (row < 0 || row >= m_records.size())
-        return false;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_records.remove(row);
-    endRemoveRows();
-    return true;
+    return removeItem(row);
 }
 
 void QLoginConfigModel::resetModel()
 {
-    beginResetModel();
-    endResetModel();
+    refresh();
 }
 
 QVector<Login_Config_Info> QLoginConfigModel::records() const
 {
-    return m_records;
+    QVector<Login_Config_Info> copies;
+    copies.reserve(count());
+    for (int row = 0; row < count(); ++row)
+        copies.append(*item(row));
+    return copies;
 }
 
 #include "moc_qloginconfigmodel.cpp"

@@ -3,7 +3,8 @@
 // the add-hardware wizard tries them. The password column shows a mask, never the password; the
 // edit role gives the password itself, for the editor.
 
-#include <QAbstractTableModel>
+#include "rowtablemodel.h"
+
 #include <QStringList>
 #include <QVector>
 
@@ -14,7 +15,7 @@ struct Login_Config_Info
     char password[80];
 };
 
-class QLoginConfigModel : public QAbstractTableModel
+class QLoginConfigModel : public RowTableModel<Login_Config_Info>
 {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
     explicit QLoginConfigModel(const QStringList &headers);
     ~QLoginConfigModel() override;
 
+    // A flat list: no row has rows or columns below it.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -31,13 +33,12 @@ public:
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // A copy of `record` at `row`, which must be 0 to rowCount(); false, and no row, otherwise.
     bool insertRecord(int row, const Login_Config_Info &record);
+    // False for a row that does not exist.
     bool removeRecord(int row);
     // Tells the views to read everything again.
     void resetModel();
+    // Copies of the rows, in order.
     QVector<Login_Config_Info> records() const;
-
-private:
-    QVector<Login_Config_Info> m_records;
-    QStringList m_headers;
 };

@@ -2,11 +2,6 @@
 
 namespace {
 
-QVariant checkState(bool set)
-{
-    return set ? Qt::Checked : Qt::Unchecked;
-}
-
 // Users-mode columns 2 to 7 and camera-mode columns 0 to 6: the flag a column shows, or null.
 bool *flagOf(UA_Access_Info &row, int column, bool cameraMode)
 {
@@ -51,23 +46,12 @@ bool *flagOf(UA_Access_Info &row, int column, bool cameraMode)
 } // namespace
 
 QUserAccessModel::QUserAccessModel(const QStringList &headers, bool cameraMode, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_headers(headers)
+    : RowTableModel(headers, parent)
     , m_cameraMode(cameraMode)
 {
 }
 
 QUserAccessModel::~QUserAccessModel() = default;
-
-int QUserAccessModel::rowCount(const QModelIndex &) const
-{
-    return static_cast<int>(m_rows.size());
-}
-
-int QUserAccessModel::columnCount(const QModelIndex &) const
-{
-    return static_cast<int>(m_headers.size());
-}
 
 QVariant QUserAccessModel::data(const QModelIndex &index, int role) const
 {
@@ -137,7 +121,7 @@ bool QUserAccessModel::setData(const QModelIndex &index, const QVariant &value, 
 QVariant QUserAccessModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return m_headers.value(section);
+        return headers().value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
@@ -157,40 +141,14 @@ Qt::ItemFlags QUserAccessModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled;
 }
 
-bool QUserAccessModel::insertItem(
-    int row, std::unique_ptr<UA_Access_Info> item, const QModelIndex &parent)
-{
-    row = qBound(0, row, rowCount());
-    beginInsertRows(parent, row, row);
-    m_rows.insert(m_rows.begin() + row, std::move(item));
-    endInsertRows();
-    return true;
-}
-
 bool QUserAccessModel::removeAll(const QModelIndex &parent)
 {
-    if (m_rows.empty())
-        return true;
-    beginRemoveRows(parent, 0, rowCount() - 1);
-    m_rows.clear();
-    endRemoveRows();
-    return true;
-}
-
-void QUserAccessModel::refresh()
-{
-    beginResetModel();
-    endResetModel();
+    return removeAllItems(parent);
 }
 
 void QUserAccessModel::setDisableColumn(int column)
 {
     m_disabledColumn = column;
-}
-
-UA_Access_Info *QUserAccessModel::item(int row) const
-{
-    return row >= 0 && row < rowCount() ? m_rows[static_cast<std::size_t>(row)].get() : nullptr;
 }
 
 #include "moc_quseraccessmodel.cpp"

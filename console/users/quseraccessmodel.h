@@ -8,12 +8,10 @@
 // dataChanged(): the view repaints the clicked cell itself, and the page refreshes what it shows
 // from its changeData() slot.
 
-#include <QAbstractTableModel>
+#include "rowtablemodel.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <memory>
-#include <vector>
 
 // One row. A users-mode row uses the user fields, a camera-mode row the camera fields. A new row
 // has every text empty and every flag set.
@@ -41,33 +39,25 @@ struct UA_Access_Info
     bool alarms = true;
 };
 
-class QUserAccessModel : public QAbstractTableModel
+class QUserAccessModel : public RowTableModel<UA_Access_Info>
 {
     Q_OBJECT
 public:
     QUserAccessModel(const QStringList &headers, bool cameraMode, QObject *parent = nullptr);
     ~QUserAccessModel() override;
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Stores "set" exactly when value.toInt() is Qt::Checked (2).
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The header text across the top (empty past the last); the row numbers down the side.
     QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The model keeps the row from now on.
-    bool insertItem(
-        int row, std::unique_ptr<UA_Access_Info> item, const QModelIndex &parent = QModelIndex());
+    // Deletes every row; an empty table announces nothing.
     bool removeAll(const QModelIndex &parent = QModelIndex());
-    // A model reset: the views read everything again.
-    void refresh();
     // Users mode: a column shown checkable but disabled (-1: none).
     void setDisableColumn(int column);
-
-    // The row, or null past the end.
-    UA_Access_Info *item(int row) const;
 
 signals:
     void changeData();
@@ -81,7 +71,5 @@ private:
     // whether the two hidden view columns are enabled. One per model; only column 4 of the row a
     // delegate looks at decides what a click may change, so no wrong state can be seen.
     mutable bool m_editViews = false;
-    std::vector<std::unique_ptr<UA_Access_Info>> m_rows;
-    const QStringList m_headers;
     const bool m_cameraMode;
 };

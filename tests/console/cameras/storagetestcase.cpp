@@ -5,6 +5,8 @@
 #include "orvanepaths.h"
 #include "videownd.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include <cstring>
@@ -164,6 +166,53 @@ QList<StorageTestCase::Row> StorageTestCase::rowsReadPerChannel(const QString &c
             break;
     }
     return rows;
+}
+
+QList<StorageTestCase::Row> StorageTestCase::shuffledRowsReadPerChannel(const QString &camera)
+{
+    shuffleStorage();
+    if (QTest::currentTestFailed())
+        return {};
+    return rowsReadPerChannel(camera);
+}
+
+QStringList StorageTestCase::namesOf(const QList<Row> &rows)
+{
+    QStringList names;
+    for (const Row &row : rows)
+        names << row.first;
+    return names;
+}
+
+QList<int> StorageTestCase::columnWidths(const QTableView *table, int columns)
+{
+    QList<int> widths;
+    for (int column = 0; column < columns; ++column)
+        widths << table->horizontalHeader()->sectionSize(column);
+    return widths;
+}
+
+QString StorageTestCase::pathOfBytes(int bytes)
+{
+    QString path = Orvane::dataRoot() + QStringLiteral("/long");
+    while (path.toUtf8().size() < bytes) {
+        const int left = bytes - int(path.toUtf8().size());
+        if (left == 1) {
+            path += QLatin1Char('x');
+            break;
+        }
+        // Segments of at most 100 bytes keep every folder name well below the system's limit.
+        QString segment = QStringLiteral("/");
+        int segmentBytes = 1;
+        while (segmentBytes < 100 && left - segmentBytes >= 2) {
+            segment += QChar(0xE4); // "ä", two bytes
+            segmentBytes += 2;
+        }
+        if (left - segmentBytes == 1)
+            segment += QLatin1Char('x');
+        path += segment;
+    }
+    return path;
 }
 
 #include "moc_storagetestcase.cpp"

@@ -17,6 +17,9 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+
+class QTableView;
 
 // Two volumes, / (500 GB, 120 GB free) and /data (2000 GB, 1000 GB free), in place of the
 // system's while it lives, so the drive tables show the same rows on every machine.
@@ -53,6 +56,10 @@ protected:
     // The rows a page listing `camera` (empty: every camera) shows, read camera by camera as the
     // data layer gives them: the channels in list order, each one's records by its key (104).
     QList<Row> rowsReadPerChannel(const QString &camera = QString());
+    // shuffleStorage(), then rowsReadPerChannel(camera); none when the shuffle failed the test.
+    QList<Row> shuffledRowsReadPerChannel(const QString &camera);
+    // The camera names of `rows`, in order.
+    static QStringList namesOf(const QList<Row> &rows);
     // The rows of a page's model.
     template<typename Model>
     static QList<Row> pageRows(const Model *model)
@@ -65,6 +72,24 @@ protected:
         }
         return rows;
     }
+    // The texts a column of a page's model shows, top down.
+    template<typename Model>
+    static QStringList columnTexts(const Model *model, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < model->count(); ++row)
+            texts << model->data(model->index(row, column)).toString();
+        return texts;
+    }
+    // The widths of a table's first `columns` columns.
+    static QList<int> columnWidths(const QTableView *table, int columns);
+
+    // What the paths pages warn of a folder they cannot make or write in.
+    static inline const QString PermissionWarning
+        = QStringLiteral("You do not have permission to operate this path!");
+    // A folder below the data root whose path is exactly `bytes` bytes of UTF-8, made of two-byte
+    // characters where it can be, so that it holds fewer characters than bytes.
+    static QString pathOfBytes(int bytes);
 
 protected slots:
     void init();

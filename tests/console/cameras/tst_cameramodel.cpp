@@ -5,12 +5,12 @@
 // database (SQLite in a fresh data root).
 
 #include "cameramodel.h"
-#include "celleditor.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
 #include "qeditbox.h"
 #include "qpatheditbutton.h"
+#include "scheduletable.h"
 #include "testdatabase.h"
 #include "testmain.h"
 
@@ -27,7 +27,6 @@ namespace {
 
 const QStringList headers { "Camera Name", "Record On", "Schedule", "Retention Time",
     "Recording Path", "Archiving Path" };
-const QStringList schedules { "Edit", "ALWAYS", "Night" };
 
 enum Column { Camera = 0, Mode, Schedule, Retention, RecordPath, ArchivePath };
 
@@ -46,19 +45,15 @@ std::unique_ptr<CM_Camera_Info> row(const QString &name, int mode, const QString
     return item;
 }
 
-struct Table
+struct Table : ScheduleTable<CCameraModel, CCameraDelegate>
 {
-    CCameraModel model { headers };
-    CCameraDelegate delegate;
-    Table() { delegate.setScheduleList(schedules); }
+    Table()
+        : ScheduleTable(headers)
+    {
+    }
     void add(std::unique_ptr<CM_Camera_Info> item)
     {
         model.insertItem(model.rowCount(), std::move(item));
-    }
-    template<typename Editor>
-    std::unique_ptr<Editor> open(int rowIndex, int column)
-    {
-        return openCellEditor<Editor>(delegate, model.index(rowIndex, column));
     }
     void commit(QWidget *editor, int rowIndex, int column)
     {
@@ -188,26 +183,7 @@ private slots:
         QCOMPARE(changed.count(), accepted ? 1 : 0);
     }
 
-    void modeFillsOrEmptiesTheSchedule_data()
-    {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<QString>("schedule");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("to");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("never to motion, nothing stored") << 1 << ""
-                                                         << "" << 2 << "ALWAYS";
-        QTest::newRow("never to motion, ALWAYS stored") << 1 << ""
-                                                        << "ALWAYS" << 2 << "ALWAYS";
-        QTest::newRow("never to timer, Night stored") << 1 << ""
-                                                      << "Night" << 3 << "Night";
-        QTest::newRow("motion to timer keeps") << 2 << "Night"
-                                               << "ALWAYS" << 3 << "Night";
-        QTest::newRow("motion to always empties") << 2 << "Night"
-                                                  << "Night" << 0 << "";
-        QTest::newRow("timer to never empties") << 3 << "ALWAYS"
-                                                << "" << 1 << "";
-    }
+    void modeFillsOrEmptiesTheSchedule_data() { addModeScheduleCases(); }
     void modeFillsOrEmptiesTheSchedule()
     {
         QFETCH(int, from);
@@ -253,7 +229,7 @@ private slots:
         QSignalSpy asked(&t.delegate, &CCameraDelegate::showSchedule);
         auto editor = t.open<QComboBox>(1, Schedule);
         QVERIFY(editor);
-        QCOMPARE(editor->count(), schedules.size());
+        QCOMPARE(editor->count(), DelegateSchedules.size());
         QCOMPARE(editor->currentIndex(), selected);
         QCOMPARE(editor->isEnabled(), enabled);
         QCOMPARE(t.delegate.cameraName(), QString("cam1"));
@@ -382,26 +358,14 @@ private slots:
         QCOMPARE(responder.unexpected(), 0);
     }
 
-    void removeAllItems_data()
-    {
-        QTest::addColumn<int>("rows");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("three") << 3;
-    }
+    void removeAllItems_data() { addRemoveAllCases(); }
     void removeAllItems()
     {
         QFETCH(int, rows);
         Table t;
         for (int i = 0; i < rows; ++i)
             t.add(row(QString("cam%1").arg(i), 1));
-        QSignalSpy removing(&t.model, &QAbstractItemModel::rowsAboutToBeRemoved);
-        QVERIFY(t.model.removeAllItems());
-        QCOMPARE(t.model.rowCount(), 0);
-        QCOMPARE(removing.count(), rows ? 1 : 0);
-        if (rows) {
-            QCOMPARE(removing.at(0).at(1).toInt(), 0);
-            QCOMPARE(removing.at(0).at(2).toInt(), rows - 1);
-        }
+        checkRemoveAllItems(t.model);
     }
 
     // The delegate's own list: "Edit", then the stored schedules in order, the built-in one by

@@ -186,14 +186,10 @@ void TestCCameraStorageInfo::rowsMatchTheReadsOfEachCamera()
 {
     QFETCH(QString, camera);
     QFETCH(QStringList, names);
-    shuffleStorage();
+    const QList<Row> expected = shuffledRowsReadPerChannel(camera);
     if (QTest::currentTestFailed())
         return;
-    const QList<Row> expected = rowsReadPerChannel(camera);
-    QStringList expectedNames;
-    for (const Row &row : expected)
-        expectedNames << row.first;
-    QCOMPARE(expectedNames, names);
+    QCOMPARE(namesOf(expected), names);
 
     CCameraStorageInfo page;
     page.showInfo(camera);

@@ -21,46 +21,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
-
-const QString PermissionWarning
-    = QStringLiteral("You do not have permission to operate this path!");
-
-// A folder below the data root whose path is exactly `bytes` bytes of UTF-8, made of two-byte
-// characters where it can be, so that it holds fewer characters than bytes.
-QString pathOfBytes(int bytes)
-{
-    QString path = Orvane::dataRoot() + QStringLiteral("/long");
-    while (path.toUtf8().size() < bytes) {
-        const int left = bytes - int(path.toUtf8().size());
-        if (left == 1) {
-            path += QLatin1Char('x');
-            break;
-        }
-        // Segments of at most 100 bytes keep every folder name well below the system's limit.
-        QString segment = QStringLiteral("/");
-        int segmentBytes = 1;
-        while (segmentBytes < 100 && left - segmentBytes >= 2) {
-            segment += QChar(0xE4); // "ä", two bytes
-            segmentBytes += 2;
-        }
-        if (left - segmentBytes == 1)
-            segment += QLatin1Char('x');
-        path += segment;
-    }
-    return path;
-}
-
-QStringList column(const CRAModel *model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model->count(); ++row)
-        texts << model->data(model->index(row, column)).toString();
-    return texts;
-}
-
-} // namespace
-
 class TestCRecordAndArchive : public StorageTestCase
 {
     Q_OBJECT
@@ -147,18 +107,18 @@ void TestCRecordAndArchive::rowsComeFromTheStorageRecords()
     QCOMPARE(page.cameraTable()->model(), model);
     QCOMPARE(model->columnCount(), 6);
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Apply\nTemplate"));
-    QCOMPARE(column(model, 1), (QStringList { "Cam 1", "Cam 2" }));
-    QCOMPARE(
-        column(model, 2), (QStringList { fx().dataRoot() + "/rec1", fx().dataRoot() + "/rec2" }));
-    QCOMPARE(
-        column(model, 3), (QStringList { fx().dataRoot() + "/arc1", fx().dataRoot() + "/arc2" }));
-    QCOMPARE(column(model, 4), (QStringList { "Main stream", "Sub stream" }));
-    QCOMPARE(column(model, 5), (QStringList { "5 Day", "36 Hour" }));
+    QCOMPARE(columnTexts(model, 1), (QStringList { "Cam 1", "Cam 2" }));
+    QCOMPARE(columnTexts(model, 2),
+        (QStringList { fx().dataRoot() + "/rec1", fx().dataRoot() + "/rec2" }));
+    QCOMPARE(columnTexts(model, 3),
+        (QStringList { fx().dataRoot() + "/arc1", fx().dataRoot() + "/arc2" }));
+    QCOMPARE(columnTexts(model, 4), (QStringList { "Main stream", "Sub stream" }));
+    QCOMPARE(columnTexts(model, 5), (QStringList { "5 Day", "36 Hour" }));
     QCOMPARE(model->item(1)->info.postRecordSeconds, 10);
     QCOMPARE(DtText::get(model->item(0)->info.channelGuid), cameraKey(1));
 
     CRecordAndArchive one(QStringLiteral("Cam 2"));
-    QCOMPARE(column(one.model(), 1), QStringList { "Cam 2" });
+    QCOMPARE(columnTexts(one.model(), 1), QStringList { "Cam 2" });
 }
 
 // The rows are those that reading each camera's records on its own gives: in the cameras' order,
@@ -179,14 +139,10 @@ void TestCRecordAndArchive::rowsMatchTheReadsOfEachCamera()
 {
     QFETCH(QString, camera);
     QFETCH(QStringList, names);
-    shuffleStorage();
+    const QList<Row> expected = shuffledRowsReadPerChannel(camera);
     if (QTest::currentTestFailed())
         return;
-    const QList<Row> expected = rowsReadPerChannel(camera);
-    QStringList expectedNames;
-    for (const Row &row : expected)
-        expectedNames << row.first;
-    QCOMPARE(expectedNames, names);
+    QCOMPARE(namesOf(expected), names);
 
     CRecordAndArchive page(camera);
     QCOMPARE(pageRows(page.model()), expected);
@@ -313,7 +269,7 @@ void TestCRecordAndArchive::emptyTemplateRetentionKeepsTheRows()
     page.templateRow()->streamEditor()->setCurrentIndex(2);
     page.SelectSAllItem();
     page.ApplySItem();
-    QCOMPARE(column(page.model(), 5), shown);
+    QCOMPARE(columnTexts(page.model(), 5), shown);
     for (int row = 0; row < 2; ++row) {
         QCOMPARE(page.model()->item(row)->retention, retention[row]);
         QCOMPARE(page.model()->item(row)->stream, 2);

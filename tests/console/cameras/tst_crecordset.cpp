@@ -32,53 +32,10 @@
 
 namespace {
 
-const QString PermissionWarning
-    = QStringLiteral("You do not have permission to operate this path!");
 const QString TooLongWarning = QStringLiteral(
     "The path is too long: it may hold at most 255 bytes. The earlier path is kept.");
 
 enum Column { Apply = 0, Camera, RecordPath, ArchivePath, Stream, Retention };
-
-// A folder below the data root whose path is exactly `bytes` bytes of UTF-8, in two-byte
-// characters where it can be, so that it holds fewer characters than bytes.
-QString pathOfBytes(int bytes)
-{
-    QString path = Orvane::dataRoot() + QStringLiteral("/long");
-    while (path.toUtf8().size() < bytes) {
-        const int left = bytes - int(path.toUtf8().size());
-        if (left == 1) {
-            path += QLatin1Char('x');
-            break;
-        }
-        // Segments of at most 100 bytes keep every folder name well below the system's limit.
-        QString segment = QStringLiteral("/");
-        int segmentBytes = 1;
-        while (segmentBytes < 100 && left - segmentBytes >= 2) {
-            segment += QChar(0xE4); // "ä", two bytes
-            segmentBytes += 2;
-        }
-        if (left - segmentBytes == 1)
-            segment += QLatin1Char('x');
-        path += segment;
-    }
-    return path;
-}
-
-QStringList column(const CRAModel *model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model->count(); ++row)
-        texts << model->data(model->index(row, column)).toString();
-    return texts;
-}
-
-QList<int> widths(const QTableView *table, int columns)
-{
-    QList<int> result;
-    for (int column = 0; column < columns; ++column)
-        result << table->horizontalHeader()->sectionSize(column);
-    return result;
-}
 
 QString storedPath(int camera, const char *kind)
 {
@@ -193,8 +150,8 @@ void TestCRecordSet::pageTextsAndLayout()
         QCOMPARE(page.templateTable()->horizontalHeaderItem(column)->text(),
             column < 2 ? QString() : headers[column]);
     }
-    QCOMPARE(widths(page.templateTable(), 5), (QList<int> { 60, 100, 180, 180, 140 }));
-    QCOMPARE(widths(page.cameraTable(), 5), (QList<int> { 60, 100, 180, 180, 140 }));
+    QCOMPARE(columnWidths(page.templateTable(), 5), (QList<int> { 60, 100, 180, 180, 140 }));
+    QCOMPARE(columnWidths(page.cameraTable(), 5), (QList<int> { 60, 100, 180, 180, 140 }));
     QCOMPARE(page.templateTable()->maximumHeight(), 60);
     QCOMPARE(page.cameraTable()->editTriggers(), QAbstractItemView::AllEditTriggers);
     QVERIFY(!page.cameraTable()->wordWrap());
@@ -228,13 +185,14 @@ void TestCRecordSet::rowsCopyTheStorageRecords()
 
     CRecordSet page;
     const CRAModel *model = page.model();
-    QCOMPARE(column(model, Camera), (QStringList { "Cam 1", "Cam 2", "Off 1" }));
-    QCOMPARE(column(model, RecordPath),
+    QCOMPARE(columnTexts(model, Camera), (QStringList { "Cam 1", "Cam 2", "Off 1" }));
+    QCOMPARE(columnTexts(model, RecordPath),
         (QStringList { utf8Path, storedPath(2, "rec"), storedPath(2, "rec") }));
-    QCOMPARE(column(model, ArchivePath),
+    QCOMPARE(columnTexts(model, ArchivePath),
         (QStringList { storedPath(1, "arc"), storedPath(2, "arc"), storedPath(2, "arc") }));
-    QCOMPARE(column(model, Stream), (QStringList { "Main stream", "Sub stream", "Sub stream" }));
-    QCOMPARE(column(model, Retention), (QStringList { "5 Day", "36 Hour", "36 Hour" }));
+    QCOMPARE(
+        columnTexts(model, Stream), (QStringList { "Main stream", "Sub stream", "Sub stream" }));
+    QCOMPARE(columnTexts(model, Retention), (QStringList { "5 Day", "36 Hour", "36 Hour" }));
     const DT_STORAGE_INFO stored[] = { storageOf(1), storageOf(2), offRecord };
     for (int row = 0; row < 3; ++row) {
         QVERIFY(!model->item(row)->checked);
@@ -258,14 +216,10 @@ void TestCRecordSet::rowsMatchTheReadsOfEachCamera()
 {
     QFETCH(QString, camera);
     QFETCH(QStringList, names);
-    shuffleStorage();
+    const QList<Row> expected = shuffledRowsReadPerChannel(camera);
     if (QTest::currentTestFailed())
         return;
-    const QList<Row> expected = rowsReadPerChannel(camera);
-    QStringList expectedNames;
-    for (const Row &row : expected)
-        expectedNames << row.first;
-    QCOMPARE(expectedNames, names);
+    QCOMPARE(namesOf(expected), names);
 
     CRecordSet page;
     QCOMPARE(pageRows(page.model()), expected);

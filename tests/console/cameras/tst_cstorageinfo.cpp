@@ -29,26 +29,6 @@
 
 #include <cstring>
 
-namespace {
-
-QStringList column(const CVRModel *model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model->count(); ++row)
-        texts << model->data(model->index(row, column)).toString();
-    return texts;
-}
-
-QList<int> widths(const QTableView *table, int columns)
-{
-    QList<int> sizes;
-    for (int column = 0; column < columns; ++column)
-        sizes << table->horizontalHeader()->sectionSize(column);
-    return sizes;
-}
-
-} // namespace
-
 class TestCStorageInfo : public StorageTestCase
 {
     Q_OBJECT
@@ -93,11 +73,12 @@ void TestCStorageInfo::pageShowsEveryStorageRecord()
     QCOMPARE(headers,
         (QStringList { "Apply\nTemplate", "Camera Name", "Record on", "Schedule", "Pre-\nrecording",
             "Second(s)", "Post-\nrecording", "Second(s)" }));
-    QCOMPARE(column(model, 1), (QStringList { "Cam 1", "Cam 2", "Off 1" }));
-    QCOMPARE(column(model, 2), (QStringList { "Motion detection", "Timer recording", "Never" }));
-    QCOMPARE(column(model, 3), (QStringList { "ALWAYS", "Night", "" }));
-    QCOMPARE(column(model, 5), (QStringList { "5", "3", "3" }));
-    QCOMPARE(column(model, 7), (QStringList { "3", "10", "3" }));
+    QCOMPARE(columnTexts(model, 1), (QStringList { "Cam 1", "Cam 2", "Off 1" }));
+    QCOMPARE(
+        columnTexts(model, 2), (QStringList { "Motion detection", "Timer recording", "Never" }));
+    QCOMPARE(columnTexts(model, 3), (QStringList { "ALWAYS", "Night", "" }));
+    QCOMPARE(columnTexts(model, 5), (QStringList { "5", "3", "3" }));
+    QCOMPARE(columnTexts(model, 7), (QStringList { "3", "10", "3" }));
     QCOMPARE(model->data(model->index(0, 4), Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(model->data(model->index(1, 6), Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(model->data(model->index(0, 0), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
@@ -119,8 +100,8 @@ void TestCStorageInfo::pageShowsEveryStorageRecord()
     QCOMPARE(templateHeaders,
         (QStringList { "", "", "Record on", "Schedule", "Pre-recording", "Second(s)",
             "Post-recording", "Second(s)" }));
-    QCOMPARE(widths(templateTable, 7), (QList<int> { 60, 130, 140, 120, 90, 65, 90 }));
-    QCOMPARE(widths(page.cameraTable(), 7), (QList<int> { 60, 130, 140, 120, 90, 65, 90 }));
+    QCOMPARE(columnWidths(templateTable, 7), (QList<int> { 60, 130, 140, 120, 90, 65, 90 }));
+    QCOMPARE(columnWidths(page.cameraTable(), 7), (QList<int> { 60, 130, 140, 120, 90, 65, 90 }));
     for (const QTableView *table :
         { static_cast<QTableView *>(templateTable), page.cameraTable() }) {
         QVERIFY(table->verticalHeader()->isHidden());
@@ -161,14 +142,10 @@ void TestCStorageInfo::rowsMatchTheReadsOfEachCamera()
 {
     QFETCH(QString, camera);
     QFETCH(QStringList, names);
-    shuffleStorage();
+    const QList<Row> expected = shuffledRowsReadPerChannel(camera);
     if (QTest::currentTestFailed())
         return;
-    const QList<Row> expected = rowsReadPerChannel(camera);
-    QStringList expectedNames;
-    for (const Row &row : expected)
-        expectedNames << row.first;
-    QCOMPARE(expectedNames, names);
+    QCOMPARE(namesOf(expected), names);
 
     CStorageInfo page;
     QCOMPARE(pageRows(page.model()), expected);
@@ -185,7 +162,7 @@ void TestCStorageInfo::noChannelsOrSchedules()
         QCOMPARE(page.delegate()->scheduleList(), QStringList { "Edit" });
         QCOMPARE(page.model()->count(), 2);
         // The rows keep the schedule their records embed.
-        QCOMPARE(column(page.model(), 3), (QStringList { "ALWAYS", "Night" }));
+        QCOMPARE(columnTexts(page.model(), 3), (QStringList { "ALWAYS", "Night" }));
     }
     QVERIFY(fx().failReads(QStringLiteral("channels")));
     CStorageInfo page;
@@ -392,7 +369,7 @@ void TestCStorageInfo::scheduleChangeReloadsThePage()
     for (int index = 0; index < row->scheduleEditor()->count(); ++index)
         templateSchedules << row->scheduleEditor()->itemText(index);
     QCOMPARE(templateSchedules, schedules);
-    QCOMPARE(column(page.model(), 1), (QStringList { "Cam 1", "Cam 2" }));
+    QCOMPARE(columnTexts(page.model(), 1), (QStringList { "Cam 1", "Cam 2" }));
     QCOMPARE(page.model()->item(0)->mode, int(DT_RECORD_MODE_MOTION));
     QCOMPARE(page.model()->item(0)->schedule, QStringLiteral("ALWAYS"));
     QVERIFY(!page.model()->item(0)->apply);

@@ -8,6 +8,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
+#include "templaterowfixture.h"
 #include "testdatabase.h"
 #include "testmain.h"
 
@@ -21,38 +22,12 @@
 
 #include <memory>
 
-namespace {
-
-DT_SCHEDULES_INFO scheduleRecord(const QString &name)
-{
-    DT_SCHEDULES_INFO record {};
-    CSystemInfo::GetGuid(record.key, sizeof record.key);
-    DtText::set(record.name, name);
-    return record;
-}
-
-} // namespace
-
-class TestCStorageModel : public QObject
+class TestCStorageModel : public QObject, protected TemplateRowFixture<CStorageModel>
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Engine::Sqlite);
-        QString error;
-        QVERIFY2(m_db->open(&error), qPrintable(error));
-        const DT_SCHEDULES_INFO night = scheduleRecord("Night");
-        QCOMPARE(m_db->info()->SetSchedulesInfo(DT_REQ_SCHEDULE_ADD, &night, 1), 0);
-        m_table = std::make_unique<QTableWidget>(0, 8);
-        m_table->resize(800, 120);
-    }
-    void cleanup()
-    {
-        m_row.reset();
-        m_table.reset();
-        m_db.reset();
-    }
+    void init() { TemplateRowFixture::init(); }
+    void cleanup() { TemplateRowFixture::cleanup(); }
 
     void rowLayoutAndDefaults();
     void noSchedules();
@@ -68,11 +43,6 @@ private:
     {
         m_row = std::make_unique<CStorageModel>(QString(), "Template->", m_table.get());
     }
-    QStringList scheduleNames();
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<QTableWidget> m_table;
-    std::unique_ptr<CStorageModel> m_row;
 };
 
 void TestCStorageModel::rowLayoutAndDefaults()
@@ -83,32 +53,9 @@ void TestCStorageModel::rowLayoutAndDefaults()
     QCOMPARE(m_row->parent(), &parent);
     m_row->setParent(nullptr); // the fixture owns it
     QVERIFY(m_row->key().isEmpty());
-    QCOMPARE(m_table->rowCount(), 2);
-    QCOMPARE(m_table->item(1, 0)->text(), QString());
-    QCOMPARE(m_table->item(1, 1)->text(), QString("Template->"));
-    QCOMPARE(m_table->item(1, 0)->flags(), Qt::ItemIsEnabled);
-    QCOMPARE(m_table->item(1, 1)->flags(), Qt::ItemIsEnabled);
-    QCOMPARE(m_table->cellWidget(1, 2), m_row->modeEditor());
-    QCOMPARE(m_table->cellWidget(1, 3), m_row->scheduleEditor());
-    QCOMPARE(m_table->cellWidget(1, 4), m_row->preBox());
-    QCOMPARE(m_table->cellWidget(1, 5), m_row->preEdit());
-    QCOMPARE(m_table->cellWidget(1, 6), m_row->postBox());
-    QCOMPARE(m_table->cellWidget(1, 7), m_row->postEdit());
+    checkRowCellsAndDefaults();
     QCOMPARE(m_row->modeEditor()->styleSheet(), QString("QComboBox{border-radius:0;}"));
     QCOMPARE(m_row->scheduleEditor()->styleSheet(), QString("QComboBox{border-radius:0;}"));
-    QVERIFY(!m_row->isVisible());
-
-    QCOMPARE(itemsOf(m_row->modeEditor()),
-        QStringList({ "Always", "Never", "Motion detection", "Timer recording" }));
-    QCOMPARE(itemsOf(m_row->scheduleEditor()), QStringList({ "Edit", "ALWAYS", "Night" }));
-    QCOMPARE(m_row->mode(), int(DT_RECORD_MODE_MOTION));
-    QCOMPARE(m_row->schedule(), QString("ALWAYS"));
-    QVERIFY(m_row->scheduleEditor()->isEnabled());
-    QVERIFY(!m_row->preRecord() && !m_row->postRecord());
-    QVERIFY(m_row->preBox()->isEnabled() && m_row->postBox()->isEnabled());
-    QCOMPARE(m_row->preEdit()->text(), QString("3"));
-    QCOMPARE(m_row->postEdit()->text(), QString("3"));
-    QVERIFY(!m_row->preEdit()->isEnabled() && !m_row->postEdit()->isEnabled());
 }
 
 // With no schedule stored the combo holds only "Edit", shows nothing, opens nothing, and the
@@ -292,19 +239,6 @@ void TestCStorageModel::reloadWhileTheEditorIsOpen()
     QCOMPARE(m_row->schedule(), QString("ALWAYS"));
     QVERIFY(!m_row->postRecord());
     QVERIFY(!m_row->postEdit()->isEnabled());
-}
-
-QStringList TestCStorageModel::scheduleNames()
-{
-    DT_SCHEDULES_INFO filter {};
-    QStringList names;
-    if (DT_SCHEDULES_INFO_LIST *list
-        = m_db->info()->GetSchedulesInfo(DT_REQ_SCHEDULE_GET_ALL, &filter, 0, false)) {
-        for (int i = 0; i < list->count; ++i)
-            names << DtText::get(list->items[i].name);
-        m_db->info()->ReleaseSchedulesInfoList(list);
-    }
-    return names;
 }
 
 ORVANE_TEST_MAIN(TestCStorageModel)

@@ -22,18 +22,6 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
-
-QStringList column(const CVRModel *model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model->count(); ++row)
-        texts << model->data(model->index(row, column)).toString();
-    return texts;
-}
-
-} // namespace
-
 class TestCVideoRecord : public StorageTestCase
 {
     Q_OBJECT
@@ -61,11 +49,11 @@ void TestCVideoRecord::rowsComeFromTheStorageRecords()
     QCOMPARE(page.cameraTable()->model(), model);
     QCOMPARE(model->columnCount(), 8);
     QCOMPARE(model->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Pre-\nrecording"));
-    QCOMPARE(column(model, 1), (QStringList { "Cam 1", "Cam 2" }));
-    QCOMPARE(column(model, 2), (QStringList { "Motion detection", "Timer recording" }));
-    QCOMPARE(column(model, 3), (QStringList { "ALWAYS", "Night" }));
-    QCOMPARE(column(model, 5), (QStringList { "5", "3" }));
-    QCOMPARE(column(model, 7), (QStringList { "3", "10" }));
+    QCOMPARE(columnTexts(model, 1), (QStringList { "Cam 1", "Cam 2" }));
+    QCOMPARE(columnTexts(model, 2), (QStringList { "Motion detection", "Timer recording" }));
+    QCOMPARE(columnTexts(model, 3), (QStringList { "ALWAYS", "Night" }));
+    QCOMPARE(columnTexts(model, 5), (QStringList { "5", "3" }));
+    QCOMPARE(columnTexts(model, 7), (QStringList { "3", "10" }));
     QCOMPARE(model->data(model->index(0, 4), Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(model->data(model->index(1, 6), Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QCOMPARE(DtText::get(model->item(1)->info.channelGuid), cameraKey(2));
@@ -73,7 +61,7 @@ void TestCVideoRecord::rowsComeFromTheStorageRecords()
     QCOMPARE(page.templateTable()->height(), 75);
 
     CVideoRecord one(QStringLiteral("Cam 1"));
-    QCOMPARE(column(one.model(), 1), QStringList { "Cam 1" });
+    QCOMPARE(columnTexts(one.model(), 1), QStringList { "Cam 1" });
     CVideoRecord none(QStringLiteral("Cam 3"));
     QCOMPARE(none.model()->count(), 0);
 }
@@ -96,14 +84,10 @@ void TestCVideoRecord::rowsMatchTheReadsOfEachCamera()
 {
     QFETCH(QString, camera);
     QFETCH(QStringList, names);
-    shuffleStorage();
+    const QList<Row> expected = shuffledRowsReadPerChannel(camera);
     if (QTest::currentTestFailed())
         return;
-    const QList<Row> expected = rowsReadPerChannel(camera);
-    QStringList expectedNames;
-    for (const Row &row : expected)
-        expectedNames << row.first;
-    QCOMPARE(expectedNames, names);
+    QCOMPARE(namesOf(expected), names);
 
     CVideoRecord page(camera);
     QCOMPARE(pageRows(page.model()), expected);

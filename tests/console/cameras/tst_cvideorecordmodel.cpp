@@ -9,6 +9,7 @@
 #include "modalresponder.h"
 #include "ramodel.h"
 #include "tarvexglobals.h"
+#include "templaterowfixture.h"
 #include "testdatabase.h"
 #include "testmain.h"
 #include "vrmodel.h"
@@ -30,68 +31,18 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-DT_SCHEDULES_INFO scheduleRecord(const QString &name)
-{
-    DT_SCHEDULES_INFO record;
-    std::memset(&record, 0, sizeof record);
-    CSystemInfo::GetGuid(record.key, sizeof record.key);
-    DtText::set(record.name, name);
-    return record;
-}
-
-} // namespace
-
-class TestVideoRecordModel : public QObject
+class TestVideoRecordModel : public QObject, protected TemplateRowFixture<CVideoRecordModel>
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Engine::Sqlite);
-        QString error;
-        QVERIFY2(m_db->open(&error), qPrintable(error));
-        const DT_SCHEDULES_INFO night = scheduleRecord("Night");
-        QCOMPARE(m_db->info()->SetSchedulesInfo(301, &night, 1), 0);
-        m_table = std::make_unique<QTableWidget>(0, 8);
-        m_table->resize(800, 120);
-    }
-    void cleanup()
-    {
-        m_row.reset();
-        m_table.reset();
-        m_db.reset();
-    }
+    void init() { TemplateRowFixture::init(); }
+    void cleanup() { TemplateRowFixture::cleanup(); }
 
     void rowLayoutAndDefaults()
     {
         m_table->setRowCount(1); // the row goes below what the table holds
         makeRow();
-        QCOMPARE(m_table->rowCount(), 2);
-        QCOMPARE(m_table->item(1, 0)->text(), QString());
-        QCOMPARE(m_table->item(1, 1)->text(), QString("Template->"));
-        QCOMPARE(m_table->item(1, 0)->flags(), Qt::ItemIsEnabled);
-        QCOMPARE(m_table->item(1, 1)->flags(), Qt::ItemIsEnabled);
-        QCOMPARE(m_table->cellWidget(1, 2), m_row->modeEditor());
-        QCOMPARE(m_table->cellWidget(1, 3), m_row->scheduleEditor());
-        QCOMPARE(m_table->cellWidget(1, 4), m_row->preBox());
-        QCOMPARE(m_table->cellWidget(1, 5), m_row->preEdit());
-        QCOMPARE(m_table->cellWidget(1, 6), m_row->postBox());
-        QCOMPARE(m_table->cellWidget(1, 7), m_row->postEdit());
-        QVERIFY(!m_row->isVisible());
-
-        QCOMPARE(itemsOf(m_row->modeEditor()),
-            QStringList({ "Always", "Never", "Motion detection", "Timer recording" }));
-        QCOMPARE(itemsOf(m_row->scheduleEditor()), QStringList({ "Edit", "ALWAYS", "Night" }));
-        QCOMPARE(m_row->mode(), int(DT_RECORD_MODE_MOTION));
-        QCOMPARE(m_row->schedule(), QString("ALWAYS"));
-        QVERIFY(m_row->scheduleEditor()->isEnabled());
-        QVERIFY(!m_row->preRecord() && !m_row->postRecord());
-        QVERIFY(m_row->preBox()->isEnabled() && m_row->postBox()->isEnabled());
-        QCOMPARE(m_row->preEdit()->text(), QString("3"));
-        QCOMPARE(m_row->postEdit()->text(), QString("3"));
-        QVERIFY(!m_row->preEdit()->isEnabled() && !m_row->postEdit()->isEnabled());
+        checkRowCellsAndDefaults();
     }
 
     void modeAndBoxesEnableTheEditors()
@@ -336,24 +287,7 @@ private slots:
     }
 
 private:
-    QStringList scheduleNames()
-    {
-        DT_SCHEDULES_INFO filter;
-        std::memset(&filter, 0, sizeof filter);
-        QStringList names;
-        if (DT_SCHEDULES_INFO_LIST *list = m_db->info()->GetSchedulesInfo(385, &filter, 0, false)) {
-            for (int i = 0; i < list->count; ++i)
-                names << DtText::get(list->items[i].name);
-            m_db->info()->ReleaseSchedulesInfoList(list);
-        }
-        return names;
-    }
-
     void makeRow() { m_row = std::make_unique<CVideoRecordModel>("Template->", m_table.get()); }
-
-    std::unique_ptr<TestDatabase> m_db;
-    std::unique_ptr<QTableWidget> m_table;
-    std::unique_ptr<CVideoRecordModel> m_row;
 };
 
 ORVANE_TEST_MAIN(TestVideoRecordModel)

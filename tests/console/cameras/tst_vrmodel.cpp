@@ -2,9 +2,9 @@
 // empties the schedule, which clicks reach the check boxes, the editors (seconds, "Edit" in the
 // schedule combo) and the removal of every row.
 
-#include "celleditor.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "scheduletable.h"
 #include "testmain.h"
 #include "vrmodel.h"
 
@@ -22,7 +22,6 @@ namespace {
 
 const QStringList headers { "Apply\nTemplate", "Camera Name", "Record on", "Schedule",
     "Pre-\nrecording", "Second(s)", "Post-\nrecording", "Second(s)" };
-const QStringList schedules { "Edit", "ALWAYS", "Night" };
 
 std::unique_ptr<VR_Camera_Info> row(
     const QString &name, int mode, const QString &schedule = {}, const QString &stored = {})
@@ -35,15 +34,11 @@ std::unique_ptr<VR_Camera_Info> row(
     return item;
 }
 
-struct Table
+struct Table : ScheduleTable<CVRModel, CVRDelegate>
 {
-    CVRModel model { headers };
-    CVRDelegate delegate;
-    Table() { delegate.setScheduleList(schedules); }
-    template<typename Editor>
-    std::unique_ptr<Editor> open(int rowIndex, int column)
+    Table()
+        : ScheduleTable(headers)
     {
-        return openCellEditor<Editor>(delegate, model.index(rowIndex, column));
     }
 };
 
@@ -109,23 +104,7 @@ private slots:
 
     void modeFillsOrEmptiesTheSchedule_data()
     {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<QString>("schedule");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("to");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("never to motion, nothing stored") << 1 << ""
-                                                         << "" << 2 << "ALWAYS";
-        QTest::newRow("never to motion, ALWAYS stored") << 1 << ""
-                                                        << "ALWAYS" << 2 << "ALWAYS";
-        QTest::newRow("never to timer, Night stored") << 1 << ""
-                                                      << "Night" << 3 << "Night";
-        QTest::newRow("motion to timer keeps the schedule") << 2 << "Night"
-                                                            << "ALWAYS" << 3 << "Night";
-        QTest::newRow("motion to always empties") << 2 << "Night"
-                                                  << "Night" << 0 << "";
-        QTest::newRow("timer to never empties") << 3 << "ALWAYS"
-                                                << "" << 1 << "";
+        addModeScheduleCases();
         QTest::newRow("unknown mode leaves it") << 2 << "Night"
                                                 << "" << 9 << "Night";
     }
@@ -338,27 +317,14 @@ private slots:
         QCOMPARE(asks.count(), 0);
     }
 
-    void removeAllItems_data()
-    {
-        QTest::addColumn<int>("rows");
-        QTest::newRow("empty") << 0;
-        QTest::newRow("three rows") << 3;
-    }
+    void removeAllItems_data() { addRemoveAllCases(); }
     void removeAllItems()
     {
         QFETCH(int, rows);
         Table t;
         for (int i = 0; i < rows; ++i)
             t.model.insertItem(i, row(QString("cam%1").arg(i), 1));
-        QSignalSpy about(&t.model, &QAbstractItemModel::rowsAboutToBeRemoved);
-        QVERIFY(t.model.removeAllItems());
-        QCOMPARE(about.count(), rows ? 1 : 0);
-        if (rows) {
-            QCOMPARE(about.at(0).at(1).toInt(), 0);
-            QCOMPARE(about.at(0).at(2).toInt(), rows - 1);
-        }
-        QCOMPARE(t.model.rowCount(), 0);
-        QCOMPARE(t.model.item(0), nullptr);
+        checkRemoveAllItems(t.model);
     }
 };
 

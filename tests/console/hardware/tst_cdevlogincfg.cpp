@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -358,6 +359,60 @@ private slots:
         QCOMPARE(model.flags(QModelIndex()), Qt::NoItemFlags);
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Password"));
         QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString());
+    }
+
+    // Rows go in and out only at a place that exists, each announced by itself; the list stays a
+    // flat table whose rows are numbered down the side.
+    void modelRowsByPlace_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("after");
+        const QStringList two { "first", "second" };
+        QTest::newRow("insert before the first")
+            << true << 0 << QStringList { "new", "first", "second" };
+        QTest::newRow("insert between") << true << 1 << QStringList { "first", "new", "second" };
+        QTest::newRow("insert at the end") << true << 2 << QStringList { "first", "second", "new" };
+        QTest::newRow("insert past the end") << true << 3 << two;
+        QTest::newRow("insert before the start") << true << -1 << two;
+        QTest::newRow("remove the first") << false << 0 << QStringList { "second" };
+        QTest::newRow("remove the last") << false << 1 << QStringList { "first" };
+        QTest::newRow("remove past the end") << false << 2 << two;
+        QTest::newRow("remove before the start") << false << -1 << two;
+    }
+    void modelRowsByPlace()
+    {
+        QFETCH(bool, insert);
+        QFETCH(int, row);
+        QFETCH(QStringList, after);
+        QLoginConfigModel model({ QStringLiteral("User Name"), QStringLiteral("Password") });
+        for (const char *name : { "first", "second" }) {
+            Login_Config_Info record {};
+            qstrcpy(record.user, name);
+            QVERIFY(model.insertRecord(model.rowCount(), record));
+        }
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        Login_Config_Info record {};
+        qstrcpy(record.user, "new");
+        const bool taken = after.size() != 2;
+        QCOMPARE(insert ? model.insertRecord(row, record) : model.removeRecord(row), taken);
+        QSignalSpy &announced = insert ? inserted : removed;
+        QCOMPARE(announced.count(), taken ? 1 : 0);
+        if (taken) {
+            QCOMPARE(announced.at(0).at(1).toInt(), row);
+            QCOMPARE(announced.at(0).at(2).toInt(), row);
+        }
+        QCOMPARE(inserted.count() + removed.count(), announced.count());
+        QStringList users;
+        for (const Login_Config_Info &kept : model.records())
+            users << QString::fromUtf8(kept.user);
+        QCOMPARE(users, after);
+        for (int r = 0; r < after.size(); ++r)
+            QCOMPARE(model.index(r, 0).data().toString(), after.at(r));
+        QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+        QCOMPARE(model.columnCount(model.index(0, 0)), 0);
+        QCOMPARE(model.headerData(0, Qt::Vertical), QVariant(1));
     }
 
     // The editor takes ASCII letters and digits, up to the 63 bytes a device record holds.

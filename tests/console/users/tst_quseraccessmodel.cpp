@@ -227,6 +227,8 @@ private slots:
         QVERIFY(!model->data(second, Qt::CheckStateRole).isValid());
         QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), usersHeaders.at(7));
         QCOMPARE(model->headerData(8, Qt::Horizontal).toString(), QString());
+        QCOMPARE(model->headerData(8, Qt::Horizontal).typeId(), QMetaType::QString);
+        QCOMPARE(model->headerData(0, Qt::Vertical), QVariant(1));
     }
 
     void flagsByColumn_data()

@@ -1,7 +1,8 @@
 #pragma once
-// What the per-camera tables share: a table model that owns its rows (one heap record each, in
-// display order) and takes its columns from the header texts it was given, and the click that
-// toggles a check box cell.
+// What the console's tables of records share (the per-camera tables, the access tables, the
+// default credentials): a table model that owns its rows (one heap record each, in display order)
+// and takes its columns from the header texts it was given, and the click that toggles a check box
+// cell.
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
@@ -44,6 +45,16 @@ public:
         this->endInsertRows();
         return true;
     }
+    // Deletes the row; a row that does not exist is refused and nothing is announced.
+    bool removeItem(int row, const QModelIndex &parent = QModelIndex())
+    {
+        if (row < 0 || row >= count())
+            return false;
+        this->beginRemoveRows(parent, row, row);
+        m_rows.erase(m_rows.begin() + row);
+        this->endRemoveRows();
+        return true;
+    }
     // Deletes every row; an empty table announces nothing.
     bool removeAllItems(const QModelIndex &parent = QModelIndex())
     {
@@ -78,6 +89,7 @@ public:
 
 protected:
     static QVariant checkState(bool set) { return set ? Qt::Checked : Qt::Unchecked; }
+    const QStringList &headers() const { return m_headers; }
 
     std::vector<std::unique_ptr<Row>> m_rows;
 
