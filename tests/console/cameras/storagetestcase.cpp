@@ -52,13 +52,18 @@ StorageTestCase::StorageTestCase(const QList<DevSimDevice> &devices, const QStri
 {
 }
 
+bool StorageTestCase::setUpSkipped()
+{
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    return QTest::currentTestFailed() || (mariaDb && !TestDatabase::mariaDbConfigured());
+}
+
 void StorageTestCase::init()
 {
     HardwareTestCase::init();
     // A failed or skipped set-up (a MariaDB row without the server) has no database to fill.
-    const bool mariaDb
-        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
-    if (QTest::currentTestFailed() || (mariaDb && !TestDatabase::mariaDbConfigured()))
+    if (setUpSkipped())
         return;
     m_keys.clear();
     storeDevice(QStringLiteral("Cam"), 3);

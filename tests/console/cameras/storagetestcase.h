@@ -95,6 +95,11 @@ protected slots:
     void init();
     void cleanup();
 
+protected:
+    // True when init() left the case without a database: its set-up failed, or it is a MariaDB
+    // row and no server is configured (the row is skipped). A derived init() stops there too.
+    static bool setUpSkipped();
+
 private:
     QList<QString> m_keys;
 };

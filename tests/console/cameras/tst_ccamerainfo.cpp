@@ -99,7 +99,7 @@ private:
 void TestCCameraInfo::init()
 {
     StorageTestCase::init();
-    if (QTest::currentTestFailed())
+    if (setUpSkipped())
         return;
     // "Cam" becomes the simulated camera (two channels); its third channel is switched off.
     const DT_DEVICE_PARAM sim = fx().sim().deviceRecord(CameraDevice);

@@ -97,7 +97,7 @@ private:
 void TestCCameraSet::init()
 {
     StorageTestCase::init();
-    if (QTest::currentTestFailed())
+    if (setUpSkipped())
         return;
     // "Cam" becomes the simulated camera.
     pointTheCameraAt(fx().sim().deviceRecord(CameraDevice));
