@@ -13,16 +13,16 @@
 
 #include "benchconsole.h"
 #include "benchmedian.h"
-#include "cautoadddevice.h"
-#include "ccheckthreads.h"
-#include "cdevicetable.h"
-#include "clientsdkscope.h"
+#include "core/tarvexglobals.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "devsim.h"
 #include "dttextfield.h"
+#include "hardware/cautoadddevice.h"
+#include "hardware/ccheckthreads.h"
+#include "hardware/cdevicetable.h"
 #include "simdevices.h"
-#include "tarvexglobals.h"
+#include "startup/clientsdkscope.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,11 +2,11 @@
 // empties the schedule, which clicks reach the check boxes, the editors (seconds, "Edit" in the
 // schedule combo) and the removal of every row.
 
+#include "cameras/vrmodel.h"
 #include "celleditor.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "testmain.h"
-#include "vrmodel.h"
 
 #include <QComboBox>
 #include <QIntValidator>

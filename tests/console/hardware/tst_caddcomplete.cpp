@@ -4,13 +4,13 @@
 // page says and does after a database or a server failure; the probes of typed-in devices while the
 // page keeps painting, and a page destroyed while they run.
 
-#include "caddcomplete.h"
+#include "hardware/caddcomplete.h"
 
-#include "ccheckthreads.h"
-#include "cdevicetable.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "guistallmeter.h"
+#include "hardware/ccheckthreads.h"
+#include "hardware/cdevicetable.h"
 #include "hardwaretestcase.h"
 #include "scriptedservicecontrol.h"
 #include "silentpeer.h"

@@ -2,9 +2,9 @@
 // nothing stored, with stored rows and with a table that cannot be read, and that every list read
 // goes back to the data layer.
 
-#include "cdatalist.h"
 #include "dttextfield.h"
 #include "logcapture.h"
+#include "service/cdatalist.h"
 #include "testdatabase.h"
 #include "testmain.h"
 
