@@ -27,16 +27,16 @@
 #include "benchloadavg.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "clientsdkscope.h"
-#include "crecordset.h"
-#include "csetcamera.h"
+#include "cameras/crecordset.h"
+#include "cameras/csetcamera.h"
+#include "cameras/ramodel.h"
 #include "csysteminfo.h"
 #include "devsim.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "ramodel.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
+#include "startup/clientsdkscope.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -17,12 +17,12 @@
 #include "benchfloor.h"
 #include "benchloadavg.h"
 #include "benchmedian.h"
-#include "cameramodel.h"
-#include "ccamerastorageinfo.h"
-#include "cdatalist.h"
+#include "cameras/cameramodel.h"
+#include "cameras/ccamerastorageinfo.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
 #include "videostart.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "dtrecords.h"
 #include "dtshared.h"
 #include "obrill.h"
-#include "tarvexmain.h"
+#include "startup/tarvexmain.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -14,17 +14,17 @@
 #include "benchloadavg.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
-#include "caddcomplete.h"
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cdevicetable.h"
-#include "clientsdkscope.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "devsim.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "hardware/caddcomplete.h"
+#include "hardware/cdevicetable.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 #include "simdevices.h"
+#include "startup/clientsdkscope.h"
 
 #include <QApplication>
 #include <QDir>

@@ -13,11 +13,11 @@
 
 #include "benchloadavg.h"
 #include "benchmedian.h"
-#include "cconnetthread.h"
-#include "clientsdkscope.h"
 #include "devsim.h"
 #include "dttextfield.h"
+#include "hardware/cconnetthread.h"
 #include "simdevices.h"
+#include "startup/clientsdkscope.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -12,12 +12,12 @@
 #include "benchconsole.h"
 #include "benchloadavg.h"
 #include "benchmedian.h"
-#include "cdeviceinfo.h"
+#include "core/tarvexglobals.h"
 #include "csysteminfo.h"
-#include "devicecodes.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "tarvexglobals.h"
+#include "hardware/cdeviceinfo.h"
+#include "hardware/devicecodes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -20,16 +20,16 @@
 #include "benchloadavg.h"
 #include "benchmedian.h"
 #include "benchrecordingserver.h"
-#include "callstorageset.h"
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "clientsdkscope.h"
-#include "crecordandarchive.h"
+#include "cameras/callstorageset.h"
+#include "cameras/crecordandarchive.h"
+#include "cameras/ramodel.h"
 #include "csysteminfo.h"
 #include "devsim.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "ramodel.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
+#include "startup/clientsdkscope.h"
 
 #include <QApplication>
 #include <QDir>

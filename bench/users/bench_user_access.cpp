@@ -21,13 +21,13 @@
 #include "benchfloor.h"
 #include "benchloadavg.h"
 #include "benchmedian.h"
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
+#include "core/currentuser.h"
 #include "csysteminfo.h"
-#include "currentuser.h"
-#include "cuserinfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
+#include "users/cuserinfo.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

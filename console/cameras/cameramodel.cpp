@@ -1,10 +1,10 @@
 #include "cameramodel.h"
 
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "cvideorecord.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
 #include "ramodel.h"
 #include "vrmodel.h"
 

@@ -6,8 +6,8 @@
 //
 // Every accepted setData() emits textChanged(): the page marks itself changed on it.
 
+#include "core/rowtablemodel.h"
 #include "dtrecords.h"
-#include "rowtablemodel.h"
 
 #include <QItemDelegate>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "ccamerainfo.h"
 
 #include "ccameraproperties.h"
-#include "cdatalist.h"
+#include "core/tarvexglobals.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "tarvexglobals.h"
+#include "service/cdatalist.h"
 #include "videownd.h"
 
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 #include "ccameraproperties.h"
 
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
 #include "cgeneral.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
+#include "core/crecordingserver.h"
+#include "core/propertiesframe.h"
 #include "crapathset.h"
-#include "crecordingserver.h"
 #include "crecordproperties.h"
 #include "dtshared.h"
-#include "propertiesframe.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 
 #include <QPushButton>
 #include <QSplitter>

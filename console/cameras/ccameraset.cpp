@@ -2,15 +2,15 @@
 
 #include "ccameraproperties.h"
 #include "ccamerastoragemodel.h"
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
-#include "crecordingserver.h"
-#include "csavetip.h"
+#include "core/cmessagebox.h"
+#include "core/crecordingserver.h"
+#include "core/csavetip.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 #include "videownd.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "ccamerastoragemodel.h"
 
-#include "cdatalist.h"
 #include "cgaldris.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
+#include "service/cdatalist.h"
 #include "vrmodel.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "cgeneral.h"
 
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 #include "videownd.h"
 
 #include <QCheckBox>

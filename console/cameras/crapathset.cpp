@@ -1,10 +1,10 @@
 #include "crapathset.h"
 
-#include "cdatalist.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
+#include "core/tarvexglobals.h"
 #include "dttextfield.h"
 #include "ramodel.h"
-#include "tarvexglobals.h"
+#include "service/cdatalist.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "crecordandarchive.h"
 
-#include "cdatalist.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
 #include "ramodel.h"
+#include "service/cdatalist.h"
 #include "storagebychannel.h"
 #include "storagepageframe.h"
 

@@ -1,18 +1,18 @@
 #include "csetcamera.h"
 
 #include "ccamerainfo.h"
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
+#include "core/ctextinfo.h"
+#include "core/wizardframe.h"
 #include "crecordset.h"
 #include "cstorageinfo.h"
-#include "ctextinfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "ramodel.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 #include "storagerecordedit.h"
 #include "vrmodel.h"
-#include "wizardframe.h"
 
 #include <QHash>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "cvideorecord.h"
 
-#include "cdatalist.h"
 #include "cgaldris.h"
 #include "cvideorecordmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
 #include "storagebychannel.h"
 #include "storagepageframe.h"
 #include "vrmodel.h"

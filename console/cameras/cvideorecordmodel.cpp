@@ -1,9 +1,9 @@
 #include "cvideorecordmodel.h"
 
-#include "cdatalist.h"
 #include "cgaldris.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
 #include "vrmodel.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "ramodel.h"
 
-#include "cmessagebox.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
+#include "core/cmessagebox.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 
 #include <QComboBox>
 #include <QEvent>

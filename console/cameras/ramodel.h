@@ -7,8 +7,8 @@
 // setData() emits no change signal: the view repaints the edited cell itself, and the pages call
 // refresh() after changing rows directly.
 
+#include "core/rowtablemodel.h"
 #include "dtrecords.h"
-#include "rowtablemodel.h"
 
 #include <QString>
 #include <QStringList>

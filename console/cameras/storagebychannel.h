@@ -8,8 +8,8 @@
 // channel key equals the filter's key byte for byte, in list order, none for an empty key;
 // records of a channel no page asks for are never given.
 
-#include "cdatalist.h"
 #include "dtrecords.h"
+#include "service/cdatalist.h"
 
 #include <QByteArray>
 #include <QHash>

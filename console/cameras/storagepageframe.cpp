@@ -1,7 +1,7 @@
 #include "storagepageframe.h"
 
-#include "cdatalist.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

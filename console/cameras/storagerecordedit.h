@@ -3,9 +3,9 @@
 // changes the field only when the row differs and says whether it did, so a save writes only the
 // records that changed and every byte the page does not show stays as read.
 
-#include "cdatalist.h"
 #include "dtrecords.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
 
 #include <QByteArray>
 #include <QHash>

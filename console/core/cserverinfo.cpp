@@ -1,6 +1,5 @@
 #include "cserverinfo.h"
 
-#include "cdatalist.h"
 #include "cmessagebox.h"
 #include "crecordingserver.h"
 #include "csavetip.h"
@@ -9,6 +8,7 @@
 #include "csysteminfo.h"
 #include "dttextfield.h"
 #include "pagetitle.h"
+#include "service/cdatalist.h"
 
 #include <QDebug>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "currentuser.h"
 
-#include "cdatalist.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
 #include "tarvexglobals.h"
 
 QString currentUserKey;

@@ -1,8 +1,8 @@
 #include "cwait.h"
 
+#include "backup/csqloperating.h"
 #include "cmessagebox.h"
 #include "crecordingserver.h"
-#include "csqloperating.h"
 #include "orvanepaths.h"
 
 #include <QFileDialog>

@@ -1,19 +1,19 @@
 #include "caddcomplete.h"
 
 #include "cautocheckthread.h"
-#include "cdatalist.h"
 #include "cdevicecall.h"
-#include "cdeviceoperation.h"
 #include "cdevicetable.h"
 #include "channellimitquestion.h"
 #include "cmanualdevicetable.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
+#include "core/crecordingserver.h"
 #include "cp2pchecktable.h"
-#include "crecordingserver.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "p2prelayhost.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -2,7 +2,6 @@
 
 #include "brisaro.h"
 #include "ccredentialscope.h"
-#include "cdeviceoperation.h"
 #include "cdevicetable.h"
 #include "channellimitquestion.h"
 #include "cipfiltermodel.h"
@@ -10,6 +9,7 @@
 #include "dtmetatypes.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdeviceoperation.h"
 
 #include <QCoreApplication>
 #include <QDebug>

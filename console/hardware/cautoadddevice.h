@@ -12,8 +12,8 @@
 // reports it already queued to this page are still handled, since they carry only records.
 // Reports are received queued, on the GUI thread only; nothing here needs a lock.
 
-#include "cdatalist.h"
 #include "dtrecords.h"
+#include "service/cdatalist.h"
 
 #include <QList>
 #include <QSet>

@@ -3,11 +3,11 @@
 #include "cautocheckthread.h"
 #include "cdevicecall.h"
 #include "cmodifydev.h"
+#include "core/tarvexglobals.h"
 #include "devicecodes.h"
 #include "dtmetatypes.h"
 #include "dttextfield.h"
 #include "p2prelayhost.h"
-#include "tarvexglobals.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

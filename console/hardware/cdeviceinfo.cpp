@@ -1,11 +1,11 @@
 #include "cdeviceinfo.h"
 
-#include "cdatalist.h"
 #include "chardwareproperties.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
+#include "core/tarvexglobals.h"
 #include "devicecodes.h"
 #include "dttextfield.h"
-#include "tarvexglobals.h"
+#include "service/cdatalist.h"
 
 #include <QDebug>
 #include <QDesktopServices>

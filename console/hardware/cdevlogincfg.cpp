@@ -1,6 +1,6 @@
 #include "cdevlogincfg.h"
 
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
 #include "cpasswordsettings.h"
 #include "dttextfield.h"
 #include "qloginconfigdelegate.h"

@@ -1,6 +1,6 @@
 #include "channellimitquestion.h"
 
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,12 @@
 #include "chardwareproperties.h"
 
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
 #include "devicecodes.h"
 #include "deviceinput.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

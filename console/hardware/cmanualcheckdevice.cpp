@@ -1,12 +1,12 @@
 #include "cmanualcheckdevice.h"
 
-#include "cdatalist.h"
 #include "channellimitquestion.h"
 #include "cmanualdevicetable.h"
 #include "cp2pchecktable.h"
 #include "cp2ptable.h"
 #include "dtshared.h"
 #include "manualtables.h"
+#include "service/cdatalist.h"
 #include "wizardpagelabels.h"
 
 #include <QLabel>

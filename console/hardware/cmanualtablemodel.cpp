@@ -1,8 +1,8 @@
 #include "cmanualtablemodel.h"
 
-#include "cdeviceoperation.h"
 #include "cedit.h"
 #include "deviceinput.h"
+#include "service/cdeviceoperation.h"
 
 #include <QComboBox>
 #include <QIntValidator>

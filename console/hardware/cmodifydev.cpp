@@ -2,7 +2,7 @@
 
 #include "brisaro.h"
 #include "cdevicecall.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
 #include "deviceinput.h"
 #include "dtshared.h"
 #include "dttextfield.h"

@@ -1,7 +1,7 @@
 #include "cp2ptablemodel.h"
 
-#include "cdeviceoperation.h"
 #include "cedit.h"
+#include "service/cdeviceoperation.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>

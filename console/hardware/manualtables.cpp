@@ -1,9 +1,9 @@
 #include "manualtables.h"
 
 #include "ccheckrow.h"
-#include "cdeviceoperation.h"
 #include "centryrow.h"
 #include "manualentry.h"
+#include "service/cdeviceoperation.h"
 
 #include <QComboBox>
 #include <QGroupBox>

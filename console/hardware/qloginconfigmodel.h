@@ -3,7 +3,7 @@
 // the add-hardware wizard tries them. The password column shows a mask, never the password; the
 // edit role gives the password itself, for the editor.
 
-#include "rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
 #include <QStringList>
 #include <QVector>

@@ -1,7 +1,7 @@
 #include "clientsdkscope.h"
 
 #include "brisaro.h"
-#include "ccheckthreads.h"
+#include "hardware/ccheckthreads.h"
 #include "videownd.h"
 
 namespace {

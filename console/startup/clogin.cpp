@@ -1,9 +1,9 @@
 #include "clogin.h"
 
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
+#include "core/currentuser.h"
 #include "csysteminfo.h"
-#include "currentuser.h"
+#include "service/cdeviceoperation.h"
 
 #include "dtrecords.h"
 #include "dtshared.h"

@@ -1,8 +1,8 @@
 #include "cmonitoringservice.h"
 
 #include "cdatabasesettings.h"
-#include "cmessagebox.h"
-#include "crecordingserver.h"
+#include "core/cmessagebox.h"
+#include "core/crecordingserver.h"
 #include "obrill.h"
 #include "servicesupervisor.h"
 

@@ -1,7 +1,7 @@
 #include "restart.h"
 
+#include "core/tarvexglobals.h"
 #include "tarvexapplication.h"
-#include "tarvexglobals.h"
 
 #include <QDebug>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "startupsteps.h"
 
 #include "cmonitoringservice.h"
-#include "cwait.h"
+#include "core/cwait.h"
 #include "restart.h"
 
 #include <QApplication>

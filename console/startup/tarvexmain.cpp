@@ -7,17 +7,17 @@
 #include "clientsdkscope.h"
 #include "clogin.h"
 #include "cmonitoringservice.h"
+#include "core/cwait.h"
+#include "core/tarvexglobals.h"
 #include "corvath.h"
 #include "crashdump.h"
-#include "cwait.h"
 #include "databaseconnection.h"
 #include "logline.h"
-#include "management.h"
 #include "restart.h"
 #include "startupsteps.h"
 #include "tarvexapplication.h"
-#include "tarvexglobals.h"
 #include "tarvextranslators.h"
+#include "window/management.h"
 
 #include <QFile>
 #include <QSettings>

@@ -1,8 +1,8 @@
 #include "cadduser.h"
 
-#include "ctextinfo.h"
+#include "core/ctextinfo.h"
+#include "core/wizardframe.h"
 #include "cuseredit.h"
-#include "wizardframe.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

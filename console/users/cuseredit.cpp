@@ -1,12 +1,12 @@
 #include "cuseredit.h"
 
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
-#include "currentuser.h"
+#include "core/cmessagebox.h"
+#include "core/currentuser.h"
 #include "cuserset.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

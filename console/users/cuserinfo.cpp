@@ -1,14 +1,14 @@
 #include "cuserinfo.h"
 
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
-#include "csavetip.h"
-#include "currentuser.h"
+#include "core/cmessagebox.h"
+#include "core/csavetip.h"
+#include "core/currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "qcheckboxdelegate.h"
 #include "quseraccessmodel.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 
 #include <QHash>
 #include <QHeaderView>

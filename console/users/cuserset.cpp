@@ -1,13 +1,13 @@
 #include "cuserset.h"
 
-#include "cdatalist.h"
-#include "cdeviceoperation.h"
-#include "cmessagebox.h"
-#include "currentuser.h"
+#include "core/cmessagebox.h"
+#include "core/currentuser.h"
+#include "core/propertiesframe.h"
 #include "cuseraccess.h"
 #include "cuserbasicinfo.h"
 #include "dttextfield.h"
-#include "propertiesframe.h"
+#include "service/cdatalist.h"
+#include "service/cdeviceoperation.h"
 
 #include <QPushButton>
 #include <QStackedWidget>

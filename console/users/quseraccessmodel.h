@@ -8,7 +8,7 @@
 // dataChanged(): the view repaints the clicked cell itself, and the page refreshes what it shows
 // from its changeData() slot.
 
-#include "rowtablemodel.h"
+#include "core/rowtablemodel.h"
 
 #include <QString>
 #include <QStringList>

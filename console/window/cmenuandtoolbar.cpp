@@ -1,6 +1,6 @@
 #include "cmenuandtoolbar.h"
 
-#include "tarvexglobals.h"
+#include "core/tarvexglobals.h"
 
 #include <QAction>
 #include <QMenu>

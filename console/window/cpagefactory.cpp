@@ -1,13 +1,13 @@
 #include "cpagefactory.h"
 
-#include "ccameraset.h"
-#include "ccamerastorageinfo.h"
+#include "cameras/ccameraset.h"
+#include "cameras/ccamerastorageinfo.h"
 #include "cconfigwizard.h"
-#include "cdeviceinfo.h"
-#include "clogs.h"
-#include "cserverinfo.h"
-#include "cservices.h"
-#include "cuserinfo.h"
+#include "core/clogs.h"
+#include "core/cserverinfo.h"
+#include "core/cservices.h"
+#include "hardware/cdeviceinfo.h"
+#include "users/cuserinfo.h"
 
 CPageFactory::CPageFactory() = default;
 CPageFactory::~CPageFactory() = default;

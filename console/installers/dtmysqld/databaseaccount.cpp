@@ -1,6 +1,6 @@
 #include "databaseaccount.h"
 
-#include "csqloperating.h"
+#include "backup/csqloperating.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
+#include "backup/csqloperating.h"
 #include "cpasswordsettings.h"
-#include "csqloperating.h"
 #include "ctarvexdefaults.h"
 #include "databaseaccount.h"
 #include "dtshared.h"

@@ -2,21 +2,21 @@
 // (SQLite, or MariaDB for the rows tagged "mariadb:"), OK through the configuration service to
 // devsim as the recording server, service restarts scripted.
 
-#include "callstorageset.h"
+#include "cameras/callstorageset.h"
 
-#include "cdiskspace.h"
-#include "chardinfo.h"
-#include "crecordandarchive.h"
-#include "cvideorecord.h"
-#include "cvideorecordmodel.h"
+#include "cameras/cdiskspace.h"
+#include "cameras/chardinfo.h"
+#include "cameras/crecordandarchive.h"
+#include "cameras/cvideorecord.h"
+#include "cameras/cvideorecordmodel.h"
+#include "cameras/ramodel.h"
+#include "cameras/vrmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
-#include "ramodel.h"
 #include "scriptedservicecontrol.h"
 #include "storagetestcase.h"
 #include "testmain.h"
-#include "vrmodel.h"
 
 #include <QApplication>
 #include <QComboBox>

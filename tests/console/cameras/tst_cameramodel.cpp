@@ -4,12 +4,12 @@
 // retention, an overlong path) and the removal of every row. The schedule list comes from a real
 // database (SQLite in a fresh data root).
 
-#include "cameramodel.h"
+#include "cameras/cameramodel.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
 #include "scheduletable.h"
 #include "testdatabase.h"
 #include "testmain.h"

@@ -3,16 +3,16 @@
 // enabled camera, the disabled-channel text, the explanation for a device, the camera properties
 // dialog whose save rebuilds the tree and stops the preview, and the preview's end with the page.
 
-#include "ccamerainfo.h"
+#include "cameras/ccamerainfo.h"
 
-#include "ccameraproperties.h"
-#include "cgeneral.h"
+#include "cameras/ccameraproperties.h"
+#include "cameras/cgeneral.h"
 #include "clipcolours.h"
+#include "core/tarvexglobals.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "simdevices.h"
 #include "storagetestcase.h"
-#include "tarvexglobals.h"
 #include "testmain.h"
 #include "videownd.h"
 

@@ -2,11 +2,11 @@
 // the configuration service to devsim as the recording server, the result boxes and restarts, and
 // the preview of a simulated camera that runs only while the General page is shown.
 
-#include "ccameraproperties.h"
+#include "cameras/ccameraproperties.h"
 
-#include "cgeneral.h"
-#include "crapathset.h"
-#include "crecordproperties.h"
+#include "cameras/cgeneral.h"
+#include "cameras/crapathset.h"
+#include "cameras/crecordproperties.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "hardwaretestcase.h"

@@ -4,17 +4,17 @@
 // rebuilding the row while the preview runs on, the failure boxes with the restart, and a camera
 // gone silent that leaves the page responsive.
 
-#include "ccameraset.h"
+#include "cameras/ccameraset.h"
 #include "clipcolours.h"
 
-#include "ccamerastoragemodel.h"
+#include "cameras/ccamerastoragemodel.h"
 #include "clipencoder.h"
-#include "csavetip.h"
+#include "core/csavetip.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "guistallmeter.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
 #include "scriptedservicecontrol.h"
 #include "silentpeer.h"
 #include "simdevices.h"

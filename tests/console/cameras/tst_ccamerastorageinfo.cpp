@@ -2,23 +2,23 @@
 // rows tagged "mariadb:"), the save through the configuration service to devsim as the recording
 // server, failed writes made by the database's own triggers, service restarts scripted.
 
-#include "ccamerastorageinfo.h"
+#include "cameras/ccamerastorageinfo.h"
 
-#include "callstorageset.h"
-#include "cameramodel.h"
-#include "cdiskspace.h"
+#include "cameras/callstorageset.h"
+#include "cameras/cameramodel.h"
+#include "cameras/cdiskspace.h"
+#include "cameras/crecordandarchive.h"
+#include "cameras/ramodel.h"
 #include "cgaldris.h"
-#include "crecordandarchive.h"
-#include "csavetip.h"
-#include "currentuser.h"
+#include "core/csavetip.h"
+#include "core/currentuser.h"
+#include "core/qeditbox.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "management.h"
-#include "qeditbox.h"
-#include "ramodel.h"
 #include "scriptedservicecontrol.h"
 #include "storagetestcase.h"
 #include "testmain.h"
+#include "window/management.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,14 +2,14 @@
 // kept consistent, the schedule editor opened on "Edit" (for the camera, or in its template form),
 // and every edit reported once the row has loaded.
 
-#include "ccamerastoragemodel.h"
+#include "cameras/ccamerastoragemodel.h"
 
 #include "celleditor.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
 #include "storagetestcase.h"
 #include "testmain.h"
 

@@ -3,7 +3,7 @@
 // each volume, the slices at angles on both sides of their border, a volume under 1 GB, no volume
 // at all, and the legend's colour bars.
 
-#include "cdriveusage.h"
+#include "cameras/cdriveusage.h"
 #include "testmain.h"
 #include "volumetable.h"
 

@@ -1,8 +1,8 @@
 // The general settings page: the name and enabled rules while editing, the channel record it
 // hands to the dialog, and the live preview of a simulated camera.
 
+#include "cameras/cgeneral.h"
 #include "clipcolours.h"
-#include "cgeneral.h"
 
 #include "clipencoder.h"
 #include "dtshared.h"

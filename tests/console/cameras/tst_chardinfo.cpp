@@ -1,5 +1,5 @@
-#include "chardinfo.h"
-#include "tarvexglobals.h"
+#include "cameras/chardinfo.h"
+#include "core/tarvexglobals.h"
 #include "testmain.h"
 #include "volumetable.h"
 

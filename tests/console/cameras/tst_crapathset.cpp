@@ -1,7 +1,7 @@
 // The camera's paths page: the retention shown and saved in range, the paths as they enter, and
 // the folder delete on a real tree, which must leave everything outside <path>/<key> alone.
 
-#include "crapathset.h"
+#include "cameras/crapathset.h"
 
 #include "dttextfield.h"
 #include "storagetestcase.h"

@@ -2,13 +2,13 @@
 // from the data layer, and "Set", which copies the template into the chosen rows and lets no
 // overlong path or empty retention through.
 
-#include "crecordandarchive.h"
+#include "cameras/crecordandarchive.h"
 
+#include "cameras/ramodel.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
-#include "ramodel.h"
 #include "storagetestcase.h"
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
 // The recording settings page: the mode buttons, schedule and seconds as loaded from the storage
 // record, the rules while editing, and the storage record it hands to the dialog.
 
-#include "crecordproperties.h"
+#include "cameras/crecordproperties.h"
 
 #include "cgaldris.h"
 #include "dtshared.h"

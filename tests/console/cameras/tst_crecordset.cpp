@@ -2,15 +2,15 @@
 // from the data layer with a copy of each storage record, and "Apply", which copies the template
 // into the chosen rows and lets no empty or overlong path and no empty retention through.
 
-#include "crecordset.h"
+#include "cameras/crecordset.h"
 
+#include "cameras/csavepathmodel.h"
+#include "cameras/ramodel.h"
 #include "celleditor.h"
-#include "csavepathmodel.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "dttextfield.h"
 #include "orvanepaths.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
-#include "ramodel.h"
 #include "storagetestcase.h"
 #include "testmain.h"
 

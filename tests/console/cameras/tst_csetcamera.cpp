@@ -4,29 +4,29 @@
 // ways out that write nothing, the failure boxes without a service restart, a cell editor still
 // open at Finish, the change report to the main window, and the pictures of the four pages.
 
-#include "csetcamera.h"
+#include "cameras/csetcamera.h"
 
-#include "ccamerainfo.h"
-#include "ccameraproperties.h"
-#include "cgeneral.h"
+#include "cameras/ccamerainfo.h"
+#include "cameras/ccameraproperties.h"
+#include "cameras/cgeneral.h"
+#include "cameras/crecordset.h"
+#include "cameras/csavepathmodel.h"
+#include "cameras/cstorageinfo.h"
+#include "cameras/cstoragemodel.h"
+#include "cameras/ramodel.h"
+#include "cameras/vrmodel.h"
 #include "clipcolours.h"
-#include "crecordset.h"
-#include "csavepathmodel.h"
-#include "cstorageinfo.h"
-#include "cstoragemodel.h"
-#include "currentuser.h"
+#include "core/currentuser.h"
+#include "core/qeditbox.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "management.h"
-#include "qeditbox.h"
-#include "ramodel.h"
 #include "scriptedservicecontrol.h"
 #include "simdevices.h"
 #include "storagetestcase.h"
 #include "testmain.h"
 #include "testrecords.h"
 #include "videownd.h"
-#include "vrmodel.h"
+#include "window/management.h"
 
 #include <QApplication>
 #include <QCheckBox>

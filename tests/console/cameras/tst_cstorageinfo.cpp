@@ -3,15 +3,15 @@
 // template applied to the checked rows (seconds only within 3..255), the schedule editor opened
 // from a camera row without waiting, the reload after a schedule change, and its picture.
 
-#include "cstorageinfo.h"
+#include "cameras/cstorageinfo.h"
 
+#include "cameras/cstoragemodel.h"
+#include "cameras/vrmodel.h"
 #include "cgaldris.h"
-#include "cstoragemodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "storagetestcase.h"
 #include "testmain.h"
-#include "vrmodel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // seconds fields, which end within 3..255 when they are left, and the schedule editor it waits
 // for on "Edit", also when the page reloads the row while that editor is open.
 
+#include "cameras/cstoragemodel.h"
 #include "celleditor.h"
-#include "cstoragemodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"

@@ -1,15 +1,15 @@
 // The video recording page: camera rows read from the data layer, "Set" with the template row,
 // and the schedule editor opened from a camera row.
 
-#include "cvideorecord.h"
+#include "cameras/cvideorecord.h"
 
+#include "cameras/cvideorecordmodel.h"
+#include "cameras/vrmodel.h"
 #include "cgaldris.h"
-#include "cvideorecordmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "storagetestcase.h"
 #include "testmain.h"
-#include "vrmodel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,17 +2,17 @@
 // lists, its defaults, how mode and boxes enable the editors, the seconds rule (also for a field
 // left empty) and the schedule editor it opens from "Edit".
 
+#include "cameras/cvideorecordmodel.h"
+#include "cameras/ramodel.h"
+#include "cameras/vrmodel.h"
 #include "celleditor.h"
-#include "cvideorecordmodel.h"
+#include "core/tarvexglobals.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
-#include "ramodel.h"
-#include "tarvexglobals.h"
 #include "templaterowfixture.h"
 #include "testdatabase.h"
 #include "testmain.h"
-#include "vrmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

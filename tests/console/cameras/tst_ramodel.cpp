@@ -2,11 +2,11 @@
 // takes, the editors' round trip through a cell, and the values an editor must not hand to a
 // row (an overlong path, an empty or zero retention).
 
+#include "cameras/ramodel.h"
 #include "celleditor.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 #include "modalresponder.h"
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
-#include "ramodel.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 

@@ -6,7 +6,6 @@
 #include "dttextfield.h"
 #include "scheduletable.h"
 #include "testmain.h"
-#include "vrmodel.h"
 
 #include <QComboBox>
 #include <QIntValidator>

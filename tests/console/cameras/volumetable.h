@@ -2,7 +2,7 @@
 // A table of volumes in place of the system's for the drive tests, and what they check of a
 // chart picture.
 
-#include "cdiskspace.h"
+#include "cameras/cdiskspace.h"
 
 #include <QImage>
 

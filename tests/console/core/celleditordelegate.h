@@ -3,8 +3,8 @@
 // pages do: the editor gets the cell's text with setText() and gives it back with text() when the
 // delegate commits.
 
-#include "qeditbox.h"
-#include "qpatheditbutton.h"
+#include "core/qeditbox.h"
+#include "core/qpatheditbutton.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,6 +1,6 @@
 // The About box: title, version, and both ways out of exec().
 
-#include "cabout.h"
+#include "core/cabout.h"
 #include "modalresponder.h"
 #include "testmain.h"
 

@@ -1,4 +1,4 @@
-#include "cinfoset.h"
+#include "core/cinfoset.h"
 #include "modalresponder.h"
 #include "testmain.h"
 

@@ -1,4 +1,4 @@
-#include "clogs.h"
+#include "core/clogs.h"
 #include "testmain.h"
 
 #include <QComboBox>

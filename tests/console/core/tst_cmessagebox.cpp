@@ -1,7 +1,7 @@
 // The console's message boxes: default and given captions and button texts, which answer counts
 // as the first button, and text that is never read as markup.
 
-#include "cmessagebox.h"
+#include "core/cmessagebox.h"
 #include "modalresponder.h"
 #include "testmain.h"
 

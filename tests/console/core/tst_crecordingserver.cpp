@@ -1,7 +1,7 @@
 // The one way the console restarts the recording server: a stop, and a start only after a stop
 // that succeeded, with the caller's pause between the two.
 
-#include "crecordingserver.h"
+#include "core/crecordingserver.h"
 #include "scriptedservicecontrol.h"
 
 #include "testmain.h"

@@ -1,6 +1,6 @@
 // The unsaved-changes bar: hidden until a change, one answer per click, hidden after answering.
 
-#include "csavetip.h"
+#include "core/csavetip.h"
 #include "testmain.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "csavetip.h"
-#include "cserverinfo.h"
-#include "cservermodel.h"
-#include "cservicestable.h"
+#include "core/csavetip.h"
+#include "core/cserverinfo.h"
+#include "core/cservermodel.h"
+#include "core/cservicestable.h"
 #include "restarttip.h"
 #include "scriptedservicecontrol.h"
 

@@ -1,5 +1,5 @@
-#include "cservices.h"
-#include "cservicestable.h"
+#include "core/cservices.h"
+#include "core/cservicestable.h"
 #include "scriptedservicecontrol.h"
 
 #include "modalresponder.h"

@@ -1,6 +1,6 @@
 // The wizards' header page: two styled strips and the two texts exactly as given.
 
-#include "ctextinfo.h"
+#include "core/ctextinfo.h"
 #include "testmain.h"
 
 #include <QLabel>

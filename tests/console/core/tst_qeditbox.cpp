@@ -1,7 +1,7 @@
 // The duration editor: minutes shown in the largest whole unit, unit changes that keep the number
 // and clamp it, and the reset of a finished 0.
 
-#include "qeditbox.h"
+#include "core/qeditbox.h"
 #include "testmain.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 // refused path gives the permission warning and keeps the previous one; files already in the
 // folder are left alone.
 
+#include "core/qpatheditbutton.h"
 #include "modalresponder.h"
-#include "qpatheditbutton.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 

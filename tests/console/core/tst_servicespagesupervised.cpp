@@ -1,7 +1,7 @@
 // The services page against a real service: the simulator as "Orvane_Server" under the service
 // supervisor, installed by the real watchdog, started, stopped and restarted from the page.
-#include "cservices.h"
-#include "cservicestable.h"
+#include "core/cservices.h"
+#include "core/cservicestable.h"
 
 #include "csysteminfo.h"
 #include "modalresponder.h"

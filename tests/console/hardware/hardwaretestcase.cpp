@@ -1,13 +1,13 @@
 #include "hardwaretestcase.h"
 
-#include "ccheckthreads.h"
+#include "hardware/ccheckthreads.h"
 
-#include "clientsdkscope.h"
 #include "cpasswordsettings.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "startup/clientsdkscope.h"
 
-#include "tarvexglobals.h"
+#include "core/tarvexglobals.h"
 
 #include <QApplication>
 #include <QDir>

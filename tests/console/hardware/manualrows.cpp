@@ -1,6 +1,6 @@
 #include "manualrows.h"
 
-#include "ccheckthreads.h"
+#include "hardware/ccheckthreads.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -4,13 +4,13 @@
 // page says and does after a database or a server failure; the probes of typed-in devices while the
 // page keeps painting, and a page destroyed while they run.
 
-#include "caddcomplete.h"
+#include "hardware/caddcomplete.h"
 
-#include "ccheckthreads.h"
-#include "cdevicetable.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "guistallmeter.h"
+#include "hardware/ccheckthreads.h"
+#include "hardware/cdevicetable.h"
 #include "hardwaretestcase.h"
 #include "scriptedservicecontrol.h"
 #include "silentpeer.h"
@@ -426,7 +426,8 @@ private slots:
         QVERIFY(finalText(&page).isEmpty());
         QVERIFY(finishedOnce(finished));
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs,
+            qPrintable(QString::number(meter.longestGapMs())));
         QVERIFY(!page.isWorking());
         QCOMPARE(peer.acceptedCount(), 1);
         QTRY_COMPARE(peer.openCount(), 0);

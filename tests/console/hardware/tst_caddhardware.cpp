@@ -4,28 +4,28 @@
 // channel-limit question on both ways, the main window's command and the welcome page running the
 // real wizard, and pictures of every page.
 
-#include "caddhardware.h"
+#include "hardware/caddhardware.h"
 
-#include "caddcomplete.h"
-#include "caddtype.h"
-#include "cautoadddevice.h"
-#include "cconfigwizard.h"
-#include "cdevicetable.h"
-#include "channellimitquestion.h"
-#include "cipfilter.h"
-#include "cmanualadddevice.h"
-#include "cmanualcheckdevice.h"
-#include "cmanualdevicetable.h"
-#include "cmanufacturer.h"
-#include "cp2ptable.h"
-#include "currentuser.h"
+#include "core/currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "hardware/caddcomplete.h"
+#include "hardware/caddtype.h"
+#include "hardware/cautoadddevice.h"
+#include "hardware/cdevicetable.h"
+#include "hardware/channellimitquestion.h"
+#include "hardware/cipfilter.h"
+#include "hardware/cmanualadddevice.h"
+#include "hardware/cmanualcheckdevice.h"
+#include "hardware/cmanualdevicetable.h"
+#include "hardware/cmanufacturer.h"
+#include "hardware/cp2ptable.h"
 #include "hardwaretestcase.h"
-#include "management.h"
 #include "scriptedservicecontrol.h"
 #include "simdevices.h"
 #include "testmain.h"
+#include "window/cconfigwizard.h"
+#include "window/management.h"
 
 #include <QCheckBox>
 #include <QDialog>

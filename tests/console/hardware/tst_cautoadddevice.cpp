@@ -2,12 +2,12 @@
 // SQLite: scans per protocol, one row per address, stored addresses hidden, the range and port
 // filter, the channel-limit question, "Stop Scan", "Scan again" and the page's teardown.
 
-#include "cautoadddevice.h"
+#include "hardware/cautoadddevice.h"
 
-#include "cautotablemodel.h"
-#include "cdevicetable.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "hardware/cautotablemodel.h"
+#include "hardware/cdevicetable.h"
 #include "hardwaretestcase.h"
 #include "simdevices.h"
 #include "testmain.h"

@@ -2,15 +2,15 @@
 // check and waits for it, so after BrisaroCleanup no check, thread, link or context of the SDK
 // is left; a check that starts once the clean-up has begun makes no SDK call.
 
-#include "cautocheckthread.h"
-#include "ccheckthreads.h"
-#include "cconnetthread.h"
-#include "clientsdkscope.h"
 #include "devsim.h"
 #include "dttextfield.h"
+#include "hardware/cautocheckthread.h"
+#include "hardware/ccheckthreads.h"
+#include "hardware/cconnetthread.h"
 #include "hardwaretestcase.h"
 #include "marisk.h"
 #include "simdevices.h"
+#include "startup/clientsdkscope.h"
 #include "testmain.h"
 #include "torvane.h"
 

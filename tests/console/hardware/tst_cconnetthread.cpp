@@ -3,10 +3,10 @@
 // finds, P2P entries through the relay host, the stop flag before and during an attempt, and
 // that the check leaves no link and no thread behind and logs no user name or password.
 
-#include "cconnetthread.h"
+#include "hardware/cconnetthread.h"
 
-#include "ccheckthreads.h"
 #include "dttextfield.h"
+#include "hardware/ccheckthreads.h"
 #include "hardwaretestcase.h"
 #include "simdevices.h"
 #include "testmain.h"

@@ -1,16 +1,16 @@
 // The hardware summary page over the data layer: the rows it lists, the links it builds and what a
 // double-click opens, alone and inside the real main window.
 
-#include "cdeviceinfo.h"
+#include "hardware/cdeviceinfo.h"
 
-#include "chardwareproperties.h"
-#include "currentuser.h"
+#include "core/currentuser.h"
+#include "core/tarvexglobals.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "hardware/chardwareproperties.h"
 #include "hardwaretestcase.h"
-#include "management.h"
-#include "tarvexglobals.h"
 #include "testmain.h"
+#include "window/management.h"
 
 #include <QApplication>
 #include <QDesktopServices>

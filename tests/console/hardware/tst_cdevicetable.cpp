@@ -5,19 +5,19 @@
 // away without a wait, the network settings dialog on a double-click, and a picture of the rows in
 // every state.
 
-#include "cdevicetable.h"
+#include "hardware/cdevicetable.h"
 
-#include "caddcomplete.h"
-#include "cautocheckthread.h"
-#include "cautotablemodel.h"
-#include "ccheckthreads.h"
-#include "cdevlogincfg.h"
-#include "cmodifydev.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "guistallmeter.h"
+#include "hardware/caddcomplete.h"
+#include "hardware/cautocheckthread.h"
+#include "hardware/cautotablemodel.h"
+#include "hardware/ccheckthreads.h"
+#include "hardware/cdevlogincfg.h"
+#include "hardware/cmodifydev.h"
 #include "hardwaretestcase.h"
 #include "p2prelayhost.h"
 #include "scriptedservicecontrol.h"

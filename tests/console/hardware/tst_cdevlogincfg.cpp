@@ -2,13 +2,13 @@
 // loads, what "Add", "Remove", "OK" and "Cancel" leave in the file, passwords stored only
 // protected, and a list that is saved whole or not at all.
 
-#include "cdevlogincfg.h"
+#include "hardware/cdevlogincfg.h"
 
 #include "cpasswordsettings.h"
+#include "hardware/qloginconfigdelegate.h"
+#include "hardware/qloginconfigmodel.h"
 #include "hardwaretestcase.h"
 #include "modalresponder.h"
-#include "qloginconfigdelegate.h"
-#include "qloginconfigmodel.h"
 #include "tempdataroot.h"
 #include "testmain.h"
 

@@ -2,7 +2,7 @@
 // loads, the channel limit by mouse and keyboard, the name and port rules, what a save writes and
 // pushes, how a failed save is reported, and the input it refuses.
 
-#include "chardwareproperties.h"
+#include "hardware/chardwareproperties.h"
 
 #include "dtshared.h"
 #include "dttextfield.h"

@@ -1,8 +1,8 @@
 // The scan range page and its IP-range rows: when a row counts as a range, what the address edits
 // let a user type, and when the page lets the wizard go on.
 
-#include "cipfilter.h"
-#include "cipfiltermodel.h"
+#include "hardware/cipfilter.h"
+#include "hardware/cipfiltermodel.h"
 
 #include "hardwaretestcase.h"
 #include "testmain.h"

@@ -3,12 +3,12 @@
 // as the checks of both sides finish, a page that receives no row, the channel-limit question,
 // and pictures of both pages.
 
-#include "cmanualcheckdevice.h"
+#include "hardware/cmanualcheckdevice.h"
 
-#include "cmanualadddevice.h"
-#include "cmanualdevicetable.h"
-#include "cp2pchecktable.h"
-#include "cp2ptable.h"
+#include "hardware/cmanualadddevice.h"
+#include "hardware/cmanualdevicetable.h"
+#include "hardware/cp2pchecktable.h"
+#include "hardware/cp2ptable.h"
 #include "hardwaretestcase.h"
 #include "manualrows.h"
 #include "simdevices.h"

@@ -3,14 +3,14 @@
 // stored devices and the other rows, the channel rule, the record taken to the check) and the
 // check rows (reports of a table of checks, the state table, "Stop" and "Try again").
 
-#include "cmanualdevicetable.h"
+#include "hardware/cmanualdevicetable.h"
 
-#include "ccheckrow.h"
-#include "cmanualcheckmodel.h"
-#include "cp2pcheckmodel.h"
-#include "cp2ptable.h"
+#include "hardware/ccheckrow.h"
+#include "hardware/cmanualcheckmodel.h"
+#include "hardware/cp2pcheckmodel.h"
+#include "hardware/cp2ptable.h"
+#include "hardware/manualentry.h"
 #include "hardwaretestcase.h"
-#include "manualentry.h"
 #include "manualrows.h"
 #include "simdevices.h"
 #include "testmain.h"

@@ -1,10 +1,10 @@
 // The manufacturer page: the drop-down list of check boxes, its summary and tool tip, what the
 // page hands to the scan page, and the link to the default credentials dialog.
 
-#include "cmanufacturer.h"
+#include "hardware/cmanufacturer.h"
 
-#include "cdevlogincfg.h"
-#include "devicecodes.h"
+#include "hardware/cdevlogincfg.h"
+#include "hardware/devicecodes.h"
 #include "hardwaretestcase.h"
 #include "markingtranslator.h"
 #include "modalresponder.h"

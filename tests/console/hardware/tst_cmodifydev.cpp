@@ -3,12 +3,12 @@
 // fails, and the values it refuses to send; a silent or late device while the dialog keeps
 // painting, and the dialog closed or destroyed while its connection runs.
 
-#include "cmodifydev.h"
+#include "hardware/cmodifydev.h"
 
-#include "ccheckthreads.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "guistallmeter.h"
+#include "hardware/ccheckthreads.h"
 #include "hardwaretestcase.h"
 #include "silentpeer.h"
 #include "simdevices.h"
@@ -351,7 +351,8 @@ private slots:
         QVERIFY(!busyText(dialog)->isHidden());
         QVERIFY(QTest::qWaitFor([&] { return button->isEnabled() || !dialog.isVisible(); }, 20000));
         meter.stop();
-        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs, qPrintable(QString::number(meter.longestGapMs())));
+        QVERIFY2(meter.longestGapMs() <= TestSupport::MaxGuiStallMs,
+            qPrintable(QString::number(meter.longestGapMs())));
         QVERIFY(busyText(dialog)->isHidden());
 
         if (silent) {

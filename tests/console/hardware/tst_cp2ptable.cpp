@@ -3,12 +3,12 @@
 // stored P2P devices and the other rows, the record taken to the check) and the check table's
 // reports of checks through the relay host.
 
-#include "cp2ptable.h"
+#include "hardware/cp2ptable.h"
 
-#include "cp2pchecktable.h"
 #include "dttextfield.h"
+#include "hardware/cp2pchecktable.h"
+#include "hardware/manualentry.h"
 #include "hardwaretestcase.h"
-#include "manualentry.h"
 #include "manualrows.h"
 #include "simdevices.h"
 #include "testmain.h"

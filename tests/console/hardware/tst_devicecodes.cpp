@@ -1,10 +1,10 @@
 // The display texts of a device record's codes, as the summary page, the properties dialog and the
 // scan table show them.
 
-#include "devicecodes.h"
+#include "hardware/devicecodes.h"
 
+#include "core/tarvexglobals.h"
 #include "markingtranslator.h"
-#include "tarvexglobals.h"
 #include "testmain.h"
 
 #include <QTranslator>

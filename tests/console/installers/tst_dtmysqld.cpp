@@ -1,5 +1,5 @@
+#include "backup/csqloperating.h"
 #include "cpasswordsettings.h"
-#include "csqloperating.h"
 #include "servicesupervisor.h"
 
 #include "freeport.h"

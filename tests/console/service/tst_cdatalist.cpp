@@ -2,9 +2,9 @@
 // nothing stored, with stored rows and with a table that cannot be read, and that every list read
 // goes back to the data layer.
 
-#include "cdatalist.h"
 #include "dttextfield.h"
 #include "logcapture.h"
+#include "service/cdatalist.h"
 #include "testdatabase.h"
 #include "testmain.h"
 
@@ -53,8 +53,8 @@ void TestCDataList::archives()
             rows.append(row);
         }
         if (!rows.isEmpty())
-            QCOMPARE(database.info()->SetArchiveParam(DT_REQ_ARCHIVE_ADD, rows.constData(),
-                         int(rows.size())),
+            QCOMPARE(database.info()->SetArchiveParam(
+                         DT_REQ_ARCHIVE_ADD, rows.constData(), int(rows.size())),
                 0);
         if (unreadable) {
             QSqlQuery rename(database.sql());
@@ -64,7 +64,7 @@ void TestCDataList::archives()
 
     {
         const CDataList<DT_ARCHIVE_INFO_LIST> list
-                = DataAccess::archives(DT_REQ_ARCHIVE_GET_ALL, nullptr, 0);
+            = DataAccess::archives(DT_REQ_ARCHIVE_GET_ALL, nullptr, 0);
         QCOMPARE(list.failed(), failed);
         QStringList times;
         for (const DT_ARCHIVE_INFO &row : list) {

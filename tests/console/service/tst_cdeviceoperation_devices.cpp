@@ -1,7 +1,7 @@
 // The configuration service's device and storage operations end to end: the data layer on
 // SQLite, devsim as the recording server, the real SDK and network layer in between.
 
-#include "cdeviceoperation.h"
+#include "service/cdeviceoperation.h"
 
 #include "cpasswordsettings.h"
 #include "dtshared.h"

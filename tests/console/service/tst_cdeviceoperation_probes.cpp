@@ -1,7 +1,7 @@
 // The configuration service's device probes, name and duplicate checks: the data layer on
 // SQLite, devsim devices on their own loopback addresses.
 
-#include "cdeviceoperation.h"
+#include "service/cdeviceoperation.h"
 
 #include "dtshared.h"
 #include "dttextfield.h"

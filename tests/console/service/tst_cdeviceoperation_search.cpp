@@ -2,7 +2,7 @@
 // thread as queued signals, converted into device records; a real search over loopback finds the
 // devsim devices.
 
-#include "cdeviceoperation.h"
+#include "service/cdeviceoperation.h"
 
 #include "brisaro.h"
 #include "dtshared.h"

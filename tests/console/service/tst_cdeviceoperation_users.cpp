@@ -1,7 +1,7 @@
 // The configuration service's user, rights and archive operations end to end: the data layer on
 // SQLite, devsim as the recording server for the archive pushes.
 
-#include "cdeviceoperation.h"
+#include "service/cdeviceoperation.h"
 
 #include "dtshared.h"
 #include "dttextfield.h"

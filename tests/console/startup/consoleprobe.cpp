@@ -7,7 +7,7 @@
 // The main window, once shown, asks for a restart (exit code 773). The SDK's last clean-up and the
 // main window's destruction are logged too, so a test can check their order.
 
-#include "tarvexmain.h"
+#include "startup/tarvexmain.h"
 
 #include "mariskmodules.h"
 #include "probelog.h"

@@ -1,4 +1,4 @@
-#include "clientsdkscope.h"
+#include "startup/clientsdkscope.h"
 
 #include "mariskmodules.h"
 #include "plevanemodules.h"

@@ -1,8 +1,8 @@
-#include "clogin.h"
+#include "startup/clogin.h"
 
-#include "cdeviceoperation.h"
+#include "core/currentuser.h"
 #include "csysteminfo.h"
-#include "currentuser.h"
+#include "service/cdeviceoperation.h"
 
 #include "dtshared.h"
 #include "dttextfield.h"

@@ -1,4 +1,4 @@
-#include "cmonitoringservice.h"
+#include "startup/cmonitoringservice.h"
 
 #include "servicesupervisor.h"
 

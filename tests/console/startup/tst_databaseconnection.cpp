@@ -1,4 +1,4 @@
-#include "databaseconnection.h"
+#include "startup/databaseconnection.h"
 
 #include "corvath.h"
 #include "csysteminfo.h"

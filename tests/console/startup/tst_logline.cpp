@@ -1,4 +1,4 @@
-#include "logline.h"
+#include "startup/logline.h"
 
 #include "testmain.h"
 

@@ -1,7 +1,7 @@
-#include "cmonitoringservice.h"
-#include "cwait.h"
-#include "startupsteps.h"
-#include "tarvextranslators.h"
+#include "core/cwait.h"
+#include "startup/cmonitoringservice.h"
+#include "startup/startupsteps.h"
+#include "startup/tarvextranslators.h"
 
 #include "servicecontrol.h"
 

@@ -1,5 +1,5 @@
-#include "restart.h"
-#include "tarvexapplication.h"
+#include "startup/restart.h"
+#include "startup/tarvexapplication.h"
 
 #include "modalresponder.h"
 

@@ -1,13 +1,13 @@
 // The add-users wizard: its page flow, which endings report a change, that accounts made on its
 // editor page stay, and how both pages look with the console's style sheet.
 
-#include "cadduser.h"
-#include "ctextinfo.h"
-#include "currentuser.h"
-#include "cuseredit.h"
+#include "core/ctextinfo.h"
+#include "core/currentuser.h"
 #include "dtshared.h"
 #include "modalresponder.h"
 #include "testmain.h"
+#include "users/cadduser.h"
+#include "users/cuseredit.h"
 #include "usersfixture.h"
 
 #include <QLineEdit>

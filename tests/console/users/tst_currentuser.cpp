@@ -1,8 +1,8 @@
 // Who may see which account, and the per-type icon every user list shows.
 
-#include "currentuser.h"
+#include "core/currentuser.h"
+#include "core/tarvexglobals.h"
 #include "dtshared.h"
-#include "tarvexglobals.h"
 #include "testmain.h"
 
 #include <QImage>

@@ -2,17 +2,17 @@
 // checks, what an add stores, duplicates, failed writes, who sees and may delete which account
 // (the stored record decides, not the table), and the Editor cell.
 
-#include "cdeviceoperation.h"
-#include "currentuser.h"
-#include "cuseredit.h"
-#include "cuserset.h"
+#include "core/currentuser.h"
+#include "core/tarvexglobals.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "management.h"
 #include "modalresponder.h"
-#include "tarvexglobals.h"
+#include "service/cdeviceoperation.h"
 #include "testmain.h"
+#include "users/cuseredit.h"
+#include "users/cuserset.h"
 #include "usersfixture.h"
+#include "window/management.h"
 
 #include <QImage>
 #include <QLineEdit>

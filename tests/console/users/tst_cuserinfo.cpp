@@ -2,15 +2,15 @@
 // logged-in user sees, the two tables kept in step, saves that write exactly the changed records,
 // the unsaved-changes bar and the leave question, and failed writes that keep the changes.
 
-#include "cadduser.h"
-#include "csavetip.h"
-#include "currentuser.h"
-#include "cuserinfo.h"
+#include "core/csavetip.h"
+#include "core/currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "hardwaretestcase.h"
 #include "testmain.h"
 #include "testrecords.h"
+#include "users/cadduser.h"
+#include "users/cuserinfo.h"
 
 #include <QLabel>
 #include <QPushButton>

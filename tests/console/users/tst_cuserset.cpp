@@ -2,12 +2,12 @@
 // (checked with the login's own check, never with stored bytes), the access flags it writes,
 // failed writes, and accounts the logged-in user may not see.
 
-#include "currentuser.h"
-#include "cuserset.h"
+#include "core/currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
 #include "testmain.h"
+#include "users/cuserset.h"
 #include "usersfixture.h"
 
 #include <QCheckBox>

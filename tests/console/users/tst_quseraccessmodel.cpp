@@ -1,9 +1,9 @@
 // The access tables' model and check-box delegate on their own: which cells a click reaches
 // (real mouse clicks on a view's viewport), what setData stores and announces, and the flags.
 
-#include "qcheckboxdelegate.h"
-#include "quseraccessmodel.h"
 #include "testmain.h"
+#include "users/qcheckboxdelegate.h"
+#include "users/quseraccessmodel.h"
 
 #include <QSignalSpy>
 #include <QTableView>

@@ -3,7 +3,7 @@
 #include "dtshared.h"
 #include "dttextfield.h"
 
-#include "tarvexglobals.h"
+#include "core/tarvexglobals.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The menu and tool bar as the main window wires it: the entries whose effect shows without the
 // commands' own dialogs.
 
-#include "cmenuandtoolbar.h"
-#include "management.h"
 #include "modalresponder.h"
 #include "testmain.h"
+#include "window/cmenuandtoolbar.h"
+#include "window/management.h"
 
 #include <QAction>
 #include <QTimer>

@@ -1,17 +1,17 @@
 // Deleting devices from the main window against a real recording server: the simulator runs as
 // the service "Orvane_Server" under the service supervisor, and the window's restart goes through
 // the same supervisor.
-#include "management.h"
+#include "window/management.h"
 
-#include "clientsdkscope.h"
+#include "core/currentuser.h"
 #include "csysteminfo.h"
 #include "ctarvexdefaults.h"
-#include "currentuser.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "modalresponder.h"
 #include "obrill.h"
 #include "orvanepaths.h"
+#include "startup/clientsdkscope.h"
 #include "supervisedserver.h"
 #include "tempdataroot.h"
 #include "testmain.h"

@@ -2,22 +2,22 @@
 // pages are saved and loaded on a switch, the status texts, the refresh, and a value typed into a
 // page that must survive a click in the tree.
 
-#include "ccameraset.h"
-#include "ccamerastorageinfo.h"
-#include "cconfigwizard.h"
-#include "cdeviceinfo.h"
+#include "cameras/ccameraset.h"
+#include "cameras/ccamerastorageinfo.h"
 #include "celleditordelegate.h"
-#include "cpagefactory.h"
-#include "cserverinfo.h"
+#include "core/cserverinfo.h"
+#include "core/currentuser.h"
+#include "core/tarvexglobals.h"
 #include "csysteminfo.h"
-#include "currentuser.h"
-#include "cuserinfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "management.h"
-#include "tarvexglobals.h"
+#include "hardware/cdeviceinfo.h"
 #include "tempdataroot.h"
 #include "testmain.h"
+#include "users/cuserinfo.h"
+#include "window/cconfigwizard.h"
+#include "window/cpagefactory.h"
+#include "window/management.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // MariaDB (the global data rows), each case on a database of its own.
 
 #include "cclient.h"
-#include "cdeviceoperation.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
+#include "service/cdeviceoperation.h"
 #include "testdatabase.h"
 #include "testmain.h"
 #include "testrecords.h"

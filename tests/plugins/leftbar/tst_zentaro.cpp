@@ -4,8 +4,8 @@
 
 #include "zentaro.h"
 
-#include "cdeviceoperation.h"
 #include "screenshot.h"
+#include "service/cdeviceoperation.h"
 #include "testdatabase.h"
 #include "testmain.h"
 #include "testrecords.h"

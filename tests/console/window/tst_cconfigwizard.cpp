@@ -1,6 +1,6 @@
-#include "cconfigwizard.h"
 #include "modalresponder.h"
 #include "testmain.h"
+#include "window/cconfigwizard.h"
 
 #include <QLabel>
 #include <QPushButton>

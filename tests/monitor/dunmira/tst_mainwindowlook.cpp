@@ -9,12 +9,12 @@
 #include "mainwindow.h"
 
 #include "alarmdatamanager.h"
-#include "cdeviceoperation.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "fennick.h"
 #include "movrel.h"
+#include "service/cdeviceoperation.h"
 #include "zentaro.h"
 
 #include "modalresponder.h"

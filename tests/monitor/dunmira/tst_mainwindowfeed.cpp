@@ -9,7 +9,6 @@
 
 #include "alarmdatamanager.h"
 #include "brisaro.h"
-#include "cdeviceoperation.h"
 #include "corvath.h"
 #include "csysteminfo.h"
 #include "devsim.h"
@@ -17,6 +16,7 @@
 #include "dttextfield.h"
 #include "fennick.h"
 #include "mariskdevice.h"
+#include "service/cdeviceoperation.h"
 #include "simdevices.h"
 
 #include "guistallmeter.h"

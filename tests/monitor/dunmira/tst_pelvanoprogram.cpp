@@ -4,13 +4,13 @@
 // row, the log-out that starts the program again at an empty login, and a restart marker that
 // never gets in without the password.
 
-#include "cdeviceoperation.h"
 #include "csysteminfo.h"
 #include "devsim.h"
 #include "dtshared.h"
 #include "dttextfield.h"
-#include "simdevices.h"
 #include "probelog.h"
+#include "service/cdeviceoperation.h"
+#include "simdevices.h"
 
 #include "tempdataroot.h"
 #include "testmain.h"

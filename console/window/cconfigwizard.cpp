@@ -1,8 +1,8 @@
 #include "cconfigwizard.h"
 
-#include "caddhardware.h"
-#include "cadduser.h"
-#include "csetcamera.h"
+#include "cameras/csetcamera.h"
+#include "hardware/caddhardware.h"
+#include "users/cadduser.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,12 +7,12 @@
 
 #include "alarmdatamanager.h"
 #include "cclient.h"
-#include "cdeviceoperation.h"
 #include "csysteminfo.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "fennick.h"
 #include "movrel.h"
+#include "service/cdeviceoperation.h"
 #include "tabwidget.h"
 #include "zentaro.h"
 
