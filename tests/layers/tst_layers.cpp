@@ -30,6 +30,7 @@ struct Row
     QVersionNumber layer;
     QString layerText;
     QStringList folders; // relative, without a trailing slash
+    int readmeLine = 0;
 };
 
 struct Finding
@@ -116,7 +117,7 @@ bool readTable(const QString &readmePath, std::vector<Row> &rows, QString &error
                 = where + QStringLiteral(": \"%1\" is not a layer such as 3 or 8.2").arg(layerCell);
             return false;
         }
-        Row row { QVersionNumber::fromString(layerCell), layerCell, {} };
+        Row row { QVersionNumber::fromString(layerCell), layerCell, {}, at + 1 };
         auto it = folderPattern.globalMatch(cells.at(2));
         while (it.hasNext()) {
             QString folder = QDir::cleanPath(it.next().captured(1));
@@ -208,6 +209,19 @@ int main(int argc, char *argv[])
         byName[file.mid(file.lastIndexOf(QLatin1Char('/')) + 1)] << file;
     const QSet<QString> known(files.begin(), files.end());
 
+    std::vector<Finding> findings;
+    // A row naming a folder that holds no source is out of date: the table would claim an order
+    // for code that has moved.
+    for (const Row &row : rows) {
+        for (const QString &folder : row.folders) {
+            const QString prefix = folder + QLatin1Char('/');
+            if (std::none_of(files.begin(), files.end(),
+                    [&](const QString &file) { return file.startsWith(prefix); }))
+                findings.push_back({ QStringLiteral("README.md"), row.readmeLine,
+                    QStringLiteral("%1/ holds no source file").arg(folder) });
+        }
+    }
+
     const QRegularExpression includePattern(
         QStringLiteral("^\\s*#\\s*include\\s*([<\"])([^>\"]+)[>\"]"));
     const QRegularExpression generatedPattern(
@@ -216,7 +230,6 @@ int main(int argc, char *argv[])
         return QStringLiteral("layer %1 (%2/)").arg(p.row->layerText, p.folder);
     };
 
-    std::vector<Finding> findings;
     int includesChecked = 0;
     for (const QString &file : files) {
         const Placement from = placeOf(rows, file);
