@@ -1,0 +1,2 @@
+#include "../core/wizard.h"
+#include "hardwarepage.h"

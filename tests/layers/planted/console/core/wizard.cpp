@@ -1,0 +1,4 @@
+#include "wizard.h"
+
+#include "hardwarepage.h"
+#include "missing.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/wizard.h"
+#include <QWidget>

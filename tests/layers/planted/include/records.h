@@ -1,0 +1,8 @@
+#pragma once
+
+#include <vector>
+
+struct Record
+{
+    std::vector<int> fields;
+};

@@ -1,0 +1,3 @@
+#include "framework.h"
+
+#include "mainwindow.h"

@@ -1,0 +1,6 @@
+#include "mainwindow.h"
+
+#include "util.h"
+#include <wizard.h>
+
+#include "moc_mainwindow.cpp"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "fennick/framework.h"
+#include <records.h>
