@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers and the test helper every test folder uses.
 
-set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wformat=2)
+set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wformat=2)
+# -Wshadow=local (a local hiding another local, not a member) is GCC's; clang's -Wshadow also
+# reports locals hiding members and globals, a different rule, so it stays GCC-only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ORVANE_WARNINGS -Wshadow=local)
+endif()
 if(ORVANE_WERROR)
     list(APPEND ORVANE_WARNINGS -Werror)
 endif()
