@@ -99,7 +99,10 @@ private:
 void TestCCameraInfo::init()
 {
     StorageTestCase::init();
-    if (QTest::currentTestFailed())
+    // A skipped set-up (a MariaDB row without the server) has no fixture to change.
+    const bool mariaDb
+        = QByteArray(QTest::currentDataTag()).startsWith(QByteArrayLiteral("mariadb:"));
+    if (QTest::currentTestFailed() || (mariaDb && !TestDatabase::mariaDbConfigured()))
         return;
     // "Cam" becomes the simulated camera (two channels); its third channel is switched off.
     const DT_DEVICE_PARAM sim = fx().sim().deviceRecord(CameraDevice);
