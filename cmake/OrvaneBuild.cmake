@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers and the test helper every test folder uses.
 
-set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wformat=2)
+set(ORVANE_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wformat=2)
+# -Wshadow=local (a local hiding another local, not a member) is GCC's; clang's -Wshadow also
+# reports locals hiding members and globals, a different rule, so it stays GCC-only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND ORVANE_WARNINGS -Wshadow=local)
+endif()
 if(ORVANE_WERROR)
     list(APPEND ORVANE_WARNINGS -Werror)
 endif()
@@ -18,6 +23,14 @@ endif()
 # Warnings on for our own targets only; third-party headers come in as system includes.
 function(orvane_target_defaults target)
     target_compile_options(${target} PRIVATE ${ORVANE_WARNINGS})
+    # Qt's test macros take a "..." that their documented use leaves empty (QSKIP("why"),
+    # QTEST_APPLESS_MAIN), which C++17 allows only as an extension. GCC lets a macro from a
+    # system header do that; clang reports it at each test's own line. So clang lets it pass in
+    # the targets under tests/, and the product code keeps the full pedantic check.
+    string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/" in_tests)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND in_tests EQUAL 0)
+        target_compile_options(${target} PRIVATE -Wno-gnu-zero-variadic-macro-arguments)
+    endif()
 endfunction()
 
 # Tests labelled "tsan" also run in the ThreadSanitizer build; this target builds just them, so

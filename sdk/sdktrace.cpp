@@ -14,7 +14,9 @@ std::mutex g_captureMutex;
 TraceCapture g_capture = nullptr;
 void *g_captureUser = nullptr;
 
-std::string formatted(const char *format, va_list arguments)
+// The format attribute lets the compiler check this vsnprintf against the callers' own checked
+// format instead of reporting a format that is not a literal.
+__attribute__((format(printf, 1, 0))) std::string formatted(const char *format, va_list arguments)
 {
     va_list counting;
     va_copy(counting, arguments);

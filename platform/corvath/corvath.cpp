@@ -38,7 +38,9 @@ const char *levelName(int level)
     }
 }
 
-std::string formatText(const char *format, va_list args)
+// The format attribute lets the compiler check this vsnprintf against the callers' own checked
+// format instead of reporting a format that is not a literal.
+__attribute__((format(printf, 1, 0))) std::string formatText(const char *format, va_list args)
 {
     if (!format)
         return {};

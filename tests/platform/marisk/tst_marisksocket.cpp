@@ -83,8 +83,10 @@ bool isTestName(const char *node)
 
 } // namespace
 
+// Declared as <netdb.h> declares it, without noexcept (a look-up is a cancellation point): a
+// definition whose exception specification differs from that declaration is ill-formed.
 extern "C" __attribute__((visibility("default"))) int getaddrinfo(
-    const char *node, const char *service, const addrinfo *hints, addrinfo **found) noexcept
+    const char *node, const char *service, const addrinfo *hints, addrinfo **found)
 {
     using LookUp = int (*)(const char *, const char *, const addrinfo *, addrinfo **);
     static const auto library = reinterpret_cast<LookUp>(::dlsym(RTLD_NEXT, "getaddrinfo"));
