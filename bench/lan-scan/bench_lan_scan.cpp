@@ -18,6 +18,7 @@
 #include "benchconsole.h"
 #include "benchmedian.h"
 #include "brisaro.h"
+#include "core/tarvexglobals.h"
 #include "cpasswordsettings.h"
 #include "csysteminfo.h"
 #include "devsim.h"

@@ -2,6 +2,7 @@
 // empties the schedule, which clicks reach the check boxes, the editors (seconds, "Edit" in the
 // schedule combo) and the removal of every row.
 
+#include "cameras/vrmodel.h"
 #include "dtshared.h"
 #include "dttextfield.h"
 #include "scheduletable.h"
