@@ -221,3 +221,16 @@ QString StorageTestCase::pathOfBytes(int bytes)
 }
 
 #include "moc_storagetestcase.cpp"
+
+void StorageTestCase::addRowsOfEachCamera(PageCameras cameras)
+{
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    if (cameras == PageCameras::AllOrOne) {
+        QTest::newRow("camera whose record moved")
+            << QStringLiteral("Cam 1") << QStringList { "Cam 1" };
+        QTest::newRow("camera without a record") << QStringLiteral("Cam 3") << QStringList();
+    }
+    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+}

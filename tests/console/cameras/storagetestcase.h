@@ -58,6 +58,12 @@ protected:
     QList<Row> rowsReadPerChannel(const QString &camera = QString());
     // shuffleStorage(), then rowsReadPerChannel(camera); none when the shuffle failed the test.
     QList<Row> shuffledRowsReadPerChannel(const QString &camera);
+    // The rows of a test that compares a page with shuffledRowsReadPerChannel: columns "camera"
+    // (the camera the page is given, empty for all) and "names" (the rows the page must show),
+    // every camera on both engines and, for a page that can be given one camera, a camera whose
+    // record moved and one without a record.
+    enum class PageCameras { All, AllOrOne };
+    static void addRowsOfEachCamera(PageCameras cameras);
     // The camera names of `rows`, in order.
     static QStringList namesOf(const QList<Row> &rows);
     // The rows of a page's model.

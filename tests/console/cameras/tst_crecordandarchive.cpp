@@ -126,13 +126,7 @@ void TestCRecordAndArchive::rowsComeFromTheStorageRecords()
 // list, none for a camera without a record, each with every byte of its record.
 void TestCRecordAndArchive::rowsMatchTheReadsOfEachCamera_data()
 {
-    QTest::addColumn<QString>("camera"); // the camera the page was given, or all
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
-    QTest::newRow("camera whose record moved")
-        << QStringLiteral("Cam 1") << QStringList { "Cam 1" };
-    QTest::newRow("camera without a record") << QStringLiteral("Cam 3") << QStringList();
-    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    addRowsOfEachCamera(PageCameras::AllOrOne);
 }
 
 void TestCRecordAndArchive::rowsMatchTheReadsOfEachCamera()

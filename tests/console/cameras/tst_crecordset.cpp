@@ -206,10 +206,7 @@ void TestCRecordSet::rowsCopyTheStorageRecords()
 // list, none for a camera without a record, each with every byte of its record.
 void TestCRecordSet::rowsMatchTheReadsOfEachCamera_data()
 {
-    QTest::addColumn<QString>("camera"); // the page lists every camera
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
-    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    addRowsOfEachCamera(PageCameras::All);
 }
 
 void TestCRecordSet::rowsMatchTheReadsOfEachCamera()

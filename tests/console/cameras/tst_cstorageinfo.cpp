@@ -132,10 +132,7 @@ void TestCStorageInfo::pageShowsEveryStorageRecord()
 // list, none for a camera without a record, each with every byte of its record.
 void TestCStorageInfo::rowsMatchTheReadsOfEachCamera_data()
 {
-    QTest::addColumn<QString>("camera"); // the page lists every camera
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
-    QTest::newRow("mariadb: every camera") << QString() << QStringList { "Cam 1", "Cam 2" };
+    addRowsOfEachCamera(PageCameras::All);
 }
 
 void TestCStorageInfo::rowsMatchTheReadsOfEachCamera()
