@@ -84,7 +84,7 @@ bool isTestName(const char *node)
 } // namespace
 
 // Declared as <netdb.h> declares it, without noexcept (a look-up is a cancellation point): a
-// definition whose exception specification differs from that declaration is ill-formed.
+// definition that adds noexcept to that declaration is ill-formed.
 extern "C" __attribute__((visibility("default"))) int getaddrinfo(
     const char *node, const char *service, const addrinfo *hints, addrinfo **found)
 {
