@@ -46,14 +46,16 @@ constexpr int Cameras = 2;
 // The SDK's connect and answer time-outs for the cameras' module in this test.
 constexpr int ConnectTimeoutMs = 1000;
 constexpr int AnswerTimeoutMs = 1500;
-// A 10 ms timer of the GUI thread may wait this long at most: the log-in and the first drawing
-// of the window take about half of it here. A sanitizer build runs our code several times
-// slower (the window alone then takes a few hundred ms); a GUI thread that waits on the silent
-// devices stands still for ten connect time-outs either way.
+// A 10 ms timer of the GUI thread may wait this long at most. Unlike the other stall tests this
+// one also measures the log-in and the first drawing of the main window, one stretch of GUI work:
+// 50-75 ms on a quiet machine, over 100 ms on a busy one running the suite in parallel. A
+// sanitizer build runs our code several times slower (the window alone then takes a few hundred
+// ms); a GUI thread that waits on the silent devices stands still for ten connect time-outs
+// (10 s) either way.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
 constexpr qint64 MaxStallMs = 1000;
 #else
-constexpr qint64 MaxStallMs = 100;
+constexpr qint64 MaxStallMs = 250;
 #endif
 
 QByteArray silentKey(int i)
