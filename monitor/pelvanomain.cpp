@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "pelvanocrashhandler.h"
 #include "pelvanosdkscope.h"
+#include "startupwarmup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ int runPelvano(int argc, char **argv, const PelvanoDeps &deps)
 {
     // Declared in the reverse order of the tear-down: window, SDK, application.
     QApplication app(argc, argv);
+    const StartupWarmUp warmUp;
     if (deps.installCrashHandler)
         deps.installCrashHandler(argc, argv);
 

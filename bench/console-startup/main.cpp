@@ -5,6 +5,8 @@
 // database).
 //
 //   bench_console_startup [runs]        (default 30)
+//   bench_console_startup --prepare DIR (a data root for profiling one start by hand:
+//       ORVANE_DATA_ROOT=DIR bench_console_startup --console)
 //
 // The console run is the console's own start-up (tarvexMain); the benchmark only watches for the
 // login dialog being shown and ends the process there.
@@ -72,6 +74,10 @@ int main(int argc, char **argv)
     if (argc >= 2 && std::strcmp(argv[1], "--console") == 0) {
         qAddPreRoutine(watchForLogin);
         return tarvexMain(argc, argv);
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "--prepare") == 0) {
+        QCoreApplication app(argc, argv);
+        return prepareDatabase(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
 
     QCoreApplication app(argc, argv);

@@ -8,6 +8,12 @@
 
 namespace {
 
+QByteArray textOrDefault(const QSettings &settings, const char *key, const QString &fallback)
+{
+    const QString value = settings.value(QLatin1String(key)).toString();
+    return (value.isEmpty() ? fallback : value).toUtf8();
+}
+
 void wipe(QString &text)
 {
     if (!text.isEmpty())
@@ -21,8 +27,7 @@ CDatabaseSettings::CDatabaseSettings(const QString &configPath, const CTarvexDef
 {
     const QSettings settings(configPath, QSettings::IniFormat);
     const auto text = [&](const char *key, const QString &fallback) {
-        const QString value = settings.value(QLatin1String(key)).toString();
-        return (value.isEmpty() ? fallback : value).toUtf8();
+        return textOrDefault(settings, key, fallback);
     };
     m_host = text("/SQL/HOST", defaults.sqlHost());
     const QString port = settings.value(QStringLiteral("/SQL/PORT")).toString();
@@ -35,6 +40,12 @@ CDatabaseSettings::CDatabaseSettings(const QString &configPath, const CTarvexDef
     wipe(password);
     m_name = text("/SQL/NAME", defaults.sqlName());
     m_engine = text("/SQL/ENGINE", defaults.sqlEngine());
+}
+
+QByteArray CDatabaseSettings::readEngine(const QString &configPath, const CTarvexDefaults &defaults)
+{
+    const QSettings settings(configPath, QSettings::IniFormat);
+    return textOrDefault(settings, "/SQL/ENGINE", defaults.sqlEngine());
 }
 
 CDatabaseSettings::~CDatabaseSettings()

@@ -21,6 +21,10 @@ public:
     explicit CDatabaseSettings(const QString &configPath = configFileName(),
         const CTarvexDefaults &defaults = CTarvexDefaults());
     ~CDatabaseSettings();
+
+    // /SQL/ENGINE alone (as engine() gives it), read without touching the password.
+    static QByteArray readEngine(const QString &configPath = configFileName(),
+        const CTarvexDefaults &defaults = CTarvexDefaults());
     CDatabaseSettings(const CDatabaseSettings &) = delete;
     CDatabaseSettings &operator=(const CDatabaseSettings &) = delete;
 

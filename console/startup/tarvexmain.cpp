@@ -15,6 +15,7 @@
 #include "logline.h"
 #include "restart.h"
 #include "startupsteps.h"
+#include "startupwarmup.h"
 #include "tarvexapplication.h"
 #include "tarvextranslators.h"
 #include "window/management.h"
@@ -34,6 +35,7 @@ int tarvexMain(int argc, char *argv[])
 {
     installCrashDump("Tarvex", Tarvex::Version);
     TarvexApplication app(argc, argv);
+    const StartupWarmUp warmUp;
 
     Kw_Set_Log_File(LibraryLogFile, 10485760, 20, "");
     Kw_Set_Log_Level(KW_LOG_DEBUG);
