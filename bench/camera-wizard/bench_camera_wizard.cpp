@@ -22,6 +22,7 @@
 // Usage: bench_camera_wizard [runs] [cameras]   (default 21 runs, 256 cameras, rounded up to
 // whole devices of 16; medians and the ratio of medians printed)
 
+#include "benchcamerastorage.h"
 #include "benchconsole.h"
 #include "benchfloor.h"
 #include "benchloadavg.h"
@@ -67,35 +68,21 @@ int cameras = 256;
 // page's six columns or the recording page's eight.
 void readCamerasWithStorage(PlainRowsModel *model, int columns)
 {
-    const DT_CHANNEL_PARAM filter {};
-    const DT_STORAGE_INFO storageFilter {};
-    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
-    const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
-    QHash<QByteArray, const DT_STORAGE_INFO *> byKey;
-    byKey.reserve(stored.count());
-    for (const DT_STORAGE_INFO &record : stored)
-        byKey.insert(DtText::bytes(record.channelGuid), &record);
-    std::vector<PlainRowsModel::Row> rows;
-    for (const DT_CHANNEL_PARAM &channel : channels) {
-        const DT_STORAGE_INFO *record = byKey.value(DtText::bytes(channel.key));
-        if (!record)
-            continue;
+    model->setRows(camerasWithStorage([columns](const DT_CHANNEL_PARAM &channel,
+                                          const DT_STORAGE_INFO &record) -> PlainRowsModel::Row {
         const QString name = DtText::get(channel.name);
         if (columns == 6) {
-            rows.push_back(
-                { { QString(), Qt::Unchecked }, { name }, { DtText::get(record->recordPath) },
-                    { DtText::get(record->archivePath) }, { QString::number(record->recordStream) },
-                    { QString::number(record->retentionMinutes) } });
-        } else {
-            rows.push_back({ { QString(), Qt::Unchecked }, { name },
-                { QString::number(record->recordMode) }, { DtText::get(record->schedule.name) },
-                { QString(), record->preRecord ? Qt::Checked : Qt::Unchecked },
-                { QString::number(record->preRecordSeconds) },
-                { QString(), record->postRecord ? Qt::Checked : Qt::Unchecked },
-                { QString::number(record->postRecordSeconds) } });
+            return { { QString(), Qt::Unchecked }, { name }, { DtText::get(record.recordPath) },
+                { DtText::get(record.archivePath) }, { QString::number(record.recordStream) },
+                { QString::number(record.retentionMinutes) } };
         }
-    }
-    model->setRows(std::move(rows));
+        return { { QString(), Qt::Unchecked }, { name }, { QString::number(record.recordMode) },
+            { DtText::get(record.schedule.name) },
+            { QString(), record.preRecord ? Qt::Checked : Qt::Unchecked },
+            { QString::number(record.preRecordSeconds) },
+            { QString(), record.postRecord ? Qt::Checked : Qt::Unchecked },
+            { QString::number(record.postRecordSeconds) } };
+    }));
     if (model->rowCount() != cameras)
         std::fprintf(stderr, "the reads found %d storage records\n", model->rowCount());
 }

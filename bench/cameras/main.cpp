@@ -13,6 +13,7 @@
 // Usage: bench_camera_pages [runs] [cameras]   (default 21 runs, 256 cameras rounded up to whole
 // devices of 16; medians and the ratio of medians printed)
 
+#include "benchcamerastorage.h"
 #include "benchconsole.h"
 #include "benchfloor.h"
 #include "benchloadavg.h"
@@ -87,25 +88,12 @@ struct BarePage
             DataAccess::schedules(DT_REQ_SCHEDULE_GET_ALL, &scheduleFilter, 0))
             scheduleNames << DtText::get(schedule.name);
 
-        const DT_CHANNEL_PARAM filter {};
-        const DT_STORAGE_INFO storageFilter {};
-        const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
-        const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
-        QHash<QByteArray, const DT_STORAGE_INFO *> byKey;
-        byKey.reserve(stored.count());
-        for (const DT_STORAGE_INFO &record : stored)
-            byKey.insert(DtText::bytes(record.channelGuid), &record);
-        std::vector<PlainRowsModel::Row> rows;
-        for (const DT_CHANNEL_PARAM &channel : channels) {
-            const DT_STORAGE_INFO *record = byKey.value(DtText::bytes(channel.key));
-            if (!record)
-                continue;
-            rows.push_back({ { DtText::get(channel.name) }, { QString::number(record->recordMode) },
-                { DtText::get(record->schedule.name) },
-                { QString::number(record->retentionMinutes) }, { DtText::get(record->recordPath) },
-                { DtText::get(record->archivePath) } });
-        }
-        model.setRows(std::move(rows));
+        model.setRows(camerasWithStorage([](const DT_CHANNEL_PARAM &channel,
+                                             const DT_STORAGE_INFO &record) -> PlainRowsModel::Row {
+            return { { DtText::get(channel.name) }, { QString::number(record.recordMode) },
+                { DtText::get(record.schedule.name) }, { QString::number(record.retentionMinutes) },
+                { DtText::get(record.recordPath) }, { DtText::get(record.archivePath) } };
+        }));
 
         times->setRowCount(0);
         const DT_ARCHIVE_INFO archiveFilter {};

@@ -15,6 +15,7 @@
 // Usage: bench_storage_dialog [runs] [cameras]   (default 21 runs, 256 cameras, rounded up to
 // whole devices of 16; medians and the ratio of medians printed)
 
+#include "benchcamerastorage.h"
 #include "benchconsole.h"
 #include "benchfloor.h"
 #include "benchloadavg.h"
@@ -57,20 +58,10 @@ constexpr int ChannelsPerDevice = 16;
 void fillTable(PlainRowsModel *model,
     const std::function<PlainRowsModel::Row(const QString &, const DT_STORAGE_INFO &)> &row)
 {
-    const DT_CHANNEL_PARAM filter {};
-    const DT_STORAGE_INFO storageFilter {};
-    const auto channels = DataAccess::channels(DT_REQ_DEVICE_GET_ALL, &filter, 0);
-    const auto stored = DataAccess::storage(DT_REQ_STORAGE_GET_ALL, &storageFilter, 0);
-    QHash<QByteArray, const DT_STORAGE_INFO *> byKey;
-    byKey.reserve(stored.count());
-    for (const DT_STORAGE_INFO &record : stored)
-        byKey.insert(DtText::bytes(record.channelGuid), &record);
-    std::vector<PlainRowsModel::Row> rows;
-    for (const DT_CHANNEL_PARAM &channel : channels) {
-        if (const DT_STORAGE_INFO *record = byKey.value(DtText::bytes(channel.key)))
-            rows.push_back(row(DtText::get(channel.name), *record));
-    }
-    model->setRows(std::move(rows));
+    model->setRows(
+        camerasWithStorage([&](const DT_CHANNEL_PARAM &channel, const DT_STORAGE_INFO &record) {
+            return row(DtText::get(channel.name), record);
+        }));
 }
 
 // A camera page of the floor: its template table above its camera table and its buttons.

@@ -112,7 +112,8 @@ void TestCDatabaseSettings::valuesAndDefaults()
     QCOMPARE(settings.engine(), engine.toUtf8());
     QCOMPARE(settings.usesDatabaseServer(), engine == QLatin1String("mysql"));
     // The start-up's early read of the engine alone takes the same value and fallback.
-    QCOMPARE(CDatabaseSettings::readEngine(files.configPath(), CTarvexDefaults(files.defaultsPath())),
+    QCOMPARE(
+        CDatabaseSettings::readEngine(files.configPath(), CTarvexDefaults(files.defaultsPath())),
         engine.toUtf8());
 }
 

@@ -45,8 +45,8 @@ void TestStartupWarmUp::loadsTheConfiguredDriverAndOpensNothing()
     QFETCH(QString, engine);
     QFETCH(QByteArray, driverLibrary);
     QFETCH(QByteArray, otherLibrary);
-    if (!QSqlDatabase::isDriverAvailable(engine.isEmpty() ? QStringLiteral("QSQLITE")
-                                                          : QStringLiteral("QMYSQL")))
+    if (!QSqlDatabase::isDriverAvailable(
+            engine.isEmpty() ? QStringLiteral("QSQLITE") : QStringLiteral("QMYSQL")))
         QSKIP("the driver's plug-in is not installed");
     QVERIFY(!isLoaded(driverLibrary));
 
