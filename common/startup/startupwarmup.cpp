@@ -2,7 +2,9 @@
 
 #include "cdatabasesettings.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,18 @@ void loadDatabaseDriver()
     QSqlDatabase::removeDatabase(connection);
 }
 
+// Qt tells an image's format by asking every image plug-in when the name does not tell it (the
+// style's own icons, which a menu bar loads, are such images), and each plug-in is loaded for
+// that. Asking them about a few bytes that no format starts with loads them all here instead.
+void loadImagePlugins()
+{
+    QByteArray unknown(16, '\0');
+    QBuffer buffer(&unknown);
+    buffer.open(QIODevice::ReadOnly);
+    const QImageReader reader(&buffer);
+    reader.format();
+}
+
 } // namespace
 
 StartupWarmUp::StartupWarmUp()
@@ -30,6 +44,7 @@ StartupWarmUp::StartupWarmUp()
         // First the fonts: the GUI thread needs them within a few milliseconds.
         QFontDatabase::families();
         loadDatabaseDriver();
+        loadImagePlugins();
     })
 {
 }

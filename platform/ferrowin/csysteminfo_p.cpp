@@ -313,8 +313,34 @@ int CSystemInfoPrivate::loadSystemInfo()
     return 0;
 }
 
+bool CSystemInfoPrivate::tablesLaidOut()
+{
+    if (!m_store.probe(QStringLiteral("SELECT version FROM schema_version WHERE 1 = 0")))
+        return false;
+    QStringList indexes;
+    for (const RecordTable *table : Tables::all()) {
+        if (!m_store.probe(table->probeSql()))
+            return false;
+        indexes << table->indexNames();
+    }
+    // A server database makes its indexes with its tables; SQLite's are statements of their own,
+    // and one that is missing is made again.
+    if (m_store.dialect() != RecordTable::Dialect::Sqlite || indexes.isEmpty())
+        return true;
+    bool ok = false;
+    const QVariant present = m_store.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('%1')")
+            .arg(indexes.join(QStringLiteral("', '"))),
+        &ok);
+    return ok && present.toInt() == indexes.size();
+}
+
 bool CSystemInfoPrivate::createSchema()
 {
+    // A database that holds every table as this library keeps it needs none of the statements
+    // below (each would find its table there): every start but the first pays the checks alone.
+    if (tablesLaidOut())
+        return true;
     const RecordTable::Dialect dialect = m_store.dialect();
     for (const RecordTable *table : Tables::all()) {
         for (const QString &statement : table->createStatements(dialect)) {

@@ -120,6 +120,8 @@ private:
 
     // Runs every step in one transaction: 0, or -1 with nothing written.
     int commit(const std::vector<WriteStep> &steps);
+    // Whether the version table and every table answer a query of all their columns.
+    bool tablesLaidOut();
     bool createSchema();
     bool seedNewDatabase();
 

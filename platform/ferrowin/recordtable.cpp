@@ -33,6 +33,11 @@ bool isKeyType(RecordTable::ColumnType type)
     return type == RecordTable::ColumnType::Key || type == RecordTable::ColumnType::ExternalKey;
 }
 
+bool isIndexed(const RecordTable::Column &column)
+{
+    return column.indexed && isKeyType(column.type);
+}
+
 } // namespace
 
 RecordTable::Column RecordTable::key(const char *name, int offset, bool indexed)
@@ -92,7 +97,7 @@ QStringList RecordTable::createStatements(Dialect dialect) const
     // only outside it.
     QStringList indexes;
     for (const Column &column : m_columns) {
-        if (!column.indexed || !isKeyType(column.type))
+        if (!isIndexed(column))
             continue;
         const QString name = QString::fromLatin1(column.name);
         if (mysql)
@@ -107,6 +112,16 @@ QStringList RecordTable::createStatements(Dialect dialect) const
     if (mysql)
         table += QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
     return QStringList { table } + indexes;
+}
+
+QStringList RecordTable::indexNames() const
+{
+    QStringList names;
+    for (const Column &column : m_columns) {
+        if (isIndexed(column))
+            names << QStringLiteral("%1_%2").arg(m_name, QString::fromLatin1(column.name));
+    }
+    return names;
 }
 
 QStringList RecordTable::columnNames() const

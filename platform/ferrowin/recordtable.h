@@ -61,6 +61,8 @@ public:
     QStringList createStatements(Dialect dialect) const;
     // Every column the table declares, in order: seq, record_key, the columns given, record.
     QStringList columnNames() const;
+    // The names of the indexes createStatements() makes besides the key's own.
+    QStringList indexNames() const;
     // Selects every column and no row: fails when the table is not laid out as this one.
     QString probeSql() const;
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QTest>
@@ -26,11 +27,11 @@ class TestStartupWarmUp : public QObject
 {
     Q_OBJECT
 private slots:
-    void loadsTheConfiguredDriverAndOpensNothing_data();
-    void loadsTheConfiguredDriverAndOpensNothing();
+    void loadsTheConfiguredDriverAndPluginsAndOpensNothing_data();
+    void loadsTheConfiguredDriverAndPluginsAndOpensNothing();
 };
 
-void TestStartupWarmUp::loadsTheConfiguredDriverAndOpensNothing_data()
+void TestStartupWarmUp::loadsTheConfiguredDriverAndPluginsAndOpensNothing_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QByteArray>("driverLibrary");
@@ -40,7 +41,7 @@ void TestStartupWarmUp::loadsTheConfiguredDriverAndOpensNothing_data()
     QTest::newRow("server") << "mysql" << QByteArray("libqsqlmysql") << QByteArray();
 }
 
-void TestStartupWarmUp::loadsTheConfiguredDriverAndOpensNothing()
+void TestStartupWarmUp::loadsTheConfiguredDriverAndPluginsAndOpensNothing()
 {
     QFETCH(QString, engine);
     QFETCH(QByteArray, driverLibrary);
@@ -66,6 +67,9 @@ void TestStartupWarmUp::loadsTheConfiguredDriverAndOpensNothing()
     QDir::setCurrent(previous);
 
     QVERIFY(isLoaded(driverLibrary));
+    // The image plug-ins a format test by content would load are loaded.
+    if (QImageReader::supportedImageFormats().contains("gif"))
+        QVERIFY(isLoaded("libqgif"));
     if (!otherLibrary.isEmpty())
         QVERIFY2(!isLoaded(otherLibrary), "only the configured engine's driver is loaded");
     // No connection is left behind, and nothing was opened or made: no database file, no server.

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTest>
@@ -94,6 +95,8 @@ private slots:
     void getGuidNeedsRoomForTheKey();
     void unusableDatabase_data();
     void unusableDatabase();
+    void missingTableOrIndexIsMadeAgain_data();
+    void missingTableOrIndexIsMadeAgain();
     void callsBeforeLoadingAreRefused();
     void callsOutsideTheGuiThreadAreRefused();
     void listsGoBackOnceAndOnlyToTheirKind();
@@ -274,6 +277,68 @@ void TestCSystemInfoLifecycle::unusableDatabase()
         QVERIFY(garbage.open(QIODevice::ReadOnly));
         QCOMPARE(garbage.readAll(), QByteArray(8192, 'g')); // left as it was
     }
+}
+
+void TestCSystemInfoLifecycle::missingTableOrIndexIsMadeAgain_data()
+{
+    QTest::addColumn<QString>("removal");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("nothing missing") << ""
+                                     << "table"
+                                     << "devices";
+    QTest::newRow("table") << "DROP TABLE archives"
+                           << "table"
+                           << "archives";
+    QTest::newRow("index") << "DROP INDEX channels_device_key"
+                           << "index"
+                           << "channels_device_key";
+}
+
+// A start on an existing database skips the statements that make the layout; what is missing of
+// it is still made again, and the rest keeps its rows.
+void TestCSystemInfoLifecycle::missingTableOrIndexIsMadeAgain()
+{
+    QFETCH(QString, removal);
+    QFETCH(QString, type);
+    QFETCH(QString, name);
+
+    TestSupport::TempDataRoot root;
+    CSystemInfo *info = CSystemInfo::CreateInstence();
+    QCOMPARE(info->ConnectDatabase("", 0, "", "", "velmora"), 0);
+    QCOMPARE(info->LoadSystemInfo(), 0);
+    CSystemInfo::DestroyInstence();
+
+    const QString connection = QStringLiteral("removal");
+    const auto count = [&](const QString &sql) {
+        QSqlQuery query(QSqlDatabase::database(connection));
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    };
+    const QString present
+        = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = '%1' AND name = '%2'")
+              .arg(type, name);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(root.filePath(QStringLiteral("velmora.db")));
+        QVERIFY(db.open());
+    }
+    const int servers = count(QStringLiteral("SELECT COUNT(*) FROM servers"));
+    QVERIFY(servers > 0);
+    if (!removal.isEmpty()) {
+        QSqlQuery query(QSqlDatabase::database(connection));
+        QVERIFY2(query.exec(removal), qPrintable(query.lastError().text()));
+        QCOMPARE(count(present), 0);
+    }
+
+    info = CSystemInfo::CreateInstence();
+    QCOMPARE(info->ConnectDatabase("", 0, "", "", "velmora"), 0);
+    QCOMPARE(info->LoadSystemInfo(), 0);
+    CSystemInfo::DestroyInstence();
+
+    QCOMPARE(count(present), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM servers")), servers);
+    QSqlDatabase::removeDatabase(connection);
 }
 
 void TestCSystemInfoLifecycle::callsBeforeLoadingAreRefused()
